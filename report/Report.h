@@ -1,0 +1,17 @@
+// The report operations that every part of the finder writes through, and the rule
+// that picks German or English report texts.
+#pragma once
+
+// Formats by printf rules, keeps at most 1023 characters and writes them to the
+// registered report window; does nothing while no window is registered.
+void ReportF(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+
+// Writes the source-location line that follows an error line, for example
+// ` in ::SearchDevices() in "DeviceInfo.cpp" line 212`.
+void ReportErrorLocation(const char* pszFunction, const char* pszFile, int nLine);
+
+// German texts are chosen exactly when the tag's first three characters are "de-".
+bool IsGermanLanguageTag(const char* pszLanguageTag);
+
+// The registered report window's language tag, or "en-US" when none is registered.
+const char* ReportLanguageTag();

@@ -1,0 +1,169 @@
+#include "report/ReportWindow.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdarg>
+#include <cstring>
+#include <new>
+
+#include "platform/Interlocked.h"
+#include "platform/WinMessages.h"
+#include "report/Report.h"
+#include "report/ReportText.h"
+
+namespace {
+
+// Without a control the report is held to this many characters.
+constexpr int kLimitWithoutControl = 32000;
+// A control's own limit is used up to this many characters (0x40000).
+constexpr int kLimitCap = 262144;
+// ResetReport keeps the control's largest limit positive as a 32-bit signed number.
+constexpr DWORD kLimitMask = 0x0FFFFFFF;
+// FlushReport scrolls by this many lines to bring the last line into view.
+constexpr LPARAM kScrollToEnd = 0x7FFFFFFF;
+
+}  // namespace
+
+CReportWindow::CReportWindow()
+    : CDialogEx(kTemplateId), m_pReportEdit(new (std::nothrow) CReportEditControl) {}
+
+CReportWindow::~CReportWindow() {
+    m_bAutoFlush = true;
+    m_nReportEditID = 0;
+    // OnDestroy may have taken the control object already; whichever comes first
+    // deletes it.
+    delete InterlockedExchangePointer(&m_pReportEdit, static_cast<CReportEditControl*>(nullptr));
+}
+
+HWND CReportWindow::ReportEditWindow() const {
+    return m_nReportEditID != 0 ? GetDlgItem(m_hWnd, m_nReportEditID) : nullptr;
+}
+
+bool CReportWindow::EndsWithLineBreakAt(size_t nFromEnd) const {
+    // True when CR LF stands nFromEnd characters before the end (2: the last two).
+    const size_t nLength = m_strReport.size();
+    return nLength >= nFromEnd && m_strReport[nLength - nFromEnd] == '\r' &&
+           m_strReport[nLength - nFromEnd + 1] == '\n';
+}
+
+void CReportWindow::WriteReport(const char* pszText) {
+    const ReportTextClass textClass = ClassifyReportText(pszText);
+    if (textClass == ReportTextClass::Error) {
+        ++m_nErrors;
+    } else if (textClass == ReportTextClass::Warning) {
+        ++m_nWarnings;
+    }
+    const bool bSetApart = textClass != ReportTextClass::Plain;
+    if (bSetApart) {
+        WriteSeparator();
+    }
+
+    // A lone CR at the start rewrites the report's last, unfinished line.
+    if (pszText[0] == '\r' && pszText[1] != '\n') {
+        const size_t nLastLF = m_strReport.rfind('\n');
+        if (nLastLF != std::string::npos) {
+            m_strReport.erase(nLastLF + 1);
+        }
+        ++pszText;
+    }
+
+    const size_t nLength = std::strlen(pszText);
+    TrimReport(static_cast<int>(std::min<size_t>(nLength, INT_MAX)));
+    m_strReport.append(pszText, nLength);
+    if (m_pMirrorFile != nullptr) {
+        std::fwrite(pszText, 1, nLength, m_pMirrorFile);
+    }
+
+    if (bSetApart) {
+        WriteSeparator();
+    }
+    if (m_bAutoFlush && std::strstr(pszText, "\r\n") != nullptr) {
+        FlushReport();
+    }
+}
+
+void CReportWindow::WriteReportF(const char* pszFormat, ...) {
+    char szText[kReportFormatBufferSize];
+    va_list args;
+    va_start(args, pszFormat);
+    const bool bFormatted = FormatReportText(szText, pszFormat, args);
+    va_end(args);
+    if (bFormatted) {
+        WriteReport(szText);
+    }
+}
+
+void CReportWindow::WriteSeparator() {
+    if (!EndsWithLineBreakAt(2)) {
+        WriteReport("\r\n");
+    }
+    if (!EndsWithLineBreakAt(4)) {
+        WriteReport("\r\n");
+    }
+}
+
+void CReportWindow::TrimReport(int nIncomingLength) {
+    long long nLimit = kLimitWithoutControl;
+    long long nCutStart = kLimitWithoutControl / 8;
+    if (HWND hEdit = ReportEditWindow()) {
+        nLimit = static_cast<int32_t>(SendMessageA(hEdit, EM_GETLIMITTEXT, 0, 0));
+        nLimit = std::min<long long>(nLimit, kLimitCap);
+        nCutStart = nLimit / 8;
+    }
+
+    const long long nLength = static_cast<long long>(m_strReport.size());
+    if (nLength + nIncomingLength <= nLimit) {
+        return;
+    }
+
+    // Prefer to cut where a paragraph ends: at the LF that ends an empty line.
+    const long long nSearchEnd = nCutStart + nCutStart / 2;
+    long long i = std::max<long long>(nCutStart, 0);
+    for (; i < nLength && i < nSearchEnd; ++i) {
+        if (m_strReport[i] == '\n' && i >= 2 && m_strReport[i - 2] == '\n') {
+            break;
+        }
+    }
+
+    size_t nCut = m_strReport.size();
+    if (nCutStart < nLength) {
+        nCut = m_strReport.find('\n', static_cast<size_t>(i));
+        if (nCut == std::string::npos) {
+            nCut = m_strReport.size();
+        }
+    }
+    // The LF at the cut position stays and begins the report.
+    m_strReport.erase(0, nCut);
+}
+
+void CReportWindow::FlushReport() {
+    HWND hEdit = ReportEditWindow();
+    if (hEdit == nullptr) {
+        return;
+    }
+    if (m_pReportEdit != nullptr && m_pReportEdit->m_bThumbTracking) {
+        return;
+    }
+    SetWindowTextA(hEdit, m_strReport.c_str());
+    SendMessageA(hEdit, EM_SETSEL, static_cast<WPARAM>(-1), -1);
+    SendMessageA(hEdit, EM_LINESCROLL, 0, kScrollToEnd);
+}
+
+void CReportWindow::ResetReport() {
+    m_strReport.clear();
+    m_bAutoFlush = true;
+    m_nErrors = 0;
+    m_nWarnings = 0;
+    if (HWND hEdit = ReportEditWindow()) {
+        SendMessageA(hEdit, EM_LIMITTEXT, 0, 0);
+        const DWORD dwLimit = static_cast<DWORD>(SendMessageA(hEdit, EM_GETLIMITTEXT, 0, 0));
+        SendMessageA(hEdit, EM_LIMITTEXT, dwLimit & kLimitMask, 0);
+    }
+    if (IsGermanLanguageTag(m_pszLanguageTag)) {
+        WriteReportF("Dies ist %s%s vom %s, %s\r\n", m_pszTitle, "", m_pszBuildDate,
+                     m_pszBuildTime);
+    } else {
+        WriteReportF("This is %s%s built on %s, %s\r\n", m_pszTitle, "", m_pszBuildDate,
+                     m_pszBuildTime);
+    }
+}

@@ -1,0 +1,48 @@
+// CReportWindow: a dialog that owns a growing report text and shows it in one of its
+// edit controls.
+//
+// The report is 8-bit text whose lines end with CR LF. Writes are classified: error and
+// warning texts are counted and set apart by empty lines. The text is trimmed from the
+// front to stay within what the control can hold, and every write that completes a line
+// is flushed into the control, which then shows the end of the report. Without a control
+// the report lives in memory only.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/Dialog.h"
+#include "report/ReportEditControl.h"
+
+class CReportWindow : public CDialogEx {
+public:
+    // The main dialog's template; the only report window of the finder is built on it.
+    static constexpr UINT kTemplateId = 102;
+
+    CReportWindow();
+    ~CReportWindow() override;
+
+    void WriteReport(const char* pszText);
+    void WriteReportF(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    void WriteSeparator();
+    void TrimReport(int nIncomingLength);
+    void FlushReport();
+    void ResetReport();
+
+    CReportEditControl* m_pReportEdit;
+    int m_nReportEditID = 0;
+    const char* m_pszTitle = "(unknown)";
+    const char* m_pszBuildDate = "";
+    const char* m_pszBuildTime = "";
+    const char* m_pszLanguageTag = "en-US";
+    std::string m_strReport;
+    bool m_bAutoFlush = true;
+    int m_nErrors = 0;
+    int m_nWarnings = 0;
+    FILE* m_pMirrorFile = nullptr;
+
+private:
+    // The report edit control's window, or none when there is no such control.
+    HWND ReportEditWindow() const;
+    bool EndsWithLineBreakAt(size_t nFromEnd) const;
+};

@@ -1,0 +1,3 @@
+#include "shared/DeviceInfo.h"
+
+constinit CDeviceInfo theDeviceInfo;

@@ -1,0 +1,120 @@
+// The formatted writes, the source-location line, the start banner and the language rule.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "report/Report.h"
+#include "support/TestReportWindow.h"
+
+namespace {
+
+using test::Control;
+using test::TestReportWindow;
+
+TEST(ReportF, DropsTextWhileNoWindowIsRegistered) {
+    TestReportWindow report(Control::Absent);
+    g_AppGlobals.pReportWindow = nullptr;
+    ReportF("lost %d\r\n", 1);
+    ReportErrorLocation("f", "g.cpp", 1);
+    EXPECT_EQ(report.m_strReport, report.Banner());
+}
+
+TEST(ReportF, KeepsTheFirst1023Characters) {
+    TestReportWindow report(Control::Absent);
+    report.m_strReport.clear();
+    const std::string longText(1500, 'a');
+    ReportF("%s", longText.c_str());
+    EXPECT_EQ(report.m_strReport, std::string(1023, 'a'));
+}
+
+TEST(ReportF, DeviceTextIsNeverAFormat) {
+    TestReportWindow report(Control::Absent);
+    report.m_strReport.clear();
+    ReportF("%s", "%s%n%d");
+    EXPECT_EQ(report.m_strReport, "%s%n%d");
+}
+
+struct LocationCase {
+    const char* pszFunction;
+    const char* pszFile;
+    const char* pszLine;
+};
+
+TEST(ReportErrorLocation, ShowsFunctionFromFirstColonAndFileNameOnly) {
+    const LocationCase cases[] = {
+        {"CDeviceInfo::SearchDevices", "/src/shared/DeviceInfo.cpp",
+         " in ::SearchDevices() in \"DeviceInfo.cpp\" line 42\r\n"},
+        {"SearchDevices", "C:\\src\\shared\\DeviceInfo.cpp",
+         " in SearchDevices() in \"DeviceInfo.cpp\" line 42\r\n"},
+        {"a::b::c", "mixed\\dir/x.cpp", " in ::b::c() in \"x.cpp\" line 42\r\n"},
+        {"f", "dir/with\\back/y.cpp", " in f() in \"y.cpp\" line 42\r\n"},
+        {"f", "plain.cpp", " in f() in \"plain.cpp\" line 42\r\n"},
+    };
+    for (const LocationCase& c : cases) {
+        TestReportWindow report(Control::Absent);
+        report.m_strReport = "ERROR: x\r\n\r\n";
+        ReportErrorLocation(c.pszFunction, c.pszFile, 42);
+        EXPECT_EQ(report.m_strReport, std::string("ERROR: x\r\n\r\n") + c.pszLine);
+    }
+}
+
+struct BannerCase {
+    const char* pszLanguageTag;
+    const char* pszBanner;
+};
+
+TEST(ResetReport, BannerFollowsTheLanguageTag) {
+    const BannerCase cases[] = {
+        {"de-DE", "Dies ist morva-finder version 2.0.48 vom Dec 15 2026, 16:15:00\r\n"},
+        {"de-AT", "Dies ist morva-finder version 2.0.48 vom Dec 15 2026, 16:15:00\r\n"},
+        {"en-US", "This is morva-finder version 2.0.48 built on Dec 15 2026, 16:15:00\r\n"},
+        {"DE-DE", "This is morva-finder version 2.0.48 built on Dec 15 2026, 16:15:00\r\n"},
+        {"de_DE", "This is morva-finder version 2.0.48 built on Dec 15 2026, 16:15:00\r\n"},
+        {"de", "This is morva-finder version 2.0.48 built on Dec 15 2026, 16:15:00\r\n"},
+        {"", "This is morva-finder version 2.0.48 built on Dec 15 2026, 16:15:00\r\n"},
+    };
+    for (const BannerCase& c : cases) {
+        TestReportWindow report(Control::Present, c.pszLanguageTag);
+        EXPECT_EQ(report.m_strReport, c.pszBanner) << c.pszLanguageTag;
+        EXPECT_EQ(report.EditText(), c.pszBanner) << c.pszLanguageTag;
+    }
+}
+
+TEST(ResetReport, EmptiesReportAndCounters) {
+    TestReportWindow report;
+    report.WriteReport("ERROR: a\r\n");
+    report.WriteReport("WARNING: b\r\n");
+    report.m_bAutoFlush = false;
+    report.ResetReport();
+    EXPECT_EQ(report.m_strReport, report.Banner());
+    EXPECT_EQ(report.m_nErrors, 0);
+    EXPECT_EQ(report.m_nWarnings, 0);
+    EXPECT_TRUE(report.m_bAutoFlush);
+    EXPECT_EQ(report.EditText(), report.Banner());
+}
+
+TEST(ResetReport, RaisesTheControlLimitToAPositiveMaximum) {
+    TestReportWindow report;
+    SendMessageA(report.Edit(), EM_LIMITTEXT, 100, 0);
+    report.ResetReport();
+    EXPECT_EQ(SendMessageA(report.Edit(), EM_GETLIMITTEXT, 0, 0), 0x0FFFFFFF);
+}
+
+TEST(LanguageTag, GermanOnlyForAnExactLowerCaseDeHyphen) {
+    EXPECT_TRUE(IsGermanLanguageTag("de-DE"));
+    EXPECT_TRUE(IsGermanLanguageTag("de-"));
+    EXPECT_FALSE(IsGermanLanguageTag("de"));
+    EXPECT_FALSE(IsGermanLanguageTag("De-DE"));
+    EXPECT_FALSE(IsGermanLanguageTag("deu"));
+    EXPECT_FALSE(IsGermanLanguageTag(""));
+    EXPECT_FALSE(IsGermanLanguageTag(nullptr));
+}
+
+TEST(LanguageTag, EnglishWhenNoWindowIsRegistered) {
+    g_AppGlobals.pReportWindow = nullptr;
+    EXPECT_STREQ(ReportLanguageTag(), "en-US");
+    TestReportWindow report(Control::Absent, "de-DE");
+    EXPECT_STREQ(ReportLanguageTag(), "de-DE");
+}
+
+}  // namespace
