@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "report/AppGlobals.h"
-#include "report/ReportText.h"
 #include "report/ReportWindow.h"
 
 AppGlobals g_AppGlobals = {};
@@ -14,14 +13,10 @@ void ReportF(const char* pszFormat, ...) {
     if (pReportWindow == nullptr) {
         return;
     }
-    char szText[kReportFormatBufferSize];
     va_list args;
     va_start(args, pszFormat);
-    const bool bFormatted = FormatReportText(szText, pszFormat, args);
+    pReportWindow->WriteReportV(pszFormat, args);
     va_end(args);
-    if (bFormatted) {
-        pReportWindow->WriteReport(szText);
-    }
 }
 
 void ReportErrorLocation(const char* pszFunction, const char* pszFile, int nLine) {

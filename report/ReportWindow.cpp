@@ -83,12 +83,15 @@ void CReportWindow::WriteReport(const char* pszText) {
 }
 
 void CReportWindow::WriteReportF(const char* pszFormat, ...) {
-    char szText[kReportFormatBufferSize];
     va_list args;
     va_start(args, pszFormat);
-    const bool bFormatted = FormatReportText(szText, pszFormat, args);
+    WriteReportV(pszFormat, args);
     va_end(args);
-    if (bFormatted) {
+}
+
+void CReportWindow::WriteReportV(const char* pszFormat, va_list args) {
+    char szText[kReportFormatBufferSize];
+    if (FormatReportText(szText, pszFormat, args)) {
         WriteReport(szText);
     }
 }

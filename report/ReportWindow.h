@@ -8,6 +8,7 @@
 // the report lives in memory only.
 #pragma once
 
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -24,6 +25,8 @@ public:
 
     void WriteReport(const char* pszText);
     void WriteReportF(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+    // The formatted write behind WriteReportF and ReportF.
+    void WriteReportV(const char* pszFormat, va_list args) __attribute__((format(printf, 2, 0)));
     void WriteSeparator();
     void TrimReport(int nIncomingLength);
     void FlushReport();
