@@ -1,15 +1,23 @@
-// The Windows Sockets address records, with their Windows layout: the device table
-// stores them byte for byte.
+// The Windows Sockets 2.2 subset that the device search uses, over POSIX.
+//
+// Calls and constants keep their Windows names, values and results; the calls live in
+// namespace ws because several names clash with POSIX. Every call goes through the
+// current SocketLayer, so tests can put a scripted network in its place.
 #pragma once
+
+#include <bit>
+#include <cstddef>
 
 #include "WinTypes.h"
 
+// The address records, with their Windows layout: the device table stores them byte for
+// byte.
 struct IN_ADDR {
     BYTE s_b[4];  // the IPv4 address in network byte order
 };
 
 struct SOCKADDR_IN {
-    WORD sin_family;  // AF_INET, 2
+    WORD sin_family;  // 2 for IPv4
     WORD sin_port;    // network byte order
     IN_ADDR sin_addr;
     BYTE sin_zero[8];
@@ -25,3 +33,144 @@ struct SOCKADDR_IN6 {
 
 static_assert(sizeof(SOCKADDR_IN) == 16);
 static_assert(sizeof(SOCKADDR_IN6) == 28);
+
+// One record of the SIO_GET_INTERFACE_LIST answer: 76 bytes.
+union SOCKADDR_GEN {
+    SOCKADDR_IN AddressIn;
+    BYTE bytes[24];
+};
+
+struct INTERFACE_INFO {
+    DWORD iiFlags;
+    SOCKADDR_GEN iiAddress;
+    SOCKADDR_GEN iiBroadcastAddress;
+    SOCKADDR_GEN iiNetmask;
+};
+
+static_assert(sizeof(INTERFACE_INFO) == 76);
+
+namespace ws {
+
+using SOCKET = uintptr_t;
+
+inline constexpr SOCKET INVALID_SOCKET = ~SOCKET{0};
+inline constexpr int SOCKET_ERROR = -1;
+
+inline constexpr int WS_AF_INET = 2;
+inline constexpr int WS_SOCK_DGRAM = 2;
+inline constexpr int WS_IPPROTO_UDP = 17;
+inline constexpr int WS_SOL_SOCKET = 0xFFFF;
+inline constexpr int WS_SO_BROADCAST = 0x0020;
+inline constexpr int SD_BOTH = 2;
+inline constexpr DWORD SIO_GET_INTERFACE_LIST = 0x4004747F;
+
+// Interface flags of INTERFACE_INFO.
+inline constexpr DWORD IFF_UP_WS = 0x01;
+inline constexpr DWORD IFF_BROADCAST_WS = 0x02;
+inline constexpr DWORD IFF_LOOPBACK_WS = 0x04;
+inline constexpr DWORD IFF_POINTTOPOINT_WS = 0x08;
+inline constexpr DWORD IFF_MULTICAST_WS = 0x10;
+
+// Error codes, as WSAGetLastError gives them.
+inline constexpr int WSAEINTR = 10004;
+inline constexpr int WSAEACCES = 10013;
+inline constexpr int WSAEFAULT = 10014;
+inline constexpr int WSAEINVAL = 10022;
+inline constexpr int WSAEMFILE = 10024;
+inline constexpr int WSAEWOULDBLOCK = 10035;
+inline constexpr int WSAENOTSOCK = 10038;
+inline constexpr int WSAEMSGSIZE = 10040;
+inline constexpr int WSAEAFNOSUPPORT = 10047;
+inline constexpr int WSAEADDRINUSE = 10048;
+inline constexpr int WSAEADDRNOTAVAIL = 10049;
+inline constexpr int WSAENETDOWN = 10050;
+inline constexpr int WSAENETUNREACH = 10051;
+inline constexpr int WSAENETRESET = 10052;
+inline constexpr int WSAECONNABORTED = 10053;
+inline constexpr int WSAECONNRESET = 10054;
+inline constexpr int WSAENOBUFS = 10055;
+inline constexpr int WSAENOTCONN = 10057;
+inline constexpr int WSAESHUTDOWN = 10058;
+inline constexpr int WSAETIMEDOUT = 10060;
+inline constexpr int WSAEHOSTDOWN = 10064;
+inline constexpr int WSAEHOSTUNREACH = 10065;
+inline constexpr int WSAVERNOTSUPPORTED = 10092;
+
+// The read set of select: a count and the sockets.
+struct FD_SET_WS {
+    UINT fd_count;
+    SOCKET fd_array[64];
+};
+
+struct TIMEVAL_WS {
+    long tv_sec;
+    long tv_usec;
+};
+
+struct WSADATA {
+    WORD wVersion;
+    WORD wHighVersion;
+};
+
+// The seam: one implementation over POSIX, and whatever a test puts in its place.
+class SocketLayer {
+public:
+    virtual ~SocketLayer() = default;
+    virtual int Startup(WORD wVersionRequested, WSADATA* pData) = 0;
+    virtual int Cleanup() = 0;
+    virtual SOCKET Socket(int af, int type, int protocol) = 0;
+    virtual int SetSockOpt(SOCKET s, int level, int optname, const void* pValue, int nLength) = 0;
+    virtual int SendTo(SOCKET s, const char* pBuffer, int nLength, int flags,
+                       const SOCKADDR_IN* pTo, int nToLength) = 0;
+    virtual int IoctlInterfaceList(SOCKET s, INTERFACE_INFO* pList, DWORD cbList,
+                                   DWORD* pcbReturned) = 0;
+    virtual int Select(FD_SET_WS* pReadSet, const TIMEVAL_WS* pTimeout) = 0;
+    virtual int RecvFrom(SOCKET s, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom,
+                         int* pnFromLength) = 0;
+    virtual int Shutdown(SOCKET s, int how) = 0;
+    virtual int CloseSocket(SOCKET s) = 0;
+    virtual int LastError() = 0;
+};
+
+// The layer over POSIX sockets that the programs use.
+SocketLayer& PosixSocketLayer();
+// Puts a layer in place and returns the one it replaces.
+SocketLayer* SetSocketLayer(SocketLayer* pLayer);
+
+int WSAStartup(WORD wVersionRequested, WSADATA* pData);
+int WSACleanup();
+int WSAGetLastError();
+SOCKET socket(int af, int type, int protocol);
+int setsockopt(SOCKET s, int level, int optname, const char* pValue, int nLength);
+int sendto(SOCKET s, const char* pBuffer, int nLength, int flags, const SOCKADDR_IN* pTo,
+           int nToLength);
+// WSAIoctl for the one control code the search uses, SIO_GET_INTERFACE_LIST.
+int WSAIoctl(SOCKET s, DWORD dwControlCode, const void* pInBuffer, DWORD cbInBuffer,
+             void* pOutBuffer, DWORD cbOutBuffer, DWORD* pcbReturned, void* pOverlapped,
+             void* pCompletionRoutine);
+int select(int nfds, FD_SET_WS* pReadSet, FD_SET_WS* pWriteSet, FD_SET_WS* pExceptSet,
+           const TIMEVAL_WS* pTimeout);
+bool FdIsSet(SOCKET s, const FD_SET_WS* pSet);
+void FdZero(FD_SET_WS* pSet);
+void FdSet(SOCKET s, FD_SET_WS* pSet);
+int recvfrom(SOCKET s, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom,
+             int* pnFromLength);
+int shutdown(SOCKET s, int how);
+int closesocket(SOCKET s);
+
+// Dotted-decimal text of an address; the text lives until the next call on this thread.
+const char* inet_ntoa(IN_ADDR address);
+const char* inet_ntop(int af, const void* pAddress, char* pszBuffer, size_t nSize);
+
+// Byte order: the network's order is big-endian.
+constexpr WORD htons(WORD value) {
+    return std::endian::native == std::endian::big ? value : __builtin_bswap16(value);
+}
+constexpr WORD ntohs(WORD value) {
+    return htons(value);
+}
+constexpr DWORD htonl(DWORD value) {
+    return std::endian::native == std::endian::big ? value : __builtin_bswap32(value);
+}
+
+}  // namespace ws

@@ -46,3 +46,19 @@ const char* ReportLanguageTag() {
     const CReportWindow* pReportWindow = g_AppGlobals.pReportWindow;
     return pReportWindow != nullptr ? pReportWindow->m_pszLanguageTag : "en-US";
 }
+
+bool ReportInGerman() {
+    return IsGermanLanguageTag(ReportLanguageTag());
+}
+
+void ReportSeparator() {
+    if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
+        pReportWindow->WriteSeparator();
+    }
+}
+
+void ReportFlush() {
+    if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
+        pReportWindow->FlushReport();
+    }
+}

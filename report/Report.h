@@ -15,3 +15,9 @@ bool IsGermanLanguageTag(const char* pszLanguageTag);
 
 // The registered report window's language tag, or "en-US" when none is registered.
 const char* ReportLanguageTag();
+// Whether report texts are written in German: by the registered window's language tag.
+bool ReportInGerman();
+
+// WriteSeparator and FlushReport on the registered report window; nothing without one.
+void ReportSeparator();
+void ReportFlush();

@@ -13,6 +13,9 @@
 
 inline constexpr int kMaxDevices = 40;
 
+// The devices of one search that answered once the table was full.
+class UnlistedDevices;
+
 // One found device, as a plain record of 1500 bytes with no gaps: the search compares
 // whole records byte for byte. Every text is zero-terminated inside its field; a field's
 // width counts the terminator. Texts are the reply's 8-bit bytes, unconverted.
@@ -51,6 +54,9 @@ class CDeviceInfo {
 public:
     constexpr CDeviceInfo();
 
+    // Finds the devices that answer on the computer's IPv4 networks and fills the table.
+    void SearchDevices();
+
     // Opens the report of a new search: banner, header, and every device of the table.
     void ReportSearchStart();
     // Describes one device in a block of indented lines.
@@ -60,6 +66,15 @@ public:
     int32_t m_nDevices = 0;    // entries in use, from the start of m_Devices
     char m_szProductName[40] = {};
     DeviceEntry m_Devices[kMaxDevices] = {};
+
+private:
+    // The search's send phase: the limited broadcast, then each interface's directed
+    // broadcast. False when a send failed; the search then closes without waiting.
+    bool SendRequests(ws::SOCKET s);
+    bool SendRequest(ws::SOCKET s, const char* pszRequest, const SOCKADDR_IN& destination);
+    // Collects replies until the network has been quiet long enough (true) or a call
+    // failed (false).
+    bool WaitForReplies(ws::SOCKET s, const char* pszPrefix, UnlistedDevices& unlisted);
 };
 
 constexpr CDeviceInfo::CDeviceInfo() {

@@ -7,20 +7,6 @@
 #include "report/ReportWindow.h"
 #include "shared/DeviceInfo.h"
 
-namespace {
-
-bool ReportInGerman() {
-    return IsGermanLanguageTag(ReportLanguageTag());
-}
-
-void WriteSeparatorIfRegistered() {
-    if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
-        pReportWindow->WriteSeparator();
-    }
-}
-
-}  // namespace
-
 void CDeviceInfo::ReportSearchStart() {
     if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
         pReportWindow->ResetReport();
@@ -32,7 +18,7 @@ void CDeviceInfo::ReportSearchStart() {
         ReportF("Searching %s devices (please wait) ...\r\n", m_szProductName);
     }
     for (int i = 0; i < m_nDevices && i < kMaxDevices; ++i) {
-        WriteSeparatorIfRegistered();
+        ReportSeparator();
         ReportFoundDevice(m_Devices[i]);
     }
 }
@@ -63,5 +49,5 @@ void CDeviceInfo::ReportFoundDevice(const DeviceEntry& device) {
             device.szSerialNumber);
     ReportF(bGerman ? "\r\n  Firmware-Version = %s" : "\r\n  firmware version = %s",
             device.szFirmwareVersion);
-    WriteSeparatorIfRegistered();
+    ReportSeparator();
 }

@@ -1,0 +1,113 @@
+// The Windows Sockets calls: each goes to the current socket layer.
+#include "WinSock.h"
+
+#include <cstdio>
+#include <iterator>
+
+namespace ws {
+namespace {
+
+SocketLayer* g_pLayer = nullptr;
+
+SocketLayer& Layer() {
+    return g_pLayer != nullptr ? *g_pLayer : PosixSocketLayer();
+}
+
+}  // namespace
+
+SocketLayer* SetSocketLayer(SocketLayer* pLayer) {
+    SocketLayer* pPrevious = g_pLayer;
+    g_pLayer = pLayer;
+    return pPrevious;
+}
+
+int WSAStartup(WORD wVersionRequested, WSADATA* pData) {
+    return Layer().Startup(wVersionRequested, pData);
+}
+
+int WSACleanup() {
+    return Layer().Cleanup();
+}
+
+int WSAGetLastError() {
+    return Layer().LastError();
+}
+
+SOCKET socket(int af, int type, int protocol) {
+    return Layer().Socket(af, type, protocol);
+}
+
+int setsockopt(SOCKET s, int level, int optname, const char* pValue, int nLength) {
+    return Layer().SetSockOpt(s, level, optname, pValue, nLength);
+}
+
+int sendto(SOCKET s, const char* pBuffer, int nLength, int flags, const SOCKADDR_IN* pTo,
+           int nToLength) {
+    return Layer().SendTo(s, pBuffer, nLength, flags, pTo, nToLength);
+}
+
+int WSAIoctl(SOCKET s, DWORD dwControlCode, const void* /*pInBuffer*/, DWORD /*cbInBuffer*/,
+             void* pOutBuffer, DWORD cbOutBuffer, DWORD* pcbReturned, void* /*pOverlapped*/,
+             void* /*pCompletionRoutine*/) {
+    if (dwControlCode != SIO_GET_INTERFACE_LIST) {
+        return SOCKET_ERROR;
+    }
+    return Layer().IoctlInterfaceList(s, static_cast<INTERFACE_INFO*>(pOutBuffer), cbOutBuffer,
+                                      pcbReturned);
+}
+
+int select(int /*nfds*/, FD_SET_WS* pReadSet, FD_SET_WS* /*pWriteSet*/, FD_SET_WS* /*pExceptSet*/,
+           const TIMEVAL_WS* pTimeout) {
+    return Layer().Select(pReadSet, pTimeout);
+}
+
+bool FdIsSet(SOCKET s, const FD_SET_WS* pSet) {
+    for (UINT i = 0; i < pSet->fd_count; ++i) {
+        if (pSet->fd_array[i] == s) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void FdZero(FD_SET_WS* pSet) {
+    pSet->fd_count = 0;
+}
+
+void FdSet(SOCKET s, FD_SET_WS* pSet) {
+    if (!FdIsSet(s, pSet) && pSet->fd_count < std::size(pSet->fd_array)) {
+        pSet->fd_array[pSet->fd_count++] = s;
+    }
+}
+
+int recvfrom(SOCKET s, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom,
+             int* pnFromLength) {
+    return Layer().RecvFrom(s, pBuffer, nLength, flags, pFrom, pnFromLength);
+}
+
+int shutdown(SOCKET s, int how) {
+    return Layer().Shutdown(s, how);
+}
+
+int closesocket(SOCKET s) {
+    return Layer().CloseSocket(s);
+}
+
+const char* inet_ntoa(IN_ADDR address) {
+    thread_local char szText[16];
+    std::snprintf(szText, sizeof szText, "%u.%u.%u.%u", address.s_b[0], address.s_b[1],
+                  address.s_b[2], address.s_b[3]);
+    return szText;
+}
+
+const char* inet_ntop(int af, const void* pAddress, char* pszBuffer, size_t nSize) {
+    if (af != WS_AF_INET || pAddress == nullptr || pszBuffer == nullptr) {
+        return nullptr;
+    }
+    const auto* pBytes = static_cast<const BYTE*>(pAddress);
+    const int nWritten =
+        std::snprintf(pszBuffer, nSize, "%u.%u.%u.%u", pBytes[0], pBytes[1], pBytes[2], pBytes[3]);
+    return nWritten > 0 && static_cast<size_t>(nWritten) < nSize ? pszBuffer : nullptr;
+}
+
+}  // namespace ws

@@ -1,0 +1,31 @@
+// The pure steps of a search over one received datagram: test and parse it into a
+// device entry, tell a repeat, and store a new entry in the table's sort order.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/WinSock.h"
+#include "shared/DeviceInfo.h"
+
+// "QAX,%s" with the product name: what every reply text begins with.
+inline constexpr size_t kReplyPrefixSize = 48;
+void FormatReplyPrefix(const char* pszProductName, char (&szPrefix)[kReplyPrefixSize]);
+
+enum class ReplyParse {
+    NotAReply,      // dropped silently
+    Accepted,       // the entry holds the device
+    NoAddressText,  // the sender's address had no dotted-decimal text
+};
+
+// Tests the zero-terminated datagram text and, when it is a reply, fills the cleared
+// entry from its comma-separated fields and the sender's address. A field longer than
+// its entry field is cut to fit; every text stays zero-terminated inside its field.
+ReplyParse TestAndParseReply(const char* pszText, const char* pszPrefix, const char* pszProductName,
+                             const SOCKADDR_IN& sender, DeviceEntry& entry);
+
+// True when an entry in use is identical to this one in all 1500 bytes.
+bool IsRepeat(const CDeviceInfo& info, const DeviceEntry& entry);
+
+// Stores the entry after every entry whose serial number is less or equal, counts it
+// in m_nDevices and returns its index. The table must have room (m_nDevices below 40).
+int StoreInSortOrder(CDeviceInfo& info, const DeviceEntry& entry);

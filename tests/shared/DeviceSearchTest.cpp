@@ -1,0 +1,289 @@
+// The whole search against the scripted network and clock: what is sent, what is stored,
+// what the report says, and how each failure ends the search.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <regex>
+#include <string>
+
+#include "shared/DeviceInfo.h"
+#include "support/FakeNetwork.h"
+#include "support/TestReportWindow.h"
+
+namespace {
+
+using test::Control;
+using test::FakeNetwork;
+using test::TestReportWindow;
+
+const char kHeader[] = "\r\nSearching morva devices (please wait) ...\r\n\r\n";
+const char kLocation[] = " in ::SearchDevices() in \"DeviceInfo.cpp\" line N\r\n";
+
+class DeviceSearch : public testing::Test {
+protected:
+    // The report after the banner and the header, with source line numbers as N.
+    std::string ReportAfterHeader() const {
+        const std::string prefix = m_report.Banner() + kHeader;
+        const std::string& text = m_report.m_strReport;
+        EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0) << text;
+        return std::regex_replace(text.substr(std::min(prefix.size(), text.size())),
+                                  std::regex("line [0-9]+"), "line N");
+    }
+
+    std::string Serials() const {
+        std::string serials;
+        for (int i = 0; i < m_info.m_nDevices; ++i) {
+            serials += std::string(m_info.m_Devices[i].szSerialNumber) + " ";
+        }
+        return serials;
+    }
+
+    FakeNetwork m_net;
+    TestReportWindow m_report{Control::Absent};
+    CDeviceInfo m_info;
+};
+
+TEST_F(DeviceSearch, NoAnswerEndsAbout3900MsAfterTheLastRequest) {
+    m_info.m_Devices[3].szModel[0] = 'x';  // left over from an earlier search
+    m_info.m_nDevices = 4;
+    m_info.SearchDevices();
+
+    EXPECT_EQ(ReportAfterHeader(), "... done.\r\n");
+    EXPECT_EQ(m_info.m_nDevices, 0);
+    EXPECT_EQ(m_info.m_Devices[3].szModel[0], '\0');
+    EXPECT_EQ(m_net.m_dwNow - m_net.m_dwLastSend, 3900u);
+    EXPECT_EQ(m_net.m_sentTo,
+              (std::vector<std::string>{"255.255.255.255:9959 *IDN?", "10.77.1.255:9959 *IDN?"}));
+    EXPECT_TRUE(m_net.m_bBroadcastSet);
+    EXPECT_TRUE(m_net.m_bClosed);
+}
+
+TEST_F(DeviceSearch, ClockWrapDoesNotShortenTheWait) {
+    FakeNetwork wrapping(0xFFFFFFFFu - 1500);
+    m_info.SearchDevices();
+    EXPECT_EQ(wrapping.m_dwNow - wrapping.m_dwLastSend, 3900u);
+}
+
+TEST_F(DeviceSearch, EveryDatagramRestartsTheQuietPeriod) {
+    m_net.Reply(2000, "qax,morva,ML-8,A1");  // not a reply, but traffic
+    m_net.Reply(4000, "QAX,morva,ML-8,A1");
+    m_info.SearchDevices();
+    EXPECT_EQ(m_net.m_dwNow - m_net.m_dwLastSend, 4000u + 3900u);
+    EXPECT_EQ(Serials(), "A1 ");
+}
+
+TEST_F(DeviceSearch, RepliesAreReportedAsTheyComeAndStoredBySerial) {
+    m_net.Reply(100, "QAX,morva,ML-8,B,b.lab,1.0", "10.77.1.6");
+    m_net.Reply(200, "QAX,morva,ML-8,A,a,1.0", "10.77.1.5");
+    m_net.Reply(300, "QAX,morva,ML-8,C,c,1.0", "10.77.1.7", 5000);
+    m_info.SearchDevices();
+
+    EXPECT_EQ(Serials(), "A B C ");
+    EXPECT_EQ(ReportAfterHeader(),
+              "Found morva ML-8 device\r\n  at IPv4 address 10.77.1.6\r\n  host name = 'b'\r\n"
+              "  DNS name = 'b.lab'\r\n  serial number = B\r\n  firmware version = 1.0\r\n\r\n"
+              "Found morva ML-8 device\r\n  at IPv4 address 10.77.1.5\r\n  host name = 'a'\r\n"
+              "  serial number = A\r\n  firmware version = 1.0\r\n\r\n"
+              "Found morva ML-8 device\r\n  at IPv4 address 10.77.1.7\r\n  host name = 'c'\r\n"
+              "  serial number = C\r\n  firmware version = 1.0\r\n\r\n"
+              "... done.\r\n");
+    EXPECT_EQ(ws::ntohs(m_info.m_Devices[2].addrIPv4.sin_port), 5000);
+}
+
+TEST_F(DeviceSearch, RepeatIsStoredOnceAndAnotherPortIsAnotherDevice) {
+    m_net.Reply(10, "QAX,morva,ML-8,A");  // heard through the limited broadcast
+    m_net.Reply(20, "QAX,morva,ML-8,A");  // and through the directed one
+    m_net.Reply(30, "QAX,morva,ML-8,A", "10.77.1.5", 9960);
+    m_info.SearchDevices();
+    EXPECT_EQ(m_info.m_nDevices, 2);
+    EXPECT_EQ(m_net.m_dwNow - m_net.m_dwLastSend, 30u + 3900u);
+}
+
+TEST_F(DeviceSearch, DatagramTextEndsAtItsFirstZeroByte) {
+    m_net.Reply(10, std::string("QAX,morva,ML-8,A\0,hidden", 24));
+    m_info.SearchDevices();
+    ASSERT_EQ(m_info.m_nDevices, 1);
+    EXPECT_STREQ(m_info.m_Devices[0].szHostName, "");
+}
+
+TEST_F(DeviceSearch, FortyAreListedAndTheRestAreCountedOnce) {
+    for (int i = 0; i < 45; ++i) {
+        char szReply[64];
+        std::snprintf(szReply, sizeof szReply, "QAX,morva,ML-8,S%02d", 44 - i);
+        m_net.Reply(static_cast<DWORD>(10 + i), szReply);
+    }
+    m_net.Reply(100, "QAX,morva,ML-8,S02");  // an unlisted device again
+    m_info.SearchDevices();
+
+    EXPECT_EQ(m_info.m_nDevices, 40);
+    EXPECT_STREQ(m_info.m_Devices[0].szSerialNumber, "S05");
+    EXPECT_STREQ(m_info.m_Devices[39].szSerialNumber, "S44");
+    const std::string report = ReportAfterHeader();
+    EXPECT_NE(report.find("... done.\r\n\r\nWARNING: 5 more devices answered but are not listed: "
+                          "the list holds at most 40 devices.\r\n\r\n"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(m_report.m_nWarnings, 1);
+}
+
+TEST_F(DeviceSearch, VerboseNamesEveryDestination) {
+    m_net.m_interfaces = {test::Interface("10.77.1.1", "255.255.255.0"),
+                          test::Interface("10.77.2.1", "255.255.0.0")};
+    m_info.m_nVerbosity = 1;
+    m_info.SearchDevices();
+    EXPECT_EQ(ReportAfterHeader(),
+              "IPv4 broadcast onto '255.255.255.255'.\r\n\r\n"
+              "IPv4 broadcast onto '10.77.1.255'.\r\n"
+              "IPv4 broadcast onto '10.77.255.255'.\r\n\r\n"
+              "... done.\r\n");
+}
+
+struct InterfaceCase {
+    const char* pszName;
+    std::vector<INTERFACE_INFO> interfaces;
+    bool bQueryFails;
+    std::vector<std::string> sentTo;
+};
+
+TEST(DeviceSearchInterfaces, DirectedBroadcastPerUsedInterface) {
+    SOCKADDR_IN6 notIPv4{};
+    INTERFACE_INFO ipv6 = test::Interface("10.77.9.1", "255.255.255.0");
+    std::memcpy(&ipv6.iiAddress, &notIPv4, sizeof ipv6.iiAddress);
+    ipv6.iiAddress.AddressIn.sin_family = 23;
+
+    const InterfaceCase cases[] = {
+        {"loopback alone is used",
+         {test::Interface("127.0.0.1", "255.0.0.0")},
+         false,
+         {"255.255.255.255", "127.255.255.255"}},
+        {"loopback skipped beside others",
+         {test::Interface("127.0.0.1", "255.0.0.0"), test::Interface("10.77.1.1", "255.255.255.0"),
+          test::Interface("10.77.2.9", "255.255.255.252")},
+         false,
+         {"255.255.255.255", "10.77.1.255", "10.77.2.11"}},
+        {"point-to-point /32",
+         {test::Interface("10.77.3.3", "255.255.255.255")},
+         false,
+         {"255.255.255.255", "10.77.3.3"}},
+        {"failed query: limited broadcast only", {}, true, {"255.255.255.255"}},
+        {"no interfaces", {}, false, {"255.255.255.255"}},
+        {"other address family passed over",
+         {ipv6, test::Interface("10.77.1.1", "255.255.255.0")},
+         false,
+         {"255.255.255.255", "10.77.1.255"}},
+    };
+    for (const InterfaceCase& c : cases) {
+        FakeNetwork net;
+        TestReportWindow report(Control::Absent);
+        net.m_interfaces = c.interfaces;
+        net.m_bInterfaceQueryFails = c.bQueryFails;
+        CDeviceInfo info;
+        info.SearchDevices();
+        std::vector<std::string> sentTo;
+        for (const std::string& sent : net.m_sentTo) {
+            sentTo.push_back(sent.substr(0, sent.find(':')));
+        }
+        EXPECT_EQ(sentTo, c.sentTo) << c.pszName;
+        EXPECT_EQ(report.m_nErrors, 0) << c.pszName;
+    }
+}
+
+struct FailureCase {
+    const char* pszName;
+    std::function<void(FakeNetwork&)> script;
+    std::string reportAfterHeader;
+    size_t nSends;
+};
+
+TEST(DeviceSearchFailures, EachFailureEndsTheSearchWhereItShould) {
+    const std::string kFound =
+        "Found morva ML-8 device\r\n  at IPv4 address 10.77.1.5\r\n  serial number = A\r\n"
+        "  firmware version = \r\n\r\n";
+    const FailureCase cases[] = {
+        {"no socket", [](FakeNetwork& n) { n.m_nSocketError = 10024; },
+         "ERROR: Could not create IPv4 socket\r\n\r\n" + std::string(kLocation), 0},
+        {"first send aborted",
+         [](FakeNetwork& n) { n.m_nFailSendNumber = 0, n.m_nSendError = 10053; },
+         "ERROR: sendto(UDP) returned ABORTED.\r\n\r\n" + std::string(kLocation), 1},
+        {"send reset", [](FakeNetwork& n) { n.m_nFailSendNumber = 0, n.m_nSendError = 10054; },
+         "ERROR: sendto(UDP) returned RESET.\r\n\r\n" + std::string(kLocation), 1},
+        {"send shut down", [](FakeNetwork& n) { n.m_nFailSendNumber = 0, n.m_nSendError = 10058; },
+         "ERROR: sendto(UDP) returned SHUTDOWN.\r\n\r\n" + std::string(kLocation), 1},
+        {"second interface's send refused",
+         [](FakeNetwork& n) {
+             n.m_interfaces.push_back(test::Interface("10.77.2.1", "255.255.255.0"));
+             n.m_nFailSendNumber = 2, n.m_nSendError = 10013;
+             n.Reply(10, "QAX,morva,ML-8,A");  // never collected: there is no wait
+         },
+         "ERROR: sendto(UDP) returned 10013.\r\n\r\n" + std::string(kLocation), 3},
+        {"short send", [](FakeNetwork& n) { n.m_nShortSendNumber = 1; },
+         "ERROR in sendto(): Sent 3 instead of 5 bytes.\r\n" + std::string(kLocation), 2},
+        {"select fails after a device",
+         [](FakeNetwork& n) {
+             n.Reply(10, "QAX,morva,ML-8,A");
+             n.SelectError(20, 10050);
+         },
+         kFound + "ERROR: select(UDP) returned 10050.\r\n\r\n" + kLocation, 2},
+        {"datagram too long",
+         [](FakeNetwork& n) {
+             n.Reply(10, "QAX,morva,ML-8,A");
+             n.Reply(20, "QAX,morva,ML-8,B," + std::string(1500, 'x'));
+         },
+         kFound + "ERROR: recvfrom(UDP) returned 10040.\r\n\r\n" + kLocation, 2},
+        {"longest datagram that fits",
+         [](FakeNetwork& n) { n.Reply(10, "QAX,morva,ML-8,A,h," + std::string(1471 - 19, 'x')); },
+         "Found morva ML-8 device\r\n  at IPv4 address 10.77.1.5\r\n  host name = 'h'\r\n"
+         "  serial number = A\r\n  firmware version = " +
+             std::string(39, 'x') + "\r\n\r\n... done.\r\n",
+         2},
+        {"receive aborted", [](FakeNetwork& n) { n.RecvError(10, 10053); },
+         "ERROR: recvfrom(UDP) returned ABORTED.\r\n\r\n" + std::string(kLocation), 2},
+        {"receive shut down", [](FakeNetwork& n) { n.RecvError(10, 10058); },
+         "ERROR: recvfrom(UDP) returned SHUTDOWN.\r\n\r\n" + std::string(kLocation), 2},
+        {"receive errors that are passed over",
+         [](FakeNetwork& n) {
+             n.RecvError(10, 10004);
+             n.RecvError(20, 10022);
+             n.RecvError(30, 10054);
+             n.Reply(40, "QAX,morva,ML-8,A");
+         },
+         kFound + "... done.\r\n", 2},
+    };
+    for (const FailureCase& c : cases) {
+        FakeNetwork net;
+        TestReportWindow report(Control::Absent);
+        c.script(net);
+        CDeviceInfo info;
+        info.SearchDevices();
+        const std::string prefix = report.Banner() + kHeader;
+        const std::string after = std::regex_replace(report.m_strReport.substr(prefix.size()),
+                                                     std::regex("line [0-9]+"), "line N");
+        EXPECT_EQ(after, c.reportAfterHeader) << c.pszName;
+        EXPECT_EQ(net.m_sentTo.size(), c.nSends) << c.pszName;
+        EXPECT_EQ(net.m_bClosed, c.nSends > 0) << c.pszName;
+    }
+}
+
+TEST(DeviceSearchFailures, LocationNamesTheLineThatDetectedTheFailure) {
+    FakeNetwork net;
+    TestReportWindow report(Control::Absent);
+    net.m_nSocketError = 10024;
+    CDeviceInfo info;
+    info.SearchDevices();
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(report.m_strReport, match, std::regex("line ([0-9]+)")));
+    EXPECT_GT(std::stoi(match[1]), 1);
+}
+
+TEST(DeviceSearchWithoutReport, StillFillsTheTable) {
+    FakeNetwork net;
+    g_AppGlobals.pReportWindow = nullptr;
+    net.Reply(10, "QAX,morva,ML-8,A");
+    net.m_nFailSendNumber = -1;
+    CDeviceInfo info;
+    info.SearchDevices();
+    EXPECT_EQ(info.m_nDevices, 1);
+    EXPECT_TRUE(net.m_bClosed);
+}
+
+}  // namespace

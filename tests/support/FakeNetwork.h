@@ -1,0 +1,195 @@
+// A scripted network and clock for the search: interface lists, replies at given times,
+// failures with given error codes. Time passes only in select, by its timeout or up to the
+// next scripted event, so a whole search runs in no real time.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/TickCount.h"
+#include "platform/WinSock.h"
+
+namespace test {
+
+inline SOCKADDR_IN Address(const char* pszDotted, WORD nPort = 0) {
+    SOCKADDR_IN address{};
+    address.sin_family = ws::WS_AF_INET;
+    address.sin_port = ws::htons(nPort);
+    unsigned b[4] = {};
+    std::sscanf(pszDotted, "%u.%u.%u.%u", &b[0], &b[1], &b[2], &b[3]);
+    for (int i = 0; i < 4; ++i) {
+        address.sin_addr.s_b[i] = static_cast<BYTE>(b[i]);
+    }
+    return address;
+}
+
+inline std::string Dotted(const SOCKADDR_IN& address) {
+    return ws::inet_ntoa(address.sin_addr);
+}
+
+inline INTERFACE_INFO Interface(const char* pszAddress, const char* pszNetmask) {
+    INTERFACE_INFO info{};
+    info.iiFlags = ws::IFF_UP_WS | ws::IFF_BROADCAST_WS;
+    info.iiAddress.AddressIn = Address(pszAddress);
+    info.iiNetmask.AddressIn = Address(pszNetmask);
+    // Windows fills this member; the search must not use it.
+    info.iiBroadcastAddress.AddressIn = Address("1.2.3.4");
+    return info;
+}
+
+class FakeNetwork : public ws::SocketLayer, public platform::TickSource {
+public:
+    struct Event {
+        DWORD dwAfterMs;  // after the search's last send
+        std::string bytes;
+        SOCKADDR_IN from;
+        int nRecvError = 0;    // the receive fails with this code instead
+        int nSelectError = 0;  // select fails with this code instead
+    };
+
+    explicit FakeNetwork(DWORD dwStart = 1000000) : m_dwNow(dwStart) {
+        m_pPreviousLayer = ws::SetSocketLayer(this);
+        m_pPreviousClock = platform::SetTickSource(this);
+    }
+    ~FakeNetwork() override {
+        ws::SetSocketLayer(m_pPreviousLayer);
+        platform::SetTickSource(m_pPreviousClock);
+    }
+
+    // A reply datagram from a device.
+    void Reply(DWORD dwAfterMs, std::string bytes, const char* pszFrom = "10.77.1.5",
+               WORD nPort = 9959) {
+        m_events.push_back({dwAfterMs, std::move(bytes), Address(pszFrom, nPort)});
+    }
+    void RecvError(DWORD dwAfterMs, int nError) { m_events.push_back({dwAfterMs, "", {}, nError}); }
+    void SelectError(DWORD dwAfterMs, int nError) {
+        m_events.push_back({dwAfterMs, "", {}, 0, nError});
+    }
+
+    // Script.
+    std::vector<INTERFACE_INFO> m_interfaces = {Interface("10.77.1.1", "255.255.255.0")};
+    bool m_bInterfaceQueryFails = false;
+    int m_nSocketError = 0;
+    int m_nFailSendNumber = -1;  // the send (0 = first) that fails with m_nSendError
+    int m_nSendError = 0;
+    int m_nShortSendNumber = -1;  // the send that reports 3 bytes sent
+    std::deque<Event> m_events;
+
+    // What happened.
+    std::vector<std::string> m_sentTo;
+    DWORD m_dwLastSend = 0;
+    int m_nSelects = 0;
+    bool m_bBroadcastSet = false;
+    bool m_bShutDown = false;
+    bool m_bClosed = false;
+    DWORD m_dwNow;
+
+    DWORD Now() override { return m_dwNow; }
+
+    int Startup(WORD, ws::WSADATA* pData) override {
+        pData->wVersion = pData->wHighVersion = 0x0202;
+        return 0;
+    }
+    int Cleanup() override { return 0; }
+
+    ws::SOCKET Socket(int, int, int) override {
+        if (m_nSocketError != 0) {
+            m_nLastError = m_nSocketError;
+            return ws::INVALID_SOCKET;
+        }
+        return kSocket;
+    }
+
+    int SetSockOpt(ws::SOCKET s, int level, int optname, const void* pValue, int) override {
+        int nValue = 0;
+        std::memcpy(&nValue, pValue, sizeof nValue);
+        m_bBroadcastSet = s == kSocket && level == ws::WS_SOL_SOCKET &&
+                          optname == ws::WS_SO_BROADCAST && nValue == 1;
+        return 0;
+    }
+
+    int SendTo(ws::SOCKET, const char* pBuffer, int nLength, int, const SOCKADDR_IN* pTo,
+               int) override {
+        const int nNumber = static_cast<int>(m_sentTo.size());
+        m_sentTo.push_back(Dotted(*pTo) + ":" + std::to_string(ws::ntohs(pTo->sin_port)) + " " +
+                           std::string(pBuffer, static_cast<size_t>(nLength)));
+        m_dwLastSend = m_dwNow;
+        if (nNumber == m_nFailSendNumber) {
+            m_nLastError = m_nSendError;
+            return ws::SOCKET_ERROR;
+        }
+        return nNumber == m_nShortSendNumber ? 3 : nLength;
+    }
+
+    int IoctlInterfaceList(ws::SOCKET, INTERFACE_INFO* pList, DWORD cbList,
+                           DWORD* pcbReturned) override {
+        if (m_bInterfaceQueryFails || cbList < m_interfaces.size() * sizeof(INTERFACE_INFO)) {
+            m_nLastError = ws::WSAEFAULT;
+            return ws::SOCKET_ERROR;
+        }
+        std::memcpy(pList, m_interfaces.data(), m_interfaces.size() * sizeof(INTERFACE_INFO));
+        *pcbReturned = static_cast<DWORD>(m_interfaces.size() * sizeof(INTERFACE_INFO));
+        return 0;
+    }
+
+    int Select(ws::FD_SET_WS* pReadSet, const ws::TIMEVAL_WS* pTimeout) override {
+        ++m_nSelects;
+        const DWORD dwTimeout =
+            static_cast<DWORD>(pTimeout->tv_sec * 1000 + pTimeout->tv_usec / 1000);
+        const int32_t nUntilNext =
+            m_events.empty() ? INT32_MAX : static_cast<int32_t>(DueAt(m_events.front()) - m_dwNow);
+        if (nUntilNext <= static_cast<int32_t>(dwTimeout)) {
+            m_dwNow += nUntilNext > 0 ? static_cast<DWORD>(nUntilNext) : 0;
+            if (m_events.front().nSelectError != 0) {
+                m_nLastError = m_events.front().nSelectError;
+                m_events.pop_front();
+                return ws::SOCKET_ERROR;
+            }
+            return static_cast<int>(pReadSet->fd_count);
+        }
+        m_dwNow += dwTimeout;
+        ws::FdZero(pReadSet);
+        return 0;
+    }
+
+    int RecvFrom(ws::SOCKET, char* pBuffer, int nLength, int, SOCKADDR_IN* pFrom, int*) override {
+        const Event event = m_events.front();
+        m_events.pop_front();
+        if (event.nRecvError != 0) {
+            m_nLastError = event.nRecvError;
+            return ws::SOCKET_ERROR;
+        }
+        *pFrom = event.from;
+        if (static_cast<int>(event.bytes.size()) > nLength) {
+            m_nLastError = ws::WSAEMSGSIZE;
+            return ws::SOCKET_ERROR;
+        }
+        std::memcpy(pBuffer, event.bytes.data(), event.bytes.size());
+        return static_cast<int>(event.bytes.size());
+    }
+
+    int Shutdown(ws::SOCKET s, int how) override {
+        m_bShutDown = s == kSocket && how == ws::SD_BOTH;
+        return 0;
+    }
+    int CloseSocket(ws::SOCKET s) override {
+        m_bClosed = s == kSocket && m_bShutDown;
+        return 0;
+    }
+    int LastError() override { return m_nLastError; }
+
+private:
+    static constexpr ws::SOCKET kSocket = 7;
+
+    DWORD DueAt(const Event& event) const { return m_dwLastSend + event.dwAfterMs; }
+
+    ws::SocketLayer* m_pPreviousLayer;
+    platform::TickSource* m_pPreviousClock;
+    int m_nLastError = 0;
+};
+
+}  // namespace test
