@@ -253,7 +253,7 @@ public:
         if (!interfaces) {
             return Fail(errno);
         }
-        const DWORD nCapacity = cbList / sizeof(INTERFACE_INFO);
+        const DWORD nCapacity = static_cast<DWORD>(cbList / sizeof(INTERFACE_INFO));
         DWORD nRecords = 0;
         for (const ifaddrs* pEntry = interfaces.get(); pEntry; pEntry = pEntry->ifa_next) {
             if (!IsUpIPv4(pEntry)) {

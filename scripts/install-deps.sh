@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++)
-test_packages=(libgtest-dev clang-format)
+test_packages=(libgtest-dev clang-format iproute2 jq)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == test ]]; then

@@ -2,8 +2,10 @@
 // what the report says, and how each failure ends the search.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 
 #include "shared/DeviceInfo.h"
@@ -16,6 +18,28 @@ using test::Control;
 using test::FakeNetwork;
 using test::TestReportWindow;
 
+// Source line numbers in location lines become N: "line 212" -> "line N".
+std::string MaskLineNumbers(std::string text) {
+    for (size_t nPos = text.find("line "); nPos != std::string::npos;
+         nPos = text.find("line ", nPos + 1)) {
+        const size_t nDigits = nPos + 5;
+        size_t nEnd = nDigits;
+        while (nEnd < text.size() && std::isdigit(static_cast<unsigned char>(text[nEnd]))) {
+            ++nEnd;
+        }
+        if (nEnd > nDigits) {
+            text.replace(nDigits, nEnd - nDigits, "N");
+        }
+    }
+    return text;
+}
+
+// The number in the first location line, or 0.
+int FirstLineNumber(const std::string& text) {
+    const size_t nPos = text.find("\" line ");
+    return nPos == std::string::npos ? 0 : std::atoi(text.c_str() + nPos + 7);
+}
+
 const char kHeader[] = "\r\nSearching morva devices (please wait) ...\r\n\r\n";
 const char kLocation[] = " in ::SearchDevices() in \"DeviceInfo.cpp\" line N\r\n";
 
@@ -26,8 +50,7 @@ protected:
         const std::string prefix = m_report.Banner() + kHeader;
         const std::string& text = m_report.m_strReport;
         EXPECT_EQ(text.compare(0, prefix.size(), prefix), 0) << text;
-        return std::regex_replace(text.substr(std::min(prefix.size(), text.size())),
-                                  std::regex("line [0-9]+"), "line N");
+        return MaskLineNumbers(text.substr(std::min(prefix.size(), text.size())));
     }
 
     std::string Serials() const {
@@ -256,8 +279,7 @@ TEST(DeviceSearchFailures, EachFailureEndsTheSearchWhereItShould) {
         CDeviceInfo info;
         info.SearchDevices();
         const std::string prefix = report.Banner() + kHeader;
-        const std::string after = std::regex_replace(report.m_strReport.substr(prefix.size()),
-                                                     std::regex("line [0-9]+"), "line N");
+        const std::string after = MaskLineNumbers(report.m_strReport.substr(prefix.size()));
         EXPECT_EQ(after, c.reportAfterHeader) << c.pszName;
         EXPECT_EQ(net.m_sentTo.size(), c.nSends) << c.pszName;
         EXPECT_EQ(net.m_bClosed, c.nSends > 0) << c.pszName;
@@ -270,9 +292,14 @@ TEST(DeviceSearchFailures, LocationNamesTheLineThatDetectedTheFailure) {
     net.m_nSocketError = 10024;
     CDeviceInfo info;
     info.SearchDevices();
-    std::smatch match;
-    ASSERT_TRUE(std::regex_search(report.m_strReport, match, std::regex("line ([0-9]+)")));
-    EXPECT_GT(std::stoi(match[1]), 1);
+    const int nLine = FirstLineNumber(report.m_strReport);
+
+    std::ifstream source(MORVA_SOURCE_DIR "/shared/DeviceInfo.cpp");
+    std::string line;
+    for (int i = 0; i < nLine && std::getline(source, line); ++i) {
+    }
+    EXPECT_NE(line.find("ReportSearchErrorLocation(__LINE__)"), std::string::npos)
+        << "line " << nLine << ": " << line;
 }
 
 TEST(DeviceSearchWithoutReport, StillFillsTheTable) {

@@ -1,0 +1,140 @@
+# The network lab: a computer host and device hosts in network namespaces of their own,
+# so that searches and simulated devices never touch the machine's real network.
+# Source this file; call lab_up, then lab_exec HOST COMMAND..., and lab_down at the end.
+#
+# Layout (all addresses in 10.77.0.0/16):
+#   pc      the computer: n1 10.77.1.1/24 and n2 10.77.2.1/24, loopback
+#   sw1,sw2 one bridge each: the device networks 10.77.1.0/24 and 10.77.2.0/24
+#   hN-M    device host M on network N, address 10.77.N.M (lab_add_host N M)
+# Variants of lab_up: --route (a default route via 10.77.1.254, which does not exist),
+# --loopback-only (the pc has loopback alone), --down-interface (the pc also has n3
+# with 10.77.3.1/24 that is down).
+
+LAB_ID=${LAB_ID:-mf$$}
+LAB_EXIT_SKIP=77
+
+lab_ns() { echo "${LAB_ID}-$1"; }
+
+lab_exec() {
+  local host=$1
+  shift
+  ip netns exec "$(lab_ns "$host")" "$@"
+}
+
+# Exits with the skip status when this machine does not let us make namespaces.
+lab_require_rights() {
+  if ! command -v ip >/dev/null; then
+    echo "SKIP: the network lab needs 'ip' (iproute2)" >&2
+    exit $LAB_EXIT_SKIP
+  fi
+  if ! ip netns add "$(lab_ns probe)" 2>/dev/null; then
+    echo "SKIP: the network lab needs the right to make network namespaces (run as root)" >&2
+    exit $LAB_EXIT_SKIP
+  fi
+  ip netns del "$(lab_ns probe)"
+}
+
+lab_new_host() {
+  ip netns add "$(lab_ns "$1")"
+  lab_exec "$1" ip link set lo up
+}
+
+lab_add_network() {
+  local net=$1
+  lab_new_host "sw$net"
+  lab_exec "sw$net" ip link add name br0 type bridge
+  lab_exec "sw$net" ip link set br0 up
+  ip link add "${LAB_ID}n$net" type veth peer name "${LAB_ID}p$net"
+  ip link set "${LAB_ID}n$net" netns "$(lab_ns pc)"
+  ip link set "${LAB_ID}p$net" netns "$(lab_ns "sw$net")"
+  lab_exec pc ip link set "${LAB_ID}n$net" name "n$net"
+  lab_exec pc ip addr add "10.77.$net.1/24" dev "n$net"
+  lab_exec pc ip link set "n$net" up
+  lab_exec "sw$net" ip link set "${LAB_ID}p$net" master br0 up
+}
+
+# lab_add_host NET NUM: a device host 10.77.NET.NUM on device network NET.
+lab_add_host() {
+  local net=$1 num=$2 host="h$1-$2"
+  lab_new_host "$host"
+  ip link add "${LAB_ID}h" type veth peer name "${LAB_ID}s"
+  ip link set "${LAB_ID}h" netns "$(lab_ns "$host")"
+  ip link set "${LAB_ID}s" netns "$(lab_ns "sw$net")"
+  lab_exec "$host" ip link set "${LAB_ID}h" name eth0
+  lab_exec "$host" ip addr add "10.77.$net.$num/24" dev eth0
+  lab_exec "$host" ip link set eth0 up
+  lab_exec "sw$net" ip link set "${LAB_ID}s" name "to-$num"
+  lab_exec "sw$net" ip link set "to-$num" master br0 up
+}
+
+lab_up() {
+  local route=0 loopback_only=0 down_interface=0
+  for option in "$@"; do
+    case $option in
+      --route) route=1 ;;
+      --loopback-only) loopback_only=1 ;;
+      --down-interface) down_interface=1 ;;
+      *) echo "lab_up: unknown option $option" >&2; return 1 ;;
+    esac
+  done
+  lab_new_host pc
+  if ((loopback_only)); then
+    return 0
+  fi
+  lab_add_network 1
+  lab_add_network 2
+  if ((route)); then
+    lab_exec pc ip route add default via 10.77.1.254
+  fi
+  if ((down_interface)); then
+    lab_exec pc ip link add n3 type veth peer name n3peer
+    lab_exec pc ip addr add 10.77.3.1/24 dev n3
+  fi
+}
+
+lab_namespaces() {
+  ip netns list 2>/dev/null | awk '{print $1}' | grep "^${LAB_ID}-" || true
+}
+
+# Stops every process that runs in one of the lab's hosts.
+lab_stop_processes() {
+  local ns
+  for ns in $(lab_namespaces); do
+    ip netns pids "$ns" 2>/dev/null | xargs -r kill 2>/dev/null || true
+  done
+}
+
+lab_down() {
+  local ns
+  lab_stop_processes
+  for ns in $(lab_namespaces); do
+    ip netns del "$ns" 2>/dev/null || true
+  done
+}
+
+# Refuses to go on unless every IPv4 address of the host lies in the lab's ranges: a
+# request sent from anywhere else could leave the machine.
+lab_check_isolated() {
+  local host=$1 address
+  for address in $(lab_exec "$host" ip -4 -o addr show | awk '{print $4}'); do
+    case $address in
+      10.77.*|127.*) ;;
+      *)
+        echo "REFUSED: host $host has the address $address outside the lab" >&2
+        exit 1
+        ;;
+    esac
+  done
+}
+
+# Waits, up to a deadline, until the file holds the pattern.
+lab_wait_for() {
+  local file=$1 pattern=$2 deadline=$((SECONDS + ${3:-10}))
+  until grep -q -- "$pattern" "$file" 2>/dev/null; do
+    if ((SECONDS >= deadline)); then
+      echo "timed out waiting for '$pattern' in $file" >&2
+      return 1
+    fi
+    sleep 0.05
+  done
+}

@@ -1,0 +1,64 @@
+#include "JsonReport.h"
+
+#include <cstdio>
+#include <string_view>
+
+#include "platform/Cp1252.h"
+
+namespace {
+
+std::string JsonString(std::string_view cp1252Text) {
+    std::string out = "\"";
+    for (const char c : Cp1252ToUtf8(cp1252Text)) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+                    char szEscape[8];
+                    std::snprintf(szEscape, sizeof szEscape, "\\u%04x",
+                                  static_cast<unsigned>(static_cast<unsigned char>(c)));
+                    out += szEscape;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings) {
+    std::string json = "{\"devices\":[";
+    for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
+        const DeviceEntry& device = info.m_Devices[i];
+        json += i == 0 ? "{" : ",{";
+        json += "\"manufacturer\":" + JsonString(device.szManufacturer);
+        json += ",\"product\":" + JsonString(device.szProduct);
+        json += ",\"model\":" + JsonString(device.szModel);
+        json += ",\"serial_number\":" + JsonString(device.szSerialNumber);
+        json += ",\"host_name\":" + JsonString(device.szHostName);
+        json += ",\"dns_name\":" + JsonString(device.szDNSName);
+        json += ",\"ipv4_address\":" + JsonString(device.szIPv4Address);
+        json += ",\"source_port\":" + std::to_string(ws::ntohs(device.addrIPv4.sin_port));
+        json += ",\"firmware_version\":" + JsonString(device.szFirmwareVersion);
+        json += "}";
+    }
+    json += "],\"errors\":" + std::to_string(nErrors);
+    json += ",\"warnings\":" + std::to_string(nWarnings) + "}";
+    return json;
+}

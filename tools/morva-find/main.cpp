@@ -1,0 +1,147 @@
+// morva-find: one device search from a terminal or a script, with the finder's own code.
+//
+// Exit status: 0 when devices answered and the search ended by its time rule, 1 when
+// none answered, 2 when the search ended with an error (or the command line was wrong).
+#include <getopt.h>
+#include <langinfo.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+
+#include "ConsoleReport.h"
+#include "JsonReport.h"
+#include "platform/UserLanguage.h"
+#include "platform/WinSock.h"
+#include "report/AppGlobals.h"
+#include "report/ReportWindow.h"
+#include "shared/DeviceInfo.h"
+
+namespace {
+
+constexpr int kExitFound = 0;
+constexpr int kExitNoneFound = 1;
+constexpr int kExitError = 2;
+
+constexpr char kUsage[] =
+    "Usage: morva-find [--json] [--verbose]\n"
+    "Finds the morva devices on the computer's IPv4 networks: broadcasts \"*IDN?\" to UDP\n"
+    "port 9959 on every interface and reports every device that answers.\n"
+    "\n"
+    "  --json      print one JSON object with the devices instead of the report\n"
+    "  --verbose   also report every address the request was sent to\n"
+    "  --help      show this help\n"
+    "  --version   show the version\n"
+    "\n"
+    "Exit status: 0 devices found, 1 no device answered, 2 the search failed.\n";
+
+struct Options {
+    bool bJson = false;
+    bool bVerbose = false;
+};
+
+// Returns -1 to go on with the search, else the exit status.
+int ParseOptions(int argc, char** argv, Options& options) {
+    static const option kLongOptions[] = {{"json", no_argument, nullptr, 'j'},
+                                          {"verbose", no_argument, nullptr, 'v'},
+                                          {"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, 'V'},
+                                          {nullptr, 0, nullptr, 0}};
+    int nOption;
+    while ((nOption = getopt_long(argc, argv, "jvhV", kLongOptions, nullptr)) != -1) {
+        switch (nOption) {
+            case 'j':
+                options.bJson = true;
+                break;
+            case 'v':
+                options.bVerbose = true;
+                break;
+            case 'h':
+                std::fputs(kUsage, stdout);
+                return kExitFound;
+            case 'V':
+                std::puts("morva-find " MORVA_VERSION);
+                return kExitFound;
+            default:
+                std::fputs(kUsage, stderr);
+                return kExitError;
+        }
+    }
+    if (optind < argc) {
+        std::fprintf(stderr, "morva-find: unexpected argument '%s'\n", argv[optind]);
+        std::fputs(kUsage, stderr);
+        return kExitError;
+    }
+    return -1;
+}
+
+// True when the terminal takes UTF-8: by the locale, or, where the named locale is not
+// installed, by its name (de_DE.UTF-8 on a machine that only has C.UTF-8).
+bool OutputIsUtf8() {
+    if (std::setlocale(LC_ALL, "") != nullptr) {
+        return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+    }
+    for (const char* pszVariable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* pszValue = std::getenv(pszVariable);
+        if (pszValue != nullptr && *pszValue != '\0') {
+            return strcasestr(pszValue, "UTF-8") != nullptr ||
+                   strcasestr(pszValue, "utf8") != nullptr;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (const int nExit = ParseOptions(argc, argv, options); nExit >= 0) {
+        return nExit;
+    }
+    const bool bUtf8 = OutputIsUtf8();
+
+    ws::WSADATA data{};
+    if (ws::WSAStartup(0x0202, &data) != 0) {
+        std::fputs("Error: WSAStartup() failed.\n", stderr);
+        return kExitError;
+    }
+    std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s",
+                  UserInterfaceIsGerman() ? "de-DE" : "en-US");
+
+    ConsoleReport console(options.bJson ? nullptr : stdout, bUtf8);
+    CReportWindow report;
+    report.m_pszTitle = "morva-find version " MORVA_VERSION;
+    report.m_pszBuildDate = __DATE__;
+    report.m_pszBuildTime = __TIME__;
+    report.m_pszLanguageTag = g_AppGlobals.szLanguageTag;
+    report.m_pMirrorFile = console.OpenMirror();
+    g_AppGlobals.pReportWindow = &report;
+
+    theDeviceInfo.m_nVerbosity = options.bVerbose ? 1 : 0;
+    theDeviceInfo.SearchDevices();
+
+    g_AppGlobals.pReportWindow = nullptr;
+    if (report.m_pMirrorFile != nullptr) {
+        std::fclose(report.m_pMirrorFile);
+        report.m_pMirrorFile = nullptr;
+    }
+    console.Finish();
+    ws::WSACleanup();
+
+    if (options.bJson) {
+        std::puts(DevicesAsJson(theDeviceInfo, report.m_nErrors, report.m_nWarnings).c_str());
+    }
+    if (console.SawErrorLine()) {
+        return kExitError;
+    }
+    if (theDeviceInfo.m_nDevices == 0) {
+        if (!options.bJson) {
+            std::fputs("morva-find: no device answered; --verbose shows where the requests went.\n",
+                       stderr);
+        }
+        return kExitNoneFound;
+    }
+    return kExitFound;
+}

@@ -1,0 +1,31 @@
+// One simulated device: the reply it sends to "*IDN?" and how it behaves on the wire.
+//
+// A device is written as blank-separated key=value pairs, on the command line or as one
+// line of a device file; values with blanks go in double quotes. The reply is either
+// given whole (reply=...) or built from its fields, and faults change it the way real
+// devices and networks do.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct SimDevice {
+    std::string reply;
+    int nDelayMs = 0;      // before the first answer
+    int nRepeat = 1;       // answers to each request
+    int nIntervalMs = 0;   // between repeated answers
+    int nSourcePorts = 0;  // 0: answer from the listening socket; N: from N other ports
+    int nDropPercent = 0;  // requests lost at random, as on a lossy network
+    int nFloodRate = 0;    // junk datagrams a second sent to whoever asked
+    int nFloodMs = 0;      // for this long after each request
+};
+
+// Parses one device; on failure returns nothing and says why in error.
+std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& error);
+
+// The text of a reply with C-style escapes (\r \n \t \\ \" \0 \xHH) resolved.
+std::optional<std::string> Unescape(std::string_view text);
+
+// The help text for the device keys.
+extern const char kSimDeviceHelp[];

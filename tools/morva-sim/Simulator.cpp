@@ -1,0 +1,192 @@
+#include "Simulator.h"
+
+#include <arpa/inet.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdarg>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+constexpr char kRequest[] = "*IDN?";
+constexpr size_t kRequestLength = 5;
+
+std::string Endpoint(const sockaddr_in& address) {
+    char szText[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address.sin_addr, szText, sizeof szText);
+    return std::string(szText) + ":" + std::to_string(ntohs(address.sin_port));
+}
+
+unsigned short LocalPort(int fd) {
+    sockaddr_in local{};
+    socklen_t nLength = sizeof local;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&local), &nLength);
+    return ntohs(local.sin_port);
+}
+
+}  // namespace
+
+Simulator::Simulator(std::vector<SimDevice> devices, const SimulatorOptions& options)
+    : m_devices(std::move(devices)), m_options(options), m_random(options.nSeed) {}
+
+Simulator::~Simulator() {
+    for (const int fd : m_sourceSockets)
+        close(fd);
+    if (m_fdListen >= 0)
+        close(m_fdListen);
+}
+
+void Simulator::Log(const char* pszFormat, ...) {
+    if (m_options.bQuiet)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    std::fprintf(stderr, "%lld.%06ld morva-sim: ", static_cast<long long>(now.tv_sec),
+                 now.tv_nsec / 1000);
+    va_list args;
+    va_start(args, pszFormat);
+    std::vfprintf(stderr, pszFormat, args);
+    va_end(args);
+    std::fputc('\n', stderr);
+}
+
+bool Simulator::Open() {
+    m_fdListen = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr = m_options.bindAddress;
+    local.sin_port = htons(m_options.nPort);
+    if (m_fdListen < 0 ||
+        bind(m_fdListen, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0) {
+        std::fprintf(stderr, "morva-sim: cannot listen on %s: %s\n", Endpoint(local).c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    // A device answers from the same ports for its whole life, as a real one would.
+    for (const SimDevice& device : m_devices) {
+        std::vector<int> sources;
+        if (device.nSourcePorts == 0) {
+            sources.push_back(m_fdListen);
+        }
+        for (int p = 0; p < device.nSourcePorts; ++p) {
+            sources.push_back(NewSourceSocket());
+        }
+        m_deviceSources.push_back(std::move(sources));
+    }
+    Log("listening on %s with %zu device(s)", Endpoint(local).c_str(), m_devices.size());
+    return true;
+}
+
+int Simulator::NewSourceSocket() {
+    const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr = m_options.bindAddress;
+    if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0) {
+        m_sourceSockets.push_back(fd);
+        return fd;
+    }
+    if (fd >= 0)
+        close(fd);
+    return m_fdListen;
+}
+
+void Simulator::OnRequest(const sockaddr_in& from) {
+    const Clock::time_point now = Clock::now();
+    for (size_t i = 0; i < m_devices.size(); ++i) {
+        const SimDevice& device = m_devices[i];
+        const int nDevice = static_cast<int>(i) + 1;
+        if (device.nDropPercent > 0 && static_cast<int>(m_random() % 100) < device.nDropPercent) {
+            Log("device %d lost the request from %s", nDevice, Endpoint(from).c_str());
+            continue;
+        }
+        for (int r = 0; r < device.nRepeat; ++r) {
+            const auto due =
+                now + std::chrono::milliseconds(device.nDelayMs + r * device.nIntervalMs);
+            for (const int fd : m_deviceSources[i]) {
+                m_pending.push_back({due, fd, from, &device, nDevice, false, {}});
+            }
+        }
+        if (device.nFloodRate > 0) {
+            m_pending.push_back({now, m_fdListen, from, &device, nDevice, true,
+                                 now + std::chrono::milliseconds(device.nFloodMs)});
+        }
+    }
+}
+
+void Simulator::SendDue(Clock::time_point now) {
+    std::vector<Send> due;
+    auto split = std::partition(m_pending.begin(), m_pending.end(),
+                                [&](const Send& send) { return send.due > now; });
+    due.assign(split, m_pending.end());
+    m_pending.erase(split, m_pending.end());
+    std::sort(due.begin(), due.end(), [](const Send& a, const Send& b) { return a.due < b.due; });
+
+    for (Send& send : due) {
+        const auto* pTo = reinterpret_cast<const sockaddr*>(&send.to);
+        if (send.bJunk) {
+            // One millisecond's share of the flood, then the next share.
+            static const char kJunk[] = "junk datagram, not a reply";
+            const int nBatch = std::max(1, send.pDevice->nFloodRate / 1000);
+            for (int n = 0; n < nBatch; ++n) {
+                sendto(send.fd, kJunk, sizeof kJunk - 1, 0, pTo, sizeof send.to);
+            }
+            if (now < send.floodEnd) {
+                send.due += std::chrono::milliseconds(1);
+                m_pending.push_back(send);
+            }
+            continue;
+        }
+        const std::string& reply = send.pDevice->reply;
+        const ssize_t nSent = sendto(send.fd, reply.data(), reply.size(), 0, pTo, sizeof send.to);
+        if (nSent < 0) {
+            Log("device %d could not answer %s: %s", send.nDevice, Endpoint(send.to).c_str(),
+                std::strerror(errno));
+        } else {
+            Log("device %d answered %s from port %u (%zd bytes)", send.nDevice,
+                Endpoint(send.to).c_str(), LocalPort(send.fd), nSent);
+        }
+    }
+}
+
+void Simulator::Run() {
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start + std::chrono::milliseconds(m_options.nExitAfterMs);
+    char buffer[2048];
+    for (;;) {
+        const Clock::time_point now = Clock::now();
+        if (m_options.nExitAfterMs > 0 && now >= end) {
+            Log("exit time reached");
+            return;
+        }
+        SendDue(now);
+
+        Clock::time_point wakeUp = now + std::chrono::seconds(1);
+        for (const Send& send : m_pending)
+            wakeUp = std::min(wakeUp, send.due);
+        if (m_options.nExitAfterMs > 0)
+            wakeUp = std::min(wakeUp, end);
+        const auto nWaitMs = std::chrono::ceil<std::chrono::milliseconds>(wakeUp - now).count();
+
+        pollfd listen{m_fdListen, POLLIN, 0};
+        if (poll(&listen, 1, static_cast<int>(std::max<long long>(0, nWaitMs))) <= 0)
+            continue;
+        sockaddr_in from{};
+        socklen_t nFromLength = sizeof from;
+        const ssize_t nReceived = recvfrom(m_fdListen, buffer, sizeof buffer, MSG_DONTWAIT,
+                                           reinterpret_cast<sockaddr*>(&from), &nFromLength);
+        if (nReceived < 0)
+            continue;
+        const bool bRequest = static_cast<size_t>(nReceived) == kRequestLength &&
+                              std::memcmp(buffer, kRequest, kRequestLength) == 0;
+        Log("%s from %s (%zd bytes)", bRequest ? "request" : "ignored datagram",
+            Endpoint(from).c_str(), nReceived);
+        if (bRequest)
+            OnRequest(from);
+    }
+}

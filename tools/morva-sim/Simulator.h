@@ -1,0 +1,59 @@
+// The simulator's network side: listens on UDP port 9959 (or another), answers every
+// "*IDN?" for each device as the device's settings say, and logs what it did.
+#pragma once
+
+#include <netinet/in.h>
+
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "SimDevice.h"
+
+struct SimulatorOptions {
+    in_addr bindAddress{};  // 0.0.0.0 unless given
+    unsigned short nPort = 9959;
+    int nExitAfterMs = 0;  // 0: run until stopped
+    unsigned nSeed = 1;
+    bool bQuiet = false;
+};
+
+class Simulator {
+public:
+    Simulator(std::vector<SimDevice> devices, const SimulatorOptions& options);
+    ~Simulator();
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    // Binds the listening socket; false (with a message on stderr) when it cannot.
+    bool Open();
+    // Serves requests until the exit time, or forever.
+    void Run();
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct Send {
+        Clock::time_point due;
+        int fd;
+        sockaddr_in to;
+        const SimDevice* pDevice;
+        int nDevice;
+        bool bJunk;
+        Clock::time_point floodEnd;
+    };
+
+    void OnRequest(const sockaddr_in& from);
+    void SendDue(Clock::time_point now);
+    int NewSourceSocket();
+    void Log(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
+
+    std::vector<SimDevice> m_devices;
+    SimulatorOptions m_options;
+    int m_fdListen = -1;
+    std::vector<int> m_sourceSockets;
+    std::vector<std::vector<int>> m_deviceSources;  // the sockets each device answers from
+    std::vector<Send> m_pending;
+    std::mt19937 m_random;
+};

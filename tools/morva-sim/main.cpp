@@ -1,0 +1,162 @@
+// morva-sim: simulated morva devices for trying and testing the finder and devices.
+#include <arpa/inet.h>
+#include <getopt.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SimDevice.h"
+#include "Simulator.h"
+
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: morva-sim [OPTIONS] [--device DEVICE]...\n"
+    "Answers the morva identification request \"*IDN?\" on UDP port 9959 like one or more\n"
+    "devices, and logs each request and answer on standard error.\n"
+    "\n"
+    "  --device DEVICE   simulate a device (see the keys below); may be repeated\n"
+    "  --config FILE     read devices from FILE, one per line; '#' starts a comment\n"
+    "  --generate N      add N plain devices with serial numbers SIM001 to SIMnnn\n"
+    "  --bind ADDRESS    listen on this IPv4 address only (default: all)\n"
+    "  --port N          listen on port N (default 9959)\n"
+    "  --exit-after SEC  stop after SEC seconds (default: run until stopped)\n"
+    "  --seed N          seed for the random losses (default 1)\n"
+    "  --quiet           log nothing\n"
+    "  --help, --version\n"
+    "\n";
+
+bool AddDevice(const std::string& spec, const std::string& where, std::vector<SimDevice>& devices) {
+    std::string error;
+    std::optional<SimDevice> device = ParseSimDevice(spec, error);
+    if (!device) {
+        std::fprintf(stderr, "morva-sim: %s: %s\n", where.c_str(), error.c_str());
+        return false;
+    }
+    devices.push_back(std::move(*device));
+    return true;
+}
+
+bool ReadConfig(const char* pszPath, std::vector<SimDevice>& devices) {
+    std::ifstream file(pszPath);
+    if (!file) {
+        std::fprintf(stderr, "morva-sim: cannot read %s\n", pszPath);
+        return false;
+    }
+    std::string line;
+    for (int nLine = 1; std::getline(file, line); ++nLine) {
+        const size_t nStart = line.find_first_not_of(" \t");
+        if (nStart == std::string::npos || line[nStart] == '#')
+            continue;
+        if (!AddDevice(line, std::string(pszPath) + ":" + std::to_string(nLine), devices)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ParseCount(const char* pszText, long nMax, long& nValue) {
+    char* pEnd = nullptr;
+    nValue = std::strtol(pszText, &pEnd, 10);
+    return *pszText != '\0' && *pEnd == '\0' && nValue >= 0 && nValue <= nMax;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static const option kLongOptions[] = {{"device", required_argument, nullptr, 'd'},
+                                          {"config", required_argument, nullptr, 'c'},
+                                          {"generate", required_argument, nullptr, 'g'},
+                                          {"bind", required_argument, nullptr, 'b'},
+                                          {"port", required_argument, nullptr, 'p'},
+                                          {"exit-after", required_argument, nullptr, 'x'},
+                                          {"seed", required_argument, nullptr, 's'},
+                                          {"quiet", no_argument, nullptr, 'q'},
+                                          {"help", no_argument, nullptr, 'h'},
+                                          {"version", no_argument, nullptr, 'V'},
+                                          {nullptr, 0, nullptr, 0}};
+    std::vector<SimDevice> devices;
+    SimulatorOptions options;
+    int nOption;
+    long nValue = 0;
+    while ((nOption = getopt_long(argc, argv, "", kLongOptions, nullptr)) != -1) {
+        switch (nOption) {
+            case 'd':
+                if (!AddDevice(optarg, "--device", devices))
+                    return 2;
+                break;
+            case 'c':
+                if (!ReadConfig(optarg, devices))
+                    return 2;
+                break;
+            case 'g':
+                if (!ParseCount(optarg, 1000, nValue)) {
+                    std::fputs("morva-sim: --generate wants a count from 0 to 1000\n", stderr);
+                    return 2;
+                }
+                for (long i = 1; i <= nValue; ++i) {
+                    char szSpec[96];
+                    std::snprintf(szSpec, sizeof szSpec,
+                                  "serial=SIM%03ld host=sim%03ld firmware=1.0", i, i);
+                    AddDevice(szSpec, "--generate", devices);
+                }
+                break;
+            case 'b':
+                if (inet_pton(AF_INET, optarg, &options.bindAddress) != 1) {
+                    std::fprintf(stderr, "morva-sim: not an IPv4 address: %s\n", optarg);
+                    return 2;
+                }
+                break;
+            case 'p':
+                if (!ParseCount(optarg, 65535, nValue)) {
+                    std::fputs("morva-sim: --port wants a port number\n", stderr);
+                    return 2;
+                }
+                options.nPort = static_cast<unsigned short>(nValue);
+                break;
+            case 'x':
+                if (!ParseCount(optarg, 86400, nValue)) {
+                    std::fputs("morva-sim: --exit-after wants seconds from 0 to 86400\n", stderr);
+                    return 2;
+                }
+                options.nExitAfterMs = static_cast<int>(nValue * 1000);
+                break;
+            case 's':
+                if (!ParseCount(optarg, 0x7FFFFFFF, nValue)) {
+                    std::fputs("morva-sim: --seed wants a number\n", stderr);
+                    return 2;
+                }
+                options.nSeed = static_cast<unsigned>(nValue);
+                break;
+            case 'q':
+                options.bQuiet = true;
+                break;
+            case 'h':
+                std::fputs(kUsage, stdout);
+                std::fputs(kSimDeviceHelp, stdout);
+                return 0;
+            case 'V':
+                std::puts("morva-sim " MORVA_VERSION);
+                return 0;
+            default:
+                std::fputs(kUsage, stderr);
+                return 2;
+        }
+    }
+    if (optind < argc) {
+        std::fprintf(stderr, "morva-sim: unexpected argument '%s'\n", argv[optind]);
+        return 2;
+    }
+    if (devices.empty()) {
+        std::fputs("morva-sim: no device given (--device, --config or --generate)\n", stderr);
+        return 2;
+    }
+    Simulator simulator(std::move(devices), options);
+    if (!simulator.Open())
+        return 1;
+    simulator.Run();
+    return 0;
+}
