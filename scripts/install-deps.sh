@@ -4,7 +4,7 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++)
-test_packages=(libgtest-dev clang-format iproute2 jq)
+test_packages=(libgtest-dev libbenchmark-dev clang-format iproute2 jq time)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == test ]]; then

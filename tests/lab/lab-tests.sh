@@ -31,7 +31,7 @@ check() {
 start_sim() {
   local host=$1 log="$WORK/$2.log"
   shift 2
-  lab_exec "$host" "$SIM" --exit-after 120 "$@" 2>"$log" &
+  lab_spawn "$host" "$log" "$SIM" --exit-after 120 "$@"
   lab_wait_for "$log" "listening on"
 }
 

@@ -21,6 +21,15 @@ lab_exec() {
   ip netns exec "$(lab_ns "$host")" "$@"
 }
 
+# lab_spawn HOST LOG COMMAND...: starts a command in the background on a host, its
+# standard error in LOG. lab_stop_processes and lab_down end it.
+lab_spawn() {
+  local ns log=$2
+  ns=$(lab_ns "$1")
+  shift 2
+  ip netns exec "$ns" "$@" 2>"$log" &
+}
+
 # Exits with the skip status when this machine does not let us make namespaces.
 lab_require_rights() {
   if ! command -v ip >/dev/null; then

@@ -80,7 +80,8 @@ int ParseOptions(int argc, char** argv, Options& options) {
 // True when the terminal takes UTF-8: by the locale, or, where the named locale is not
 // installed, by its name (de_DE.UTF-8 on a machine that only has C.UTF-8).
 bool OutputIsUtf8() {
-    if (std::setlocale(LC_ALL, "") != nullptr) {
+    // Only the character type matters here, and loading it alone keeps start-up quick.
+    if (std::setlocale(LC_CTYPE, "") != nullptr) {
         return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     }
     for (const char* pszVariable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -100,7 +101,8 @@ int main(int argc, char** argv) {
     if (const int nExit = ParseOptions(argc, argv, options); nExit >= 0) {
         return nExit;
     }
-    const bool bUtf8 = OutputIsUtf8();
+    // JSON is always UTF-8; the locale only decides how the report is printed.
+    const bool bUtf8 = options.bJson || OutputIsUtf8();
 
     ws::WSADATA data{};
     if (ws::WSAStartup(0x0202, &data) != 0) {

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Measures whole searches on real sockets in the network lab:
+#  - a search with no answers: wall time (the quiet period is 3.9 s), CPU time, peak memory;
+#  - the time from the program's start to its first request on the wire;
+#  - replies during a flood of 20,000 junk datagrams a second.
+# Usage: search-bench.sh MORVA_FIND MORVA_SIM   (BENCH_RUNS=N repeats the measurements)
+set -uo pipefail
+
+FIND=$(realpath "$1")
+SIM=$(realpath "$2")
+RUNS=${BENCH_RUNS:-1}
+source "$(dirname "$0")/../tests/lab/lab.sh"
+lab_require_rights
+
+WORK=$(mktemp -d)
+trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+lab_up
+lab_add_host 1 10
+lab_add_host 1 11
+lab_add_host 1 12
+lab_check_isolated pc
+failed=0
+
+echo "== Search with no answers (quiet period 3.9 s)"
+for ((run = 1; run <= RUNS; run++)); do
+  # bash's time gives CPU in milliseconds (it includes /usr/bin/time, a bound from above);
+  # /usr/bin/time gives the peak memory.
+  lab_exec pc bash -c 'TIMEFORMAT="%3R %3U %3S"; time /usr/bin/time -f %M -o "$1" "$0" >/dev/null 2>&1' \
+    "$FIND" "$WORK/rss" 2>"$WORK/time"
+  read -r wall user sys <"$WORK/time"
+  rss=$(tail -n 1 "$WORK/rss")
+  awk -v w="$wall" -v u="$user" -v s="$sys" -v m="$rss" 'BEGIN {
+    printf "wall %.3f s (%+.2f %% over 3.9 s), CPU %.0f ms (user %.0f, sys %.0f), peak RSS %d kB\n",
+      w, (w - 3.9) / 3.9 * 100, (u + s) * 1000, u * 1000, s * 1000, m }'
+done
+
+echo "== First request on the wire after the program starts"
+lab_spawn h1-10 "$WORK/sim.log" "$SIM" --exit-after 60 --device "serial=T1"
+lab_wait_for "$WORK/sim.log" "listening on"
+for ((run = 1; run <= RUNS; run++)); do
+  seen=$(wc -l <"$WORK/sim.log")
+  lab_exec pc bash -c 'echo "$EPOCHREALTIME" >&2; exec "$0" --json' "$FIND" >/dev/null 2>"$WORK/start"
+  start=$(head -n 1 "$WORK/start")
+  request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | cut -d ' ' -f 1)
+  awk -v a="$start" -v b="$request" 'BEGIN { printf "first request %.2f ms after start\n", (b - a) * 1000 }'
+done
+lab_stop_processes
+wait 2>/dev/null
+
+echo "== Replies during a flood of 20000 junk datagrams a second"
+lab_spawn h1-10 "$WORK/flood.log" "$SIM" --exit-after 60 --device "reply=junk flood=20000 flood-ms=3000"
+lab_spawn h1-11 "$WORK/f1.log" "$SIM" --exit-after 60 --device "serial=F1 delay=1000"
+lab_spawn h1-12 "$WORK/f2.log" "$SIM" --exit-after 60 --device "serial=F2 delay=2500"
+for log in flood f1 f2; do lab_wait_for "$WORK/$log.log" "listening on"; done
+lab_exec pc /usr/bin/time -f "%e %U %S %M" -o "$WORK/time" "$FIND" --json >"$WORK/flood.json" 2>/dev/null
+read -r wall user sys rss < <(tail -n 1 "$WORK/time")
+found=$(jq -r '[.devices[].serial_number] | join(" ")' "$WORK/flood.json")
+echo "found: $found; wall $wall s, CPU $(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", (u + s) * 1000 }') ms"
+if [[ $found != "F1 F2" ]]; then
+  echo "FAIL: a real reply was lost during the flood"
+  failed=1
+fi
+exit $failed
