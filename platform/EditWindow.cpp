@@ -7,7 +7,7 @@
 namespace platform {
 
 EditWindow::EditWindow(HWND hParent, int nId, DWORD dwStyle)
-    : NativeWindow(hParent, nId, dwStyle) {}
+    : NativeWindow(hParent, nId, dwStyle, WindowKind::Edit) {}
 
 bool EditWindow::IsMultiLine() const {
     return (Style() & ES_MULTILINE) != 0;
@@ -57,6 +57,9 @@ LRESULT EditWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return static_cast<LRESULT>(m_dwLimit);
         case EM_SETSEL:
             SetSelection(static_cast<int>(wParam), static_cast<int>(lParam));
+            if (m_pPeer != nullptr) {
+                m_pPeer->SelectionChanged();
+            }
             return 0;
         case EM_GETSEL:
             if (wParam != 0) {
@@ -75,6 +78,9 @@ LRESULT EditWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 static_cast<long long>(m_nFirstVisibleLine) + static_cast<int>(lParam);
             m_nFirstVisibleLine =
                 static_cast<int>(std::clamp<long long>(nTarget, 0, LineCount() - 1));
+            if (m_pPeer != nullptr) {
+                m_pPeer->ScrollChanged();
+            }
             return TRUE;
         }
         case EM_GETFIRSTVISIBLELINE:

@@ -17,6 +17,9 @@ public:
 
     bool IsMultiLine() const;
     int LineCount() const;
+    int SelectionStart() const { return m_nSelStart; }
+    int SelectionEnd() const { return m_nSelEnd; }
+    int FirstVisibleLine() const { return m_nFirstVisibleLine; }
 
 private:
     void SetSelection(int nStart, int nEnd);

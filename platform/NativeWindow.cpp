@@ -3,6 +3,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "UiBackend.h"
 #include "WinMessages.h"
 #include "Wnd.h"
 
@@ -38,8 +39,8 @@ void AdoptTopLevelWindow(std::unique_ptr<NativeWindow> window) {
     TopLevelWindows().push_back(std::move(window));
 }
 
-NativeWindow::NativeWindow(HWND hParent, int nId, DWORD dwStyle)
-    : m_hParent(hParent), m_nId(nId), m_dwStyle(dwStyle) {
+NativeWindow::NativeWindow(HWND hParent, int nId, DWORD dwStyle, WindowKind kind)
+    : m_hParent(hParent), m_nId(nId), m_dwStyle(dwStyle), m_kind(kind) {
     LiveWindows().insert(this);
 }
 
@@ -56,6 +57,9 @@ LRESULT NativeWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT:
             m_strText = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
+            if (m_pPeer != nullptr) {
+                m_pPeer->TextChanged();
+            }
             return TRUE;
         case WM_GETTEXTLENGTH:
             return static_cast<LRESULT>(m_strText.size());
@@ -131,7 +135,14 @@ HWND GetDlgItem(HWND hDlg, int nIDDlgItem) {
 }
 
 HWND GetParent(HWND hWnd) {
-    return IsWindow(hWnd) ? hWnd->Parent() : nullptr;
+    if (!IsWindow(hWnd)) {
+        return nullptr;
+    }
+    // A dialog's parent, as GetParent gives it, is its owner.
+    if (hWnd->Kind() == platform::WindowKind::Dialog) {
+        return hWnd->OwnerWindow();
+    }
+    return hWnd->Parent();
 }
 
 BOOL SetWindowTextA(HWND hWnd, const char* pszText) {
@@ -141,6 +152,12 @@ BOOL SetWindowTextA(HWND hWnd, const char* pszText) {
 BOOL DestroyWindow(HWND hWnd) {
     if (!IsWindow(hWnd)) {
         return FALSE;
+    }
+    // A dialog leaves the screen before its windows go.
+    if (hWnd->Kind() == platform::WindowKind::Dialog) {
+        if (platform::UiBackend* pBackend = platform::CurrentUiBackend()) {
+            pBackend->DestroyView(hWnd);
+        }
     }
     hWnd->SendDestroy();
     // WM_DESTROY handlers may have destroyed the window already (deleting the object
@@ -153,4 +170,82 @@ BOOL DestroyWindow(HWND hWnd) {
         IsWindow(hParent) ? hParent->ReleaseChild(hWnd)
                           : platform::TakeOut(platform::TopLevelWindows(), hWnd);
     return TRUE;
+}
+
+namespace {
+
+HWND g_hFocus = nullptr;
+
+void NotifyState(HWND hWnd) {
+    if (hWnd->m_pPeer != nullptr) {
+        hWnd->m_pPeer->StateChanged();
+    }
+}
+
+}  // namespace
+
+BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
+    if (!IsWindow(hWnd)) {
+        return FALSE;
+    }
+    const BOOL bWasDisabled = hWnd->m_bEnabled ? FALSE : TRUE;
+    hWnd->m_bEnabled = bEnable != FALSE;
+    NotifyState(hWnd);
+    return bWasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND hWnd) {
+    return IsWindow(hWnd) && hWnd->m_bEnabled ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND hWnd, int nCmdShow) {
+    if (!IsWindow(hWnd)) {
+        return FALSE;
+    }
+    const BOOL bWasVisible = hWnd->m_bVisible ? TRUE : FALSE;
+    hWnd->m_bVisible = nCmdShow != SW_HIDE;
+    NotifyState(hWnd);
+    return bWasVisible;
+}
+
+BOOL IsWindowVisible(HWND hWnd) {
+    return IsWindow(hWnd) && hWnd->m_bVisible ? TRUE : FALSE;
+}
+
+BOOL GetWindowRect(HWND hWnd, RECT* pRect) {
+    if (!IsWindow(hWnd) || pRect == nullptr) {
+        return FALSE;
+    }
+    *pRect = hWnd->m_rect;
+    return TRUE;
+}
+
+BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL /*bRepaint*/) {
+    if (!IsWindow(hWnd)) {
+        return FALSE;
+    }
+    hWnd->m_rect = {x, y, x + nWidth, y + nHeight};
+    if (hWnd->m_pPeer != nullptr) {
+        hWnd->m_pPeer->Moved();
+    }
+    return TRUE;
+}
+
+HWND SetFocus(HWND hWnd) {
+    HWND hPrevious = IsWindow(g_hFocus) ? g_hFocus : nullptr;
+    if (IsWindow(hWnd)) {
+        g_hFocus = hWnd;
+        if (hWnd->m_pPeer != nullptr) {
+            hWnd->m_pPeer->Focus();
+        }
+    }
+    return hPrevious;
+}
+
+HWND GetFocus() {
+    return IsWindow(g_hFocus) ? g_hFocus : nullptr;
+}
+
+void NoteFocus(HWND hWnd) {
+    g_hFocus = hWnd;
 }

@@ -12,14 +12,21 @@
 #include <vector>
 
 #include "WinTypes.h"
+#include "WindowPeer.h"
 
 class CWnd;
 
+struct RECT {
+    int left, top, right, bottom;
+};
+
 namespace platform {
+
+enum class WindowKind { Dialog, Static, Button, Edit, ListBox, GroupBox, Picture };
 
 class NativeWindow {
 public:
-    NativeWindow(HWND hParent, int nId, DWORD dwStyle);
+    NativeWindow(HWND hParent, int nId, DWORD dwStyle, WindowKind kind = WindowKind::Static);
     NativeWindow(const NativeWindow&) = delete;
     NativeWindow& operator=(const NativeWindow&) = delete;
     virtual ~NativeWindow();
@@ -43,12 +50,22 @@ public:
 
     int Id() const { return m_nId; }
     DWORD Style() const { return m_dwStyle; }
+    WindowKind Kind() const { return m_kind; }
     HWND Parent() const { return m_hParent; }
+    virtual HWND OwnerWindow() const { return nullptr; }
     const std::string& Text() const { return m_strText; }
     HWND FindChild(int nId) const;
+    const std::vector<std::unique_ptr<NativeWindow>>& Children() const { return m_children; }
 
     // The CWnd object that sees this window's messages first, if any.
     CWnd* m_pAttached = nullptr;
+    // What draws the window; none while it is not on screen.
+    WindowPeer* m_pPeer = nullptr;
+    bool m_bEnabled = true;
+    bool m_bVisible = true;
+    bool m_bDefaultButton = false;
+    // Top-level windows: screen coordinates; controls: their parent's client coordinates.
+    RECT m_rect = {0, 0, 0, 0};
 
 protected:
     std::string m_strText;
@@ -57,6 +74,7 @@ private:
     HWND m_hParent;
     int m_nId;
     DWORD m_dwStyle;
+    WindowKind m_kind;
     bool m_bDestroying = false;
     std::vector<std::unique_ptr<NativeWindow>> m_children;
 };
@@ -71,6 +89,18 @@ BOOL IsWindow(HWND hWnd);
 BOOL SetWindowTextA(HWND hWnd, const char* pszText);
 // Destroys a window and its children; a top-level window is destroyed by whoever made it.
 BOOL DestroyWindow(HWND hWnd);
+BOOL EnableWindow(HWND hWnd, BOOL bEnable);
+BOOL IsWindowEnabled(HWND hWnd);
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 5;
+BOOL ShowWindow(HWND hWnd, int nCmdShow);
+BOOL IsWindowVisible(HWND hWnd);
+BOOL GetWindowRect(HWND hWnd, RECT* pRect);
+BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL bRepaint);
+HWND SetFocus(HWND hWnd);
+HWND GetFocus();
+// The focus as the user moved it on screen; no message, no peer call.
+void NoteFocus(HWND hWnd);
 
 namespace platform {
 // Makes a top-level window (a dialog); the toolkit keeps it until DestroyWindow.

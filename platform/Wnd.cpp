@@ -1,5 +1,30 @@
 #include "Wnd.h"
 
+#include "MessageQueue.h"
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+
+// Finds the entry for a message: WM_COMMAND by notification code and control id, the
+// others by message alone; a derived class's map comes before its base's.
+const MessageMapEntry* FindEntry(const MessageMap* pMap, UINT message, WPARAM wParam) {
+    for (; pMap != nullptr; pMap = pMap->pBase) {
+        for (const MessageMapEntry& entry : pMap->entries) {
+            if (entry.message != message) {
+                continue;
+            }
+            if (message != WM_COMMAND ||
+                (entry.code == HIWORD(wParam) && entry.id == LOWORD(wParam))) {
+                return &entry;
+            }
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 CWnd::~CWnd() {
     if (HWND hWnd = Detach()) {
         DestroyWindow(hWnd);
@@ -7,6 +32,13 @@ CWnd::~CWnd() {
 }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const MessageMapEntry* pEntry = FindEntry(GetMessageMap(), message, wParam)) {
+        return pEntry->handler(this, wParam, lParam);
+    }
+    return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return Default(message, wParam, lParam);
 }
 
@@ -34,9 +66,31 @@ HWND CWnd::Detach() {
 
 BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
     HWND hParent = pParent != nullptr ? pParent->m_hWnd : nullptr;
-    return Attach(GetDlgItem(hParent, static_cast<int>(nID)));
+    return Attach(::GetDlgItem(hParent, static_cast<int>(nID)));
 }
 
 void CWnd::SetWindowText(const char* pszText) {
     SetWindowTextA(m_hWnd, pszText);
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
+    return IsWindow(hWnd) ? hWnd->m_pAttached : nullptr;
+}
+
+CWinApp::CWinApp() {
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_pApp == this) {
+        g_pApp = nullptr;
+    }
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* /*pMsg*/) {
+    return FALSE;
+}
+
+CWinApp* AfxGetApp() {
+    return g_pApp;
 }

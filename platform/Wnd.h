@@ -1,9 +1,60 @@
-// CWnd and CEdit: objects that attach to native windows and see their messages first,
-// as the Windows toolkit's window classes do.
+// CWnd and the control classes: objects that attach to native windows and see their
+// messages first, with message maps that bind messages and command ids to handlers, as
+// the Windows toolkit's classes do.
 #pragma once
 
+#include <span>
+
+#include "MessageQueue.h"
 #include "NativeWindow.h"
+#include "WinMessages.h"
 #include "WinTypes.h"
+
+class CWnd;
+class CScrollBar;
+
+// One message-map entry: the message, for WM_COMMAND the notification code and the
+// control id, and the handler, called through a small adapter for its signature.
+struct MessageMapEntry {
+    UINT message;
+    UINT code;
+    int id;
+    LRESULT (*handler)(CWnd* pWnd, WPARAM wParam, LPARAM lParam);
+};
+
+struct MessageMap {
+    const MessageMap* pBase;
+    std::span<const MessageMapEntry> entries;
+};
+
+namespace platform {
+template <class T, void (T::*Handler)()>
+LRESULT CallVoid(CWnd* pWnd, WPARAM, LPARAM) {
+    (static_cast<T*>(pWnd)->*Handler)();
+    return 0;
+}
+template <class T, void (T::*Handler)(UINT, UINT, CScrollBar*)>
+LRESULT CallScroll(CWnd* pWnd, WPARAM wParam, LPARAM lParam) {
+    (static_cast<T*>(pWnd)->*Handler)(LOWORD(wParam), HIWORD(wParam),
+                                      reinterpret_cast<CScrollBar*>(lParam));
+    return 0;
+}
+template <class T, void* (T::*Handler)()>
+LRESULT CallQuery(CWnd* pWnd, WPARAM, LPARAM) {
+    return reinterpret_cast<LRESULT>((static_cast<T*>(pWnd)->*Handler)());
+}
+}  // namespace platform
+
+#define ON_COMMAND_ID(id, cls, fn) \
+    { WM_COMMAND, BN_CLICKED, id, &platform::CallVoid<cls, &cls::fn> }
+#define ON_CONTROL_ID(code, id, cls, fn) \
+    { WM_COMMAND, code, id, &platform::CallVoid<cls, &cls::fn> }
+#define ON_MESSAGE_VOID(message, cls, fn) \
+    { message, 0, 0, &platform::CallVoid<cls, &cls::fn> }
+#define ON_MESSAGE_SCROLL(message, cls, fn) \
+    { message, 0, 0, &platform::CallScroll<cls, &cls::fn> }
+#define ON_MESSAGE_QUERY(message, cls, fn) \
+    { message, 0, 0, &platform::CallQuery<cls, &cls::fn> }
 
 class CWnd {
 public:
@@ -13,9 +64,10 @@ public:
     // Destroys the window that is still attached, as the toolkit's window objects do.
     virtual ~CWnd();
 
-    // Every message of the attached window passes here; what a class does not handle
-    // goes on to Default.
+    // Every message of the attached window passes here: the message map first, then
+    // what the class does by default.
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual const MessageMap* GetMessageMap() const { return nullptr; }
     // The window class's own handling of a message.
     LRESULT Default(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -26,8 +78,32 @@ public:
 
     HWND GetSafeHwnd() const { return m_hWnd; }
     void SetWindowText(const char* pszText);
+    HWND GetDlgItem(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
+    static CWnd* FromHandlePermanent(HWND hWnd);
 
     HWND m_hWnd = nullptr;
+
+protected:
+    // What the class does with a message its map does not name.
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 };
 
 class CEdit : public CWnd {};
+class CScrollBar : public CWnd {};
+
+// The program object: start-up, message pre-translation and the main window.
+class CWinApp {
+public:
+    CWinApp();
+    virtual ~CWinApp();
+    CWinApp(const CWinApp&) = delete;
+    CWinApp& operator=(const CWinApp&) = delete;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    // Sees every message the modal loops take, before it is dispatched; TRUE eats it.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+
+    CWnd* m_pMainWnd = nullptr;
+};
+
+CWinApp* AfxGetApp();

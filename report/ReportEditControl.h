@@ -1,5 +1,6 @@
-// The report's edit control object: it holds the report back from the control while the
-// user drags a scroll-bar thumb.
+// The report's edit control object: while the user drags a scroll-bar thumb it holds the
+// report back from the control; when the drag ends it brings the control up to date and
+// tells its parent.
 #pragma once
 
 #include "platform/Wnd.h"
@@ -9,4 +10,11 @@ public:
     bool m_bThumbTracking = false;  // set while a scroll-bar thumb is held
     UINT m_nNotifyID = 0;           // id sent with the end-of-drag notification
     UINT m_nNotifyCode = 0;         // code sent with the end-of-drag notification
+
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
+    const MessageMap* GetMessageMap() const override;
+
+private:
+    void TrackScroll(UINT message, UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
 };

@@ -27,6 +27,45 @@ constexpr LPARAM kScrollToEnd = 0x7FFFFFFF;
 CReportWindow::CReportWindow()
     : CDialogEx(kTemplateId), m_pReportEdit(new (std::nothrow) CReportEditControl) {}
 
+namespace {
+const MessageMapEntry kReportWindowEntries[] = {
+    ON_MESSAGE_VOID(WM_DESTROY, CReportWindow, OnDestroy),
+};
+const MessageMap kReportWindowMap = {nullptr, kReportWindowEntries};
+}  // namespace
+
+const MessageMap* CReportWindow::GetMessageMap() const {
+    return &kReportWindowMap;
+}
+
+void CReportWindow::OnDestroy() {
+    m_bAutoFlush = true;
+    m_nReportEditID = 0;
+    Default(WM_DESTROY, 0, 0);
+    // The control's window is destroyed with the control object, if it is still there.
+    delete InterlockedExchangePointer(&m_pReportEdit, static_cast<CReportEditControl*>(nullptr));
+}
+
+void CReportWindow::HandleReportKey(UINT nChar) {
+    HWND hEdit = ReportEditWindow();
+    switch (nChar) {
+        case 1:  // Ctrl+A
+            if (hEdit != nullptr) {
+                SendMessageA(hEdit, EM_SETSEL, 0, -1);
+            }
+            break;
+        case '+':
+            WriteSeparator();
+            if (hEdit != nullptr) {
+                const auto nEnd = static_cast<LPARAM>(m_strReport.size());
+                SendMessageA(hEdit, EM_SETSEL, static_cast<WPARAM>(nEnd), nEnd);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
 CReportWindow::~CReportWindow() {
     m_bAutoFlush = true;
     m_nReportEditID = 0;
@@ -36,7 +75,7 @@ CReportWindow::~CReportWindow() {
 }
 
 HWND CReportWindow::ReportEditWindow() const {
-    return m_nReportEditID != 0 ? GetDlgItem(m_hWnd, m_nReportEditID) : nullptr;
+    return m_nReportEditID != 0 ? ::GetDlgItem(m_hWnd, m_nReportEditID) : nullptr;
 }
 
 bool CReportWindow::EndsWithLineBreakAt(size_t nFromEnd) const {

@@ -32,6 +32,13 @@ public:
     void FlushReport();
     void ResetReport();
 
+    // Ctrl+A (1) selects the whole report; "+" closes its paragraph and puts the caret
+    // at its end. The application hands every typed character here.
+    void HandleReportKey(UINT nChar);
+    // WM_DESTROY: from here on writes change the report text only.
+    void OnDestroy();
+    const MessageMap* GetMessageMap() const override;
+
     CReportEditControl* m_pReportEdit;
     int m_nReportEditID = 0;
     const char* m_pszTitle = "(unknown)";

@@ -3,8 +3,8 @@
 # are missing. Usage: scripts/install-deps.sh [build|test]
 set -euo pipefail
 
-build_packages=(cmake ninja-build g++)
-test_packages=(libgtest-dev libbenchmark-dev clang-format iproute2 jq time)
+build_packages=(cmake ninja-build g++ libfltk1.3-dev fluid)
+test_packages=(libgtest-dev libbenchmark-dev clang-format iproute2 jq time xvfb xauth xdotool)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == test ]]; then

@@ -22,5 +22,6 @@ for variant in normal sanitize; do
   cmake --build "$build_dir" -j "$jobs"
   echo "== Testing ($variant)"
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
 done

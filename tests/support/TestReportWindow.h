@@ -3,6 +3,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/WinMessages.h"
 #include "report/AppGlobals.h"
@@ -13,7 +15,8 @@ namespace test {
 inline constexpr int kReportEditId = 1003;
 
 inline constexpr DialogControl kReportControls[] = {
-    {kReportEditId, ControlKind::Edit, "", 7, 110, 446, 178, ES_MULTILINE | ES_READONLY},
+    {kReportEditId, ControlKind::Edit, "", 7, 110, 446, 178,
+     ES_MULTILINE | ES_READONLY | WS_VISIBLE},
 };
 inline constexpr DialogTemplate kReportTemplate = {102, 460, 300, 0, "test", kReportControls};
 inline constexpr DialogTemplate kTemplateWithoutEdit = {102, 460, 300, 0, "test", {}};
@@ -46,7 +49,17 @@ public:
         return TRUE;
     }
 
-    HWND Edit() const { return GetDlgItem(m_hWnd, kReportEditId); }
+    // Counts the end-of-drag notifications that reach the window.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_NOTIFY) {
+            const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+            m_notifications.push_back({static_cast<UINT>(wParam), pHeader->code});
+        }
+        return CReportWindow::WindowProc(message, wParam, lParam);
+    }
+    std::vector<std::pair<UINT, UINT>> m_notifications;  // id and code
+
+    HWND Edit() const { return ::GetDlgItem(m_hWnd, kReportEditId); }
     std::string EditText() const { return Edit() != nullptr ? Edit()->Text() : std::string(); }
     std::string Banner() const {
         return std::string(

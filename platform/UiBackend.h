@@ -1,0 +1,31 @@
+// The seam between the dialogs and what shows them. The FLTK backend puts dialogs on the
+// screen and turns user input into messages; without a backend, dialogs exist in memory
+// only, which is what unit tests use.
+#pragma once
+
+#include "WinTypes.h"
+
+namespace platform {
+
+enum class PointerShape { Arrow, Wait };
+
+class UiBackend {
+public:
+    virtual ~UiBackend() = default;
+    // Places a new dialog's window (in pixels) and gives every window of it a peer.
+    virtual void CreateView(HWND hDialog) = 0;
+    virtual void ShowView(HWND hDialog) = 0;
+    virtual void DestroyView(HWND hDialog) = 0;
+    // Blocks until the user or the system did something; what they did arrives as
+    // posted messages.
+    virtual void WaitForEvents() = 0;
+    virtual void SetPointerShape(PointerShape shape) = 0;
+    // Draws what changed, at once, without taking input.
+    virtual void Flush() = 0;
+};
+
+// Puts a backend in place and returns the one it replaces.
+UiBackend* SetUiBackend(UiBackend* pBackend);
+UiBackend* CurrentUiBackend();
+
+}  // namespace platform

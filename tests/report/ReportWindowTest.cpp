@@ -1,0 +1,97 @@
+// The report window's scroll tracking, key handling and hand-over of its control.
+#include <gtest/gtest.h>
+
+#include "support/TestReportWindow.h"
+
+namespace {
+
+using test::Control;
+using test::TestReportWindow;
+
+void Scroll(HWND hEdit, UINT nCode, UINT message = WM_VSCROLL) {
+    SendMessageA(hEdit, message, MAKEWPARAM(static_cast<WORD>(nCode), 0), 0);
+}
+
+TEST(ScrollTracking, ThumbDragHoldsTheControlBackUntilItEnds) {
+    for (const UINT message : {WM_VSCROLL, WM_HSCROLL}) {
+        TestReportWindow report;
+        report.m_pReportEdit->m_nNotifyID = 1003;
+        report.m_pReportEdit->m_nNotifyCode = 8;
+        Scroll(report.Edit(), SB_THUMBTRACK, message);
+        report.WriteReport("during the drag\r\n");
+        Scroll(report.Edit(), SB_THUMBPOSITION, message);  // the thumb is let go
+        EXPECT_EQ(report.EditText(), report.Banner());
+        EXPECT_TRUE(report.m_notifications.empty());
+
+        Scroll(report.Edit(), SB_ENDSCROLL, message);
+        EXPECT_EQ(report.EditText(), report.Banner() + "during the drag\r\n");
+        EXPECT_EQ(SendMessageA(report.Edit(), EM_GETFIRSTVISIBLELINE, 0, 0), 2);
+        EXPECT_EQ(report.m_notifications, (std::vector<std::pair<UINT, UINT>>{{1003, 8}}));
+    }
+}
+
+TEST(ScrollTracking, EndScrollWithoutDragDoesNothing) {
+    TestReportWindow report;
+    report.m_pReportEdit->m_nNotifyID = 1003;
+    report.m_pReportEdit->m_nNotifyCode = 8;
+    report.m_pReportEdit->m_bThumbTracking = false;
+    Scroll(report.Edit(), SB_LINEDOWN);
+    Scroll(report.Edit(), SB_ENDSCROLL);
+    EXPECT_TRUE(report.m_notifications.empty());
+}
+
+TEST(ScrollTracking, WithoutNotifyIdTheDragEndStillFlushes) {
+    TestReportWindow report;
+    Scroll(report.Edit(), SB_THUMBTRACK);
+    report.WriteReport("held\r\n");
+    Scroll(report.Edit(), SB_ENDSCROLL);
+    EXPECT_EQ(report.EditText(), report.Banner() + "held\r\n");
+    EXPECT_TRUE(report.m_notifications.empty());
+}
+
+TEST(HandleReportKey, CtrlASelectsAllAndPlusClosesTheParagraph) {
+    TestReportWindow report;
+    report.WriteReport("line");
+    DWORD dwStart = 0;
+    DWORD dwEnd = 0;
+    auto selection = [&] {
+        SendMessageA(report.Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart),
+                     reinterpret_cast<LPARAM>(&dwEnd));
+        return std::make_pair(dwStart, dwEnd);
+    };
+    report.HandleReportKey(1);
+    EXPECT_EQ(selection(), std::make_pair(0u, static_cast<DWORD>(report.Banner().size())));
+
+    report.HandleReportKey('+');
+    const std::string expected = report.Banner() + "line\r\n\r\n";
+    EXPECT_EQ(report.m_strReport, expected);
+    EXPECT_EQ(selection(), std::make_pair(static_cast<DWORD>(expected.size()),
+                                          static_cast<DWORD>(expected.size())));
+    report.HandleReportKey('+');  // already ends with an empty line
+    report.HandleReportKey('a');
+    EXPECT_EQ(report.m_strReport, expected);
+}
+
+TEST(HandleReportKey, WithoutControlPlusStillSeparates) {
+    TestReportWindow report(Control::Absent);
+    report.HandleReportKey(1);
+    report.HandleReportKey('+');
+    EXPECT_EQ(report.m_strReport, report.Banner() + "\r\n");
+}
+
+TEST(OnDestroy, HandsTheControlOverOnceAndLaterWritesOnlyChangeTheText) {
+    TestReportWindow report;
+    HWND hEdit = report.Edit();
+    DestroyWindow(report.m_hWnd);
+    EXPECT_EQ(report.m_pReportEdit, nullptr);
+    EXPECT_EQ(report.m_nReportEditID, 0);
+    EXPECT_FALSE(IsWindow(hEdit));
+
+    report.WriteReport("after\r\n");
+    report.ResetReport();
+    report.WriteReport("ERROR: x\r\n");
+    EXPECT_EQ(report.m_strReport, report.Banner() + "\r\nERROR: x\r\n\r\n");
+    // The destructor finds no control object left to delete (ASan checks the rest).
+}
+
+}  // namespace

@@ -1,0 +1,34 @@
+// Helpers for tests of the real FLTK windows under Xvfb: wait for a condition with a
+// deadline while FLTK handles events, and drive the mouse and keys with xdotool.
+#pragma once
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace test {
+
+// Lets FLTK handle events until the condition holds; false after the deadline.
+inline bool PumpUntil(const std::function<bool()>& condition, double dSeconds = 10.0) {
+    const auto deadline = std::chrono::steady_clock::now() +
+                          std::chrono::milliseconds(static_cast<int>(dSeconds * 1000));
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        Fl::wait(0.02);
+    }
+    return true;
+}
+
+// Runs xdotool with the arguments and waits for it; X events it makes reach FLTK when
+// the test pumps next.
+inline bool XDoTool(const std::string& arguments) {
+    return std::system(("xdotool " + arguments).c_str()) == 0;
+}
+
+}  // namespace test
