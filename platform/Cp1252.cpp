@@ -22,18 +22,22 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
+char32_t CodePointOf(unsigned char byte) {
+    return byte >= 0x80 && byte <= 0x9F ? kUpperControls[byte - 0x80] : byte;
+}
+
 }  // namespace
+
+size_t Utf8LengthOfCp1252(unsigned char byte) {
+    const char32_t codePoint = CodePointOf(byte);
+    return codePoint < 0x80 ? 1 : codePoint < 0x800 ? 2 : 3;
+}
 
 std::string Cp1252ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 && byte <= 0x9F) {
-            AppendUtf8(out, kUpperControls[byte - 0x80]);
-        } else {
-            AppendUtf8(out, byte);
-        }
+        AppendUtf8(out, CodePointOf(static_cast<unsigned char>(c)));
     }
     return out;
 }

@@ -8,3 +8,6 @@
 // Converts every byte. The five bytes that Windows-1252 leaves undefined become U+FFFD,
 // so no C1 control character can reach a terminal from device text.
 std::string Cp1252ToUtf8(std::string_view text);
+
+// How many bytes the UTF-8 form of one Windows-1252 byte takes.
+size_t Utf8LengthOfCp1252(unsigned char byte);

@@ -1,0 +1,24 @@
+// Windows-1252 to UTF-8, as every text that leaves the program is converted.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Cp1252.h"
+
+namespace {
+
+TEST(Cp1252, ConvertsEveryByteAndKnowsItsLength) {
+    EXPECT_EQ(Cp1252ToUtf8("Ger\xE4t \x80 \x9F \x83"),
+              "Ger\xC3\xA4t \xE2\x82\xAC \xC5\xB8 \xC6\x92");
+    // Bytes Windows-1252 leaves undefined never become C1 control characters.
+    for (const char c : {'\x81', '\x8D', '\x8F', '\x90', '\x9D'}) {
+        EXPECT_EQ(Cp1252ToUtf8(std::string(1, c)), "\xEF\xBF\xBD");
+    }
+    for (int byte = 0; byte < 256; ++byte) {
+        const std::string one(1, static_cast<char>(byte));
+        EXPECT_EQ(Utf8LengthOfCp1252(static_cast<unsigned char>(byte)), Cp1252ToUtf8(one).size())
+            << byte;
+    }
+}
+
+}  // namespace
