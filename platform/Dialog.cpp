@@ -161,6 +161,14 @@ LRESULT CDialogEx::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             // The close box asks for Cancel, as the platform's dialog handling does.
             SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             return 0;
+        case WM_SETICON: {
+            auto* pDialog = static_cast<platform::DialogWindow*>(m_hWnd);
+            pDialog->m_pIcon = reinterpret_cast<const platform::IconResource*>(lParam);
+            if (pDialog->m_pPeer != nullptr) {
+                pDialog->m_pPeer->IconChanged();
+            }
+            return 0;
+        }
         case WM_NEXTDLGCTL:
             if (lParam != 0) {
                 HWND hControl = reinterpret_cast<HWND>(wParam);

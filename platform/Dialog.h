@@ -5,6 +5,7 @@
 #include <span>
 
 #include "NativeWindow.h"
+#include "Resources.h"
 #include "Wnd.h"
 
 using ControlKind = platform::WindowKind;
@@ -37,6 +38,8 @@ public:
     DialogWindow(HWND hParent, const DialogTemplate* pTemplate, HWND hOwner);
     const DialogTemplate* Template() const { return m_pTemplate; }
     HWND OwnerWindow() const override { return m_hOwner; }
+    // The window icon (WM_SETICON); one icon group serves both sizes here.
+    const IconResource* m_pIcon = nullptr;
 
 private:
     const DialogTemplate* m_pTemplate;

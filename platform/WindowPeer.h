@@ -18,6 +18,7 @@ public:
     virtual void ItemsChanged() {}
     virtual void Focus() {}
     virtual void Moved() {}
+    virtual void IconChanged() {}
 };
 
 }  // namespace platform

@@ -232,6 +232,15 @@ public:
             case WindowKind::ListBox:
             case WindowKind::Picture:
                 break;
+            case WindowKind::GroupBox: {
+                // The caption covers the frame's line just as wide as its text.
+                m_pWidget->copy_label(utf8.c_str());
+                int nWidth = 0, nHeight = 0;
+                m_pWidget->measure_label(nWidth, nHeight);
+                m_pWidget->size(utf8.empty() ? 0 : nWidth + 6, m_pWidget->h());
+                m_pWidget->redraw();
+                break;
+            }
             default:
                 m_pWidget->copy_label(utf8.c_str());
                 m_pWidget->redraw();
@@ -297,6 +306,22 @@ public:
 
     void Focus() override { m_pWidget->take_focus(); }
 
+    void IconChanged() override {
+        const auto* pDialog = static_cast<const DialogWindow*>(m_hWnd);
+        if (pDialog->m_pIcon == nullptr) {
+            return;
+        }
+        m_icons.clear();
+        std::vector<const Fl_RGB_Image*> sizes;
+        for (size_t i = 0; i < pDialog->m_pIcon->nSizes; ++i) {
+            const ImageResource& size = pDialog->m_pIcon->pSizes[i];
+            m_icons.push_back(
+                std::make_unique<Fl_PNG_Image>(nullptr, size.pData, static_cast<int>(size.nSize)));
+            sizes.push_back(m_icons.back().get());
+        }
+        static_cast<Fl_Window*>(m_pWidget)->icons(sizes.data(), static_cast<int>(sizes.size()));
+    }
+
     void Moved() override {
         if (m_hWnd->Kind() == WindowKind::Dialog) {
             m_pWidget->position(m_hWnd->m_rect.left, m_hWnd->m_rect.top);
@@ -306,6 +331,7 @@ public:
 private:
     HWND m_hWnd;
     Fl_Widget* m_pWidget;
+    std::vector<std::unique_ptr<Fl_PNG_Image>> m_icons;
 };
 
 struct View {

@@ -1,0 +1,18 @@
+// What the open-device dialog makes of one device entry: its list line, and the URL that
+// each way of opening it hands to the browser.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "shared/DeviceInfo.h"
+
+// Host name, "  (IPv4)", "  (IPv6)", and "  # serial" when the serial number differs from
+// the host name apart from the case of ASCII letters.
+std::string DeviceListLine(const DeviceEntry& device);
+
+enum class OpenBy { Name, IPv4Address, DoubleClick };
+
+// The URL for one way of opening: the first non-empty text the way tries, as
+// "http://%s/" ("http://[%s]/" for an IPv6 address); nothing when all are empty.
+std::optional<std::string> DeviceUrl(const DeviceEntry& device, OpenBy way);

@@ -1,0 +1,50 @@
+#include "FinderApp.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "FinderDialog.h"
+#include "platform/Resources.h"
+#include "platform/WinSock.h"
+#include "report/AppGlobals.h"
+#include "res/resource.h"
+
+CmorvalogfinderApp theApp;
+
+BOOL CmorvalogfinderApp::InitInstance() {
+    CWinApp::InitInstance();
+
+    ws::WSADATA data{};
+    if (ws::WSAStartup(0x0202, &data) != 0) {
+        std::fputs("Error: WSAStartup() failed.\n", stderr);
+        return FALSE;
+    }
+    if ((data.wVersion & 0xFF) != 2 || (data.wVersion >> 8) != 2) {
+        ws::WSACleanup();
+        std::fputs("Error: WSAStartup() returned wrong version.\n", stderr);
+        return FALSE;
+    }
+
+    std::memset(g_AppGlobals.szLanguageTag, 0, sizeof g_AppGlobals.szLanguageTag);
+    if (LoadStringA(nullptr, IDS_LANGUAGE_TAG, g_AppGlobals.szLanguageTag,
+                    sizeof g_AppGlobals.szLanguageTag) <= 0) {
+        std::strncpy(g_AppGlobals.szLanguageTag, "en-US", sizeof g_AppGlobals.szLanguageTag - 1);
+    }
+    g_AppGlobals.szLanguageTag[sizeof g_AppGlobals.szLanguageTag - 1] = '\0';
+
+    {
+        CmorvalogfinderDlg dialog;
+        m_pMainWnd = &dialog;
+        dialog.DoModal();
+        m_pMainWnd = nullptr;
+        ws::WSACleanup();
+    }
+    return FALSE;
+}
+
+BOOL CmorvalogfinderApp::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message == WM_CHAR && m_pMainWnd != nullptr) {
+        static_cast<CReportWindow*>(m_pMainWnd)->HandleReportKey(static_cast<UINT>(pMsg->wParam));
+    }
+    return CWinApp::PreTranslateMessage(pMsg);
+}

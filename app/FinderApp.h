@@ -1,0 +1,13 @@
+// CmorvalogfinderApp: starts Windows Sockets, takes the language tag from the resources,
+// runs the main finder dialog, and hands every typed character to the report.
+#pragma once
+
+#include "platform/Wnd.h"
+
+class CmorvalogfinderApp : public CWinApp {
+public:
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+};
+
+extern CmorvalogfinderApp theApp;

@@ -1,0 +1,86 @@
+#include "FinderDialog.h"
+
+#include "OpenDeviceDialog.h"
+#include "platform/Cursor.h"
+#include "report/AppGlobals.h"
+#include "res/resource.h"
+#include "shared/DeviceInfo.h"
+
+namespace {
+
+const MessageMapEntry kEntries[] = {
+    ON_COMMAND_ID(IDC_SEARCH, CmorvalogfinderDlg, OnSearch),
+    ON_COMMAND_ID(IDC_QUIT, CmorvalogfinderDlg, OnQuit),
+    ON_COMMAND_ID(IDC_OPEN_DEVICE, CmorvalogfinderDlg, OnOpenDevice),
+    ON_COMMAND_ID(IDC_SEARCH_AGAIN, CmorvalogfinderDlg, OnSearchAgain),
+};
+
+}  // namespace
+
+const MessageMap* CmorvalogfinderDlg::GetMessageMap() const {
+    static const MessageMap map = {CReportWindow::GetMessageMap(), kEntries};
+    return &map;
+}
+
+CmorvalogfinderDlg::CmorvalogfinderDlg() : m_hIcon(LoadIconW(nullptr, IDR_MAINFRAME_ICON)) {
+    m_nReportEditID = IDC_REPORT;
+    m_pszTitle = "morva-finder version " MORVA_VERSION;
+    m_pszLanguageTag = g_AppGlobals.szLanguageTag[0] != '\0' ? g_AppGlobals.szLanguageTag : "en-US";
+    m_pszBuildDate = __DATE__;
+    m_pszBuildTime = __TIME__;
+}
+
+BOOL CmorvalogfinderDlg::OnInitDialog() {
+    CReportWindow::OnInitDialog();
+    if (m_pReportEdit != nullptr) {
+        m_pReportEdit->m_nNotifyID = IDC_REPORT;
+        m_pReportEdit->m_nNotifyCode = 8;
+        m_pReportEdit->SubclassDlgItem(IDC_REPORT, this);
+    }
+    SetWindowText(m_pszTitle);
+    SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    ResetReport();
+    g_AppGlobals.pReportWindow = this;
+    // The first search starts once the modal loop runs, after this initialisation.
+    PostMessageA(m_hWnd, WM_COMMAND, IDC_SEARCH, 0);
+    return TRUE;
+}
+
+void CmorvalogfinderDlg::OnSearch() {
+    const HCURSOR hPrevious = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    ResetReport();
+    WriteSeparator();
+    theDeviceInfo.SearchDevices();
+    FlushReport();
+
+    const bool bFound = theDeviceInfo.m_nDevices > 0;
+    if (HWND hOpenDevice = GetDlgItem(IDC_OPEN_DEVICE)) {
+        EnableWindow(hOpenDevice, bFound);
+    }
+    if (HWND hSearchAgain = GetDlgItem(IDC_SEARCH_AGAIN)) {
+        EnableWindow(hSearchAgain, TRUE);
+    }
+    if (bFound) {
+        HWND hOpenDevice = GetDlgItem(IDC_OPEN_DEVICE);
+        SendMessageA(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hOpenDevice), TRUE);
+        SetFocus(hOpenDevice);
+        PostMessageA(m_hWnd, WM_COMMAND, IDC_OPEN_DEVICE, 0);
+    }
+    SetCursor(hPrevious);
+}
+
+void CmorvalogfinderDlg::OnSearchAgain() {
+    PostMessageA(m_hWnd, WM_COMMAND, IDC_SEARCH, 0);
+}
+
+void CmorvalogfinderDlg::OnQuit() {
+    PostMessageA(m_hWnd, WM_CLOSE, 0, 0);
+}
+
+void CmorvalogfinderDlg::OnOpenDevice() {
+    COpenDeviceDialog dialog;
+    if (dialog.DoModal() == IDOK) {
+        EndDialog(IDOK);
+    }
+}

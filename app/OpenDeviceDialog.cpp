@@ -1,0 +1,103 @@
+#include "OpenDeviceDialog.h"
+
+#include "platform/Shell.h"
+#include "report/AppGlobals.h"
+#include "report/Report.h"
+#include "report/ReportWindow.h"
+#include "res/resource.h"
+
+namespace {
+const MessageMapEntry kEntries[] = {
+    ON_COMMAND_ID(IDC_OPEN_BY_NAME, COpenDeviceDialog, OnOpenByName),
+    ON_COMMAND_ID(IDC_OPEN_BY_IPV4_ADDRESS, COpenDeviceDialog, OnOpenByIPv4Address),
+    ON_CONTROL_ID(LBN_DBLCLK, IDC_DEVICE_LIST, COpenDeviceDialog, OnDeviceListDblClk),
+    ON_CONTROL_ID(LBN_SELCHANGE, IDC_DEVICE_LIST, COpenDeviceDialog, OnDeviceListSelChange),
+};
+const MessageMap kMap = {nullptr, kEntries};
+}  // namespace
+
+COpenDeviceDialog::COpenDeviceDialog() : CDialogEx(IDD_OPEN_DEVICE) {}
+
+const MessageMap* COpenDeviceDialog::GetMessageMap() const {
+    return &kMap;
+}
+
+BOOL COpenDeviceDialog::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+
+    const CReportWindow* pReportWindow = g_AppGlobals.pReportWindow;
+    SetWindowText(pReportWindow != nullptr ? pReportWindow->m_pszTitle : "");
+
+    // Centred over the main dialog, its lower edge on the main dialog's lower edge.
+    RECT owner{};
+    RECT own{};
+    if (GetWindowRect(GetParent(m_hWnd), &owner) && GetWindowRect(m_hWnd, &own)) {
+        const int nWidth = own.right - own.left;
+        const int nHeight = own.bottom - own.top;
+        MoveWindow(m_hWnd, owner.left + ((owner.right - owner.left) - nWidth) / 2,
+                   owner.bottom - nHeight, nWidth, nHeight, TRUE);
+    }
+
+    HWND hList = GetDlgItem(IDC_DEVICE_LIST);
+    if (hList == nullptr || theDeviceInfo.m_nDevices < 1) {
+        EndDialog(IDCANCEL);
+        return TRUE;
+    }
+    for (int i = 0; i < theDeviceInfo.m_nDevices && i <= kMaxDevices - 1; ++i) {
+        const std::string line = DeviceListLine(theDeviceInfo.m_Devices[i]);
+        SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    }
+    SendMessageA(hList, LB_SETCURSEL, 0, 0);
+    // Selecting by program sends no notification: set the buttons for the first entry.
+    OnDeviceListSelChange();
+    return TRUE;
+}
+
+const DeviceEntry* COpenDeviceDialog::SelectedEntry() const {
+    const LRESULT nIndex = SendMessageA(GetDlgItem(IDC_DEVICE_LIST), LB_GETCURSEL, 0, 0);
+    if (nIndex < 0 || nIndex > kMaxDevices - 1 || nIndex >= theDeviceInfo.m_nDevices) {
+        return nullptr;
+    }
+    return &theDeviceInfo.m_Devices[nIndex];
+}
+
+void COpenDeviceDialog::OnDeviceListSelChange() {
+    const DeviceEntry* pEntry = SelectedEntry();
+    if (pEntry == nullptr) {
+        return;
+    }
+    EnableWindow(GetDlgItem(IDC_OPEN_BY_NAME),
+                 pEntry->szDNSName[0] != '\0' || pEntry->szHostName[0] != '\0');
+    EnableWindow(GetDlgItem(IDC_OPEN_BY_IPV4_ADDRESS), pEntry->szIPv4Address[0] != '\0');
+}
+
+void COpenDeviceDialog::OnOpenByName() {
+    OpenDevice(OpenBy::Name);
+}
+
+void COpenDeviceDialog::OnOpenByIPv4Address() {
+    OpenDevice(OpenBy::IPv4Address);
+}
+
+void COpenDeviceDialog::OnDeviceListDblClk() {
+    OpenDevice(OpenBy::DoubleClick);
+}
+
+void COpenDeviceDialog::OpenDevice(OpenBy way) {
+    const DeviceEntry* pEntry = SelectedEntry();
+    if (pEntry == nullptr) {
+        return;
+    }
+    const std::optional<std::string> url = DeviceUrl(*pEntry, way);
+    if (!url) {
+        return;
+    }
+    ReportSeparator();
+    ReportF(IsGermanLanguageTag(g_AppGlobals.szLanguageTag) ? "\xD6"
+                                                              "ffne: %s \r\n"
+                                                            : "Open: %s \r\n",
+            url->c_str());
+    ReportSeparator();
+    ShellExecuteA(nullptr, nullptr, url->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    EndDialog(IDOK);
+}

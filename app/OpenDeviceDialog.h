@@ -1,0 +1,27 @@
+// COpenDeviceDialog: lists the devices of the last search and opens the chosen one's web
+// page in the default browser, by name or by IP address. Ends with IDOK once a page was
+// handed to the browser.
+#pragma once
+
+#include "DeviceChoice.h"
+#include "platform/Dialog.h"
+
+class CReportTarget {};
+
+class COpenDeviceDialog : public CDialogEx, CReportTarget {
+public:
+    COpenDeviceDialog();
+
+    BOOL OnInitDialog() override;
+    const MessageMap* GetMessageMap() const override;
+
+    void OnOpenByName();
+    void OnOpenByIPv4Address();
+    void OnDeviceListDblClk();
+    void OnDeviceListSelChange();
+
+private:
+    // The table entry the list box has selected; none without a valid selection.
+    const DeviceEntry* SelectedEntry() const;
+    void OpenDevice(OpenBy way);
+};

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Renders the vector sources into the PNG images that the program carries inside itself.
+# Needs rsvg-convert (Debian: librsvg2-bin) and the DejaVu fonts (fonts-dejavu-core).
+set -euo pipefail
+cd "$(dirname "$0")"
+rsvg-convert -w 400 -h 100 logo-en.svg -o logo-en.png
+rsvg-convert -w 400 -h 95 logo-de.svg -o logo-de.png
+for size in 256 192 128 96 72 64 48 32 24 16; do
+  rsvg-convert -w "$size" -h "$size" icon.svg -o "icon-$size.png"
+done

@@ -1,0 +1,20 @@
+# Writes a C++ source and header that hold the given files as byte arrays, so the program
+# carries them inside itself. Run in script mode:
+#   cmake -DOUTPUT_DIR=... -DFILES="a.png|b.png" -P EmbedFiles.cmake
+string(REPLACE "|" ";" FILES "${FILES}")
+set(header "// Generated from app/res by cmake/EmbedFiles.cmake; do not edit.\n#pragma once\n#include <cstddef>\nnamespace embedded {\n")
+set(source "// Generated from app/res by cmake/EmbedFiles.cmake; do not edit.\n#include \"EmbeddedImages.h\"\nnamespace embedded {\n")
+foreach(file IN LISTS FILES)
+  get_filename_component(name "${file}" NAME)
+  string(MAKE_C_IDENTIFIER "${name}" symbol)
+  file(READ "${file}" bytes HEX)
+  string(LENGTH "${bytes}" hex_length)
+  math(EXPR size "${hex_length} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  string(APPEND header "extern const unsigned char ${symbol}[${size}];\ninline constexpr std::size_t ${symbol}_size = ${size};\n")
+  string(APPEND source "const unsigned char ${symbol}[${size}] = {${bytes}};\n")
+endforeach()
+string(APPEND header "}  // namespace embedded\n")
+string(APPEND source "}  // namespace embedded\n")
+file(WRITE "${OUTPUT_DIR}/res/EmbeddedImages.h" "${header}")
+file(WRITE "${OUTPUT_DIR}/res/EmbeddedImages.cpp" "${source}")

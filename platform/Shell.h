@@ -1,0 +1,20 @@
+// ShellExecuteA for the one thing the finder asks of the shell: open a URL in the
+// desktop's default browser.
+#pragma once
+
+#include <string>
+
+#include "WinTypes.h"
+
+inline constexpr int SW_SHOWNORMAL = 1;
+
+// Starts `xdg-open URL` directly (no shell reads the URL), waits for nothing and leaves
+// no zombie. Returns a value above 32 when the opener was started, as Windows does.
+intptr_t ShellExecuteA(HWND hWnd, const char* pszOperation, const char* pszFile,
+                       const char* pszParameters, const char* pszDirectory, int nShowCmd);
+
+namespace platform {
+// The seam: tests record the URL instead of starting a browser.
+using UrlOpener = bool (*)(const std::string& url);
+UrlOpener SetUrlOpener(UrlOpener opener);
+}  // namespace platform
