@@ -1,13 +1,10 @@
 #!/usr/bin/env bash
-# Builds morva-finder and starts it.
+# Builds morva-finder and starts it on your display. It searches your local networks at
+# once: it broadcasts "*IDN?" to UDP port 9959 on every interface.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh build
 cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF
 cmake --build build -j "$(nproc)"
-
-echo
-echo "The discovery core and the report are built (library targets in build/)."
-echo "The finder's window is not built yet, so there is nothing to start."
-exit 1
+exec build/morva-finder

@@ -79,7 +79,11 @@ public:
     int m_nShortSendNumber = -1;  // the send that reports 3 bytes sent
     std::deque<Event> m_events;
 
+    int m_nStartupResult = 0;
+    WORD m_wGrantedVersion = 0x0202;
+
     // What happened.
+    int m_nCleanups = 0;
     std::vector<std::string> m_sentTo;
     DWORD m_dwLastSend = 0;
     int m_nSelects = 0;
@@ -91,10 +95,13 @@ public:
     DWORD Now() override { return m_dwNow; }
 
     int Startup(WORD, ws::WSADATA* pData) override {
-        pData->wVersion = pData->wHighVersion = 0x0202;
+        pData->wVersion = pData->wHighVersion = m_wGrantedVersion;
+        return m_nStartupResult;
+    }
+    int Cleanup() override {
+        ++m_nCleanups;
         return 0;
     }
-    int Cleanup() override { return 0; }
 
     ws::SOCKET Socket(int, int, int) override {
         if (m_nSocketError != 0) {

@@ -1,0 +1,213 @@
+// The finder's dialogs and start-up, run through their modal loops without a screen: a
+// scripted user, a scripted network, and a recording browser.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FinderApp.h"
+#include "FinderDialog.h"
+#include "platform/ListBoxWindow.h"
+#include "platform/Shell.h"
+#include "report/AppGlobals.h"
+#include "res/resource.h"
+#include "support/FakeNetwork.h"
+#include "support/ScriptedUi.h"
+
+namespace {
+
+using test::FakeNetwork;
+using test::ScriptedUi;
+
+std::vector<std::string> g_opened;
+
+bool RecordUrl(const std::string& url) {
+    g_opened.push_back(url);
+    return true;
+}
+
+class FinderDialog : public testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFinderResources();
+        SetLanguage("en_US.UTF-8", "en-US");
+        g_opened.clear();
+        m_pPreviousOpener = platform::SetUrlOpener(RecordUrl);
+        g_AppGlobals.pReportWindow = nullptr;
+    }
+    void TearDown() override {
+        platform::SetUrlOpener(m_pPreviousOpener);
+        g_AppGlobals.pReportWindow = nullptr;
+        theApp.m_pMainWnd = nullptr;
+        unsetenv("LANGUAGE");
+    }
+
+    static void SetLanguage(const char* pszLocale, const char* pszTag) {
+        setenv("LANGUAGE", pszLocale, 1);
+        std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s", pszTag);
+    }
+
+    HWND Control(int nId) const { return GetDlgItem(m_ui.Top(), nId); }
+    void Click(int nId) const { PostMessageA(m_ui.Top(), WM_COMMAND, nId, 0); }
+    std::vector<std::string> ListLines() const {
+        return static_cast<const platform::ListBoxWindow*>(Control(IDC_DEVICE_LIST))->Items();
+    }
+
+    FakeNetwork m_net;
+    ScriptedUi m_ui;
+    platform::UrlOpener m_pPreviousOpener = nullptr;
+};
+
+TEST_F(FinderDialog, SearchStartsByItselfAndOpeningByNameEndsTheProgram) {
+    m_net.Reply(100, "QAX,morva,ML-8,B200,logger-b,1.0", "10.77.1.11");
+    m_net.Reply(200, "QAX,morva,ML-8,A100,logger-a.lab.example,2.1", "10.77.1.10");
+    CmorvalogfinderDlg dialog;
+    HWND hMain = nullptr;
+    m_ui.Then([&] {
+        // The open-device dialog came up by itself, over the main dialog.
+        ASSERT_EQ(m_ui.ShownCount(), 2u);
+        hMain = dialog.m_hWnd;
+        EXPECT_EQ(ListLines(), (std::vector<std::string>{"logger-a  (10.77.1.10)  # A100",
+                                                         "logger-b  (10.77.1.11)  # B200"}));
+        EXPECT_EQ(SendMessageA(Control(IDC_DEVICE_LIST), LB_GETCURSEL, 0, 0), 0);
+        EXPECT_TRUE(IsWindowEnabled(Control(IDC_OPEN_BY_NAME)));
+        EXPECT_EQ(m_ui.Top()->Text(), "morva-finder version 2.0.48");
+        HWND hOpenDevice = GetDlgItem(hMain, IDC_OPEN_DEVICE);
+        EXPECT_TRUE(IsWindowEnabled(hOpenDevice));
+        EXPECT_TRUE(hOpenDevice->m_bDefaultButton);
+        EXPECT_FALSE(IsWindowEnabled(hMain));  // the modal child has it
+        EXPECT_EQ(GetFocus(), Control(IDC_DEVICE_LIST));
+        // Centred over the main dialog, its lower edge on the main dialog's lower edge.
+        RECT main{}, open{};
+        GetWindowRect(hMain, &main);
+        GetWindowRect(m_ui.Top(), &open);
+        EXPECT_EQ(open.left, main.left + ((main.right - main.left) - (open.right - open.left)) / 2);
+        EXPECT_EQ(open.bottom, main.bottom);
+        Click(IDC_OPEN_BY_NAME);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(g_opened, std::vector<std::string>{"http://logger-a.lab.example/"});
+    const std::string tail = "... done.\r\n\r\nOpen: http://logger-a.lab.example/ \r\n\r\n";
+    const std::string& report = dialog.m_strReport;
+    EXPECT_EQ(report.substr(report.size() - tail.size()), tail);
+    EXPECT_GE(m_ui.m_nWaitPointers, 1);
+    EXPECT_EQ(m_ui.m_pointer, platform::PointerShape::Arrow);
+}
+
+TEST_F(FinderDialog, CancelReturnsUnchangedAndEnterEndsWithoutOpening) {
+    m_net.Reply(100, "QAX,morva,ML-8", "10.77.1.10");  // no host field
+    CmorvalogfinderDlg dialog;
+    std::string reportBefore;
+    m_ui.Then([&] {
+        EXPECT_EQ(ListLines(), std::vector<std::string>{"  (10.77.1.10)"});
+        EXPECT_FALSE(IsWindowEnabled(Control(IDC_OPEN_BY_NAME)));
+        EXPECT_TRUE(IsWindowEnabled(Control(IDC_OPEN_BY_IPV4_ADDRESS)));
+        reportBefore = dialog.m_strReport;
+        Click(IDCANCEL);
+    });
+    m_ui.Then([&] {
+        ASSERT_EQ(m_ui.Top(), dialog.m_hWnd);
+        EXPECT_EQ(dialog.m_strReport, reportBefore);
+        EXPECT_TRUE(IsWindowEnabled(Control(IDC_OPEN_DEVICE)));
+        EXPECT_TRUE(IsWindowEnabled(Control(IDC_SEARCH_AGAIN)));
+        EXPECT_FALSE(IsWindowVisible(Control(IDC_SEARCH)));
+        Click(IDC_OPEN_DEVICE);  // opens it again
+    });
+    m_ui.Then([&] {
+        ASSERT_EQ(m_ui.ShownCount(), 2u);
+        Click(IDC_OPEN_BY_NAME);  // disabled for this entry: its handler finds no name
+    });
+    m_ui.Then([&] {
+        EXPECT_EQ(m_ui.ShownCount(), 2u);
+        PostMessageA(m_ui.Top(), WM_COMMAND, IDOK, 0);  // Enter
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(g_opened.empty());
+    EXPECT_EQ(dialog.m_strReport, reportBefore);
+}
+
+TEST_F(FinderDialog, NoDeviceLeavesOpenDeviceDisabledAndQuitEnds) {
+    CmorvalogfinderDlg dialog;
+    m_ui.Then([&] {
+        EXPECT_EQ(m_ui.ShownCount(), 1u);
+        EXPECT_FALSE(IsWindowEnabled(Control(IDC_OPEN_DEVICE)));
+        EXPECT_TRUE(IsWindowEnabled(Control(IDC_SEARCH_AGAIN)));
+        EXPECT_EQ(GetFocus(), Control(IDC_QUIT));
+        const std::string& report = dialog.m_strReport;
+        EXPECT_EQ(report.substr(0, 8), "This is ");
+        EXPECT_EQ(report.substr(report.size() - 11), "... done.\r\n");
+        Click(IDC_QUIT);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(FinderDialog, SearchAgainWithTheDevicesGoneDisablesOpenDevice) {
+    m_net.Reply(100, "QAX,morva,ML-8,A1,h", "10.77.1.10");
+    CmorvalogfinderDlg dialog;
+    m_ui.Then([&] { Click(IDCANCEL); });  // the open-device dialog
+    m_ui.Then([&] { Click(IDC_SEARCH_AGAIN); });
+    m_ui.Then([&] {
+        EXPECT_EQ(m_ui.ShownCount(), 1u);
+        EXPECT_FALSE(IsWindowEnabled(Control(IDC_OPEN_DEVICE)));
+        EXPECT_EQ(dialog.m_strReport.find("Found"), std::string::npos);
+        PostMessageA(m_ui.Top(), WM_CLOSE, 0, 0);  // the close box
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(FinderDialog, GermanDialogOpensByDoubleClickAndReportsInGerman) {
+    SetLanguage("de_DE.UTF-8", "de-DE");
+    m_net.Reply(100, "QAX,morva,ML-8,a7,A7.lab,1", "10.77.1.10");
+    CmorvalogfinderDlg dialog;
+    m_ui.Then([&] {
+        EXPECT_EQ(Control(IDC_OPEN_BY_NAME)->Text(), "mit Name");
+        EXPECT_EQ(ListLines(), std::vector<std::string>{"A7  (10.77.1.10)"});
+        // A typed "+" in this dialog reaches the report in the main dialog.
+        theApp.m_pMainWnd = &dialog;
+        dialog.WriteReport("offen");
+        PostMessageA(Control(IDC_DEVICE_LIST), WM_CHAR, '+', 0);
+        PostMessageA(m_ui.Top(), WM_COMMAND, MAKEWPARAM(IDC_DEVICE_LIST, LBN_DBLCLK), 0);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(g_opened, std::vector<std::string>{"http://10.77.1.10/"});
+    EXPECT_NE(dialog.m_strReport.find("offen\r\n\r\n\xD6"
+                                      "ffne: http://10.77.1.10/ \r\n\r\n"),
+              std::string::npos);
+    EXPECT_EQ(dialog.m_strReport.substr(0, 9), "Dies ist ");
+}
+
+TEST_F(FinderDialog, StartUpFailuresWriteOneLineAndShowNoWindow) {
+    const struct {
+        int nStartupResult;
+        WORD wVersion;
+        const char* pszLine;
+        int nCleanups;
+    } cases[] = {
+        {10091, 0x0202, "Error: WSAStartup() failed.\n", 0},
+        {0, 0x0101, "Error: WSAStartup() returned wrong version.\n", 1},
+    };
+    for (const auto& c : cases) {
+        FakeNetwork net;
+        net.m_nStartupResult = c.nStartupResult;
+        net.m_wGrantedVersion = c.wVersion;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(theApp.InitInstance());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.pszLine);
+        EXPECT_EQ(net.m_nCleanups, c.nCleanups);
+        EXPECT_EQ(m_ui.ShownCount(), 0u);
+    }
+}
+
+TEST_F(FinderDialog, StartUpRunsTheDialogAndStopsSocketsAfterIt) {
+    m_ui.Then([&] {
+        EXPECT_STREQ(g_AppGlobals.szLanguageTag, "en-US");
+        EXPECT_NE(theApp.m_pMainWnd, nullptr);
+        PostMessageA(m_ui.Top(), WM_COMMAND, IDCANCEL, 0);  // Esc
+    });
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_EQ(m_net.m_nCleanups, 1);
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+}
+
+}  // namespace
