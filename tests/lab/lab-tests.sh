@@ -12,20 +12,6 @@ command -v jq >/dev/null || { echo "SKIP: the lab tests need jq" >&2; exit $LAB_
 
 WORK=$(mktemp -d)
 trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
-passed=0
-failed=0
-
-check() {
-  local what=$1
-  shift
-  if "$@"; then
-    passed=$((passed + 1))
-    echo "ok:   $what"
-  else
-    failed=$((failed + 1))
-    echo "FAIL: $what"
-  fi
-}
 
 # start_sim HOST NAME ARGS...: a simulator on the host, logging to $WORK/NAME.log.
 start_sim() {
@@ -60,17 +46,17 @@ lab_add_host 2 10
 
 start_sim h1-10 one --device "serial=A100 host=logger.lab.example firmware=2.1"
 find one --json
-check "a device is found on a network with no default route" test "$status" = 0
-check "heard through both broadcasts, it is stored once" test "$(json one '.devices | length')" = 1
-check "it heard both broadcasts" test "$(grep -c 'request from' "$WORK/one.log")" = 2
-check "its fields arrive" test "$(json one '.devices[0] | [.serial_number, .host_name, .dns_name, .ipv4_address, .source_port, .firmware_version] | join(" ")')" = "A100 logger logger.lab.example 10.77.1.10 9959 2.1"
+lab_check "a device is found on a network with no default route" test "$status" = 0
+lab_check "heard through both broadcasts, it is stored once" test "$(json one '.devices | length')" = 1
+lab_check "it heard both broadcasts" test "$(grep -c 'request from' "$WORK/one.log")" = 2
+lab_check "its fields arrive" test "$(json one '.devices[0] | [.serial_number, .host_name, .dns_name, .ipv4_address, .source_port, .firmware_version] | join(" ")')" = "A100 logger logger.lab.example 10.77.1.10 9959 2.1"
 stop_sims
 
 start_sim h1-10 ports --device "serial=P1 ports=2"
 find ports --json
-check "a device answering from two ports gives two entries" \
+lab_check "a device answering from two ports gives two entries" \
   test "$(json ports '[.devices[].serial_number] | join(" ")')" = "P1 P1"
-check "the two entries differ in their source port" \
+lab_check "the two entries differ in their source port" \
   test "$(json ports '[.devices[].source_port] | unique | length')" = 2
 stop_sims
 
@@ -78,55 +64,55 @@ start_sim h1-10 b --device "serial=B host=b delay=100"
 start_sim h1-11 a --device "serial=A host=a delay=400"
 start_sim h2-10 c --device "serial=C host=c delay=700"
 find order
-check "replies arriving B, A, C are reported in that order" \
+lab_check "replies arriving B, A, C are reported in that order" \
   test "$(grep -o 'serial number = .*' "$WORK/order.out" | tr '\n' ' ')" = "serial number = B serial number = A serial number = C "
-check "the report ends with the done line" test "$(tail -n 1 "$WORK/order.out")" = "... done."
+lab_check "the report ends with the done line" test "$(tail -n 1 "$WORK/order.out")" = "... done."
 find order-json --json
-check "and stored A, B, C, across both networks" \
+lab_check "and stored A, B, C, across both networks" \
   test "$(json order-json '[.devices[].serial_number] | join(" ")')" = "A B C"
 stop_sims
 
 start_sim h1-10 many --generate 45
 find many --json
-check "45 devices: 40 are listed" test "$(json many '.devices | length')" = 40
-check "45 devices: the report warns once" test "$(json many '.warnings')" = 1
-check "45 devices: the search still counts as finding devices" test "$status" = 0
+lab_check "45 devices: 40 are listed" test "$(json many '.devices | length')" = 40
+lab_check "45 devices: the report warns once" test "$(json many '.warnings')" = 1
+lab_check "45 devices: the search still counts as finding devices" test "$status" = 0
 find many-text
-check "45 devices: the report says how many are not listed" \
+lab_check "45 devices: the report says how many are not listed" \
   grep -q "WARNING: 5 more devices answered but are not listed" "$WORK/many-text.out"
 stop_sims
 
 start_sim h1-10 big --device "serial=X fault=oversize"
 start_sim h1-11 fine --device "serial=Y delay=500"
 find big
-check "a 1500-byte datagram ends the search with status 2" test "$status" = 2
-check "and with the receive error 10040" grep -q "ERROR: recvfrom(UDP) returned 10040." "$WORK/big.out"
-check "followed by the location line" \
+lab_check "a 1500-byte datagram ends the search with status 2" test "$status" = 2
+lab_check "and with the receive error 10040" grep -q "ERROR: recvfrom(UDP) returned 10040." "$WORK/big.out"
+lab_check "followed by the location line" \
   grep -Eq '^ in ::SearchDevices\(\) in "DeviceInfo.cpp" line [0-9]+$' "$WORK/big.out"
-check "and without the done line" bash -c "! grep -q '^... done.' '$WORK/big.out'"
+lab_check "and without the done line" bash -c "! grep -q '^... done.' '$WORK/big.out'"
 stop_sims
 
 start_sim h1-10 faults --device "reply=qax,morva,ML-8,lower" --device "fault=two-fields" \
   --device "serial=E host=h firmware=1 fault=empty-fields" --device "serial=R fault=crlf,8bit"
 find faults --json
-check "lower case and two-field replies are dropped; the others are kept" \
+lab_check "lower case and two-field replies are dropped; the others are kept" \
   test "$(json faults '[.devices[].serial_number[0:1]] | join(" ")')" = "R h"
-check "a left-out serial number moves the host field forward" \
+lab_check "a left-out serial number moves the host field forward" \
   test "$(json faults '.devices[1] | [.serial_number, .host_name] | join(" ")')" = "h 1"
-check "CR LF and 8-bit bytes arrive as UTF-8" \
+lab_check "CR LF and 8-bit bytes arrive as UTF-8" \
   test "$(json faults '.devices[] | select(.serial_number | startswith("R")) | .serial_number')" = "$(printf 'R\r\näöüß€ÿ')"
 stop_sims
 
 find none
-check "no device: status 1" test "$status" = 1
-check "no device: banner, header and done line" \
+lab_check "no device: status 1" test "$status" = 1
+lab_check "no device: banner, header and done line" \
   test "$(sed -n '3p;$p' "$WORK/none.out" | tr '\n' '|')" = "Searching morva devices (please wait) ...|... done.|"
 
 start_sim h1-10 german --device "serial=D host=d"
 FIND_LANG=de_DE.UTF-8 find german --verbose
-check "German report in UTF-8" grep -q "^Suche morva Geräte (bitte warten) ...$" "$WORK/german.out"
-check "German device block" grep -q "^morva ML-8 Gerät gefunden$" "$WORK/german.out"
-check "--verbose names every destination" \
+lab_check "German report in UTF-8" grep -q "^Suche morva Geräte (bitte warten) ...$" "$WORK/german.out"
+lab_check "German device block" grep -q "^morva ML-8 Gerät gefunden$" "$WORK/german.out"
+lab_check "--verbose names every destination" \
   test "$(grep -c "^IPv4 broadcast auf '" "$WORK/german.out")" = 3
 stop_sims
 lab_down
@@ -136,8 +122,8 @@ lab_up --route --down-interface
 lab_add_host 1 10
 start_sim h1-10 route --device "serial=R1"
 find route --json --verbose
-check "with a default route the device is found once" test "$(json route '.devices | length')" = 1
-check "the interface that is down is not used" test "$(json route '.errors')" = 0
+lab_check "with a default route the device is found once" test "$(json route '.devices | length')" = 1
+lab_check "the interface that is down is not used" test "$(json route '.errors')" = 0
 stop_sims
 lab_down
 
@@ -145,8 +131,7 @@ echo "== Lab with loopback only"
 lab_up --loopback-only
 start_sim pc loop --device "serial=L1"
 find loop --json --verbose
-check "a device on the loopback network is found" test "$(json loop '.devices[0].ipv4_address')" = 127.0.0.1
+lab_check "a device on the loopback network is found" test "$(json loop '.devices[0].ipv4_address')" = 127.0.0.1
 lab_down
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+lab_summary

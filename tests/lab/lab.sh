@@ -147,3 +147,24 @@ lab_wait_for() {
     sleep 0.05
   done
 }
+
+# lab_check WHAT COMMAND...: runs one check of a test and counts it.
+lab_passed=0
+lab_failed=0
+lab_check() {
+  local what=$1
+  shift
+  if "$@"; then
+    lab_passed=$((lab_passed + 1))
+    echo "ok:   $what"
+  else
+    lab_failed=$((lab_failed + 1))
+    echo "FAIL: $what"
+  fi
+}
+
+# Prints the tally and fails when a check did.
+lab_summary() {
+  echo "$lab_passed passed, $lab_failed failed"
+  ((lab_failed == 0))
+}

@@ -17,13 +17,6 @@ done
 
 WORK=$(mktemp -d)
 trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
-passed=0
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then passed=$((passed + 1)); echo "ok:   $what"; else failed=$((failed + 1)); echo "FAIL: $what"; fi
-}
 
 # A browser stand-in that writes down what it was asked to open.
 mkdir -p "$WORK/bin"
@@ -87,39 +80,39 @@ lab_wait_for "$WORK/a.log" "listening on"
 lab_wait_for "$WORK/b.log" "listening on"
 
 start_finder name
-check "the search starts by itself and the open-device dialog opens" wait_windows 2
+lab_check "the search starts by itself and the open-device dialog opens" wait_windows 2
 [[ -n $SHOTS ]] && lab_exec pc env DISPLAY="$DISPLAY" import -window root "$SHOTS/open-device-en.png"
 x key Tab Return
-check "opening by name ends the program" finder_ended
-check "it handed the DNS name to the browser" test "$(opened)" = "http://logger-a.lab.example/"
+lab_check "opening by name ends the program" finder_ended
+lab_check "it handed the DNS name to the browser" test "$(opened)" = "http://logger-a.lab.example/"
 
 start_finder address
 wait_windows 2
 x key Down Tab Tab Return
 finder_ended
-check "opening the second device by IP address hands its address over" test "$(opened)" = "http://10.77.1.11/"
+lab_check "opening the second device by IP address hands its address over" test "$(opened)" = "http://10.77.1.11/"
 
 start_finder double-click
 wait_windows 2
 open_dialog=$(finder_windows | tail -n 1)
 x mousemove --window "$open_dialog" 60 56 click --repeat 2 --delay 60 1
 finder_ended
-check "a double-click opens the device by its IPv4 address" test "$(opened)" = "http://10.77.1.10/"
+lab_check "a double-click opens the device by its IPv4 address" test "$(opened)" = "http://10.77.1.10/"
 
 start_finder cancel
 wait_windows 2
 x key Escape
-check "Cancel returns to the main dialog alone" wait_windows 1
+lab_check "Cancel returns to the main dialog alone" wait_windows 1
 [[ -n $SHOTS ]] && lab_exec pc env DISPLAY="$DISPLAY" import -window root "$SHOTS/main-en.png"
 x key Escape
 finder_ended
-check "Esc in the main dialog ends the program without opening anything" test -z "$(opened)"
+lab_check "Esc in the main dialog ends the program without opening anything" test -z "$(opened)"
 
 start_finder enter
 wait_windows 2
 x key Return
-check "Enter in the open-device dialog ends the program" finder_ended
-check "without opening anything" test -z "$(opened)"
+lab_check "Enter in the open-device dialog ends the program" finder_ended
+lab_check "without opening anything" test -z "$(opened)"
 
 if [[ -n $SHOTS ]]; then
   start_finder german de_DE.UTF-8
@@ -132,5 +125,4 @@ if [[ -n $SHOTS ]]; then
   finder_ended
 fi
 
-echo "$passed passed, $failed failed"
-((failed == 0))
+lab_summary
