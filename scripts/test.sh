@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks formatting, builds morva-finder twice (normal, and
-# with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test in both.
+# with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test in both, then
+# runs each fuzz target for a short while (FUZZ_SECONDS, 20 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,4 +25,20 @@ for variant in normal sanitize; do
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+done
+
+echo "== Fuzzing (libFuzzer with ASan and UBSan, ${FUZZ_SECONDS:-20} s a target)"
+CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DMORVA_FUZZ=ON -DMORVA_SANITIZE=ON
+cmake --build build-fuzz -j "$jobs"
+for target in search report device_choice; do
+  corpus=$(mktemp -d)
+  if ! build-fuzz/fuzz/fuzz_$target -max_total_time="${FUZZ_SECONDS:-20}" -max_len=4096 \
+    -print_final_stats=1 -artifact_prefix=build-fuzz/ "$corpus" "fuzz/corpus/$target" \
+    >build-fuzz/$target.log 2>&1; then
+    tail -n 40 build-fuzz/$target.log
+    echo "FAIL: fuzz target $target found a fault (input in build-fuzz/)"
+    exit 1
+  fi
+  echo "fuzz_$target: $(grep -m 1 -o 'number_of_executed_units: [0-9]*' build-fuzz/$target.log), no fault"
+  rm -rf "$corpus"
 done

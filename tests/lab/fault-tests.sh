@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# Searches on broken and hostile networks, in the network lab: floods, losses, interfaces
+# that go down, firewalls, VPN-style links and devices on foreign subnets.
+# Usage: fault-tests.sh MORVA_FIND MORVA_SIM
+set -uo pipefail
+
+FIND=$(realpath "$1")
+SIM=$(realpath "$2")
+source "$(dirname "$0")/lab.sh"
+lab_require_rights
+command -v jq >/dev/null || { echo "SKIP: the fault tests need jq" >&2; exit $LAB_EXIT_SKIP; }
+
+WORK=$(mktemp -d)
+trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+
+start_sim() {
+  local host=$1 log="$WORK/$2.log"
+  shift 2
+  lab_spawn "$host" "$log" "$SIM" --exit-after 120 "$@"
+  lab_wait_for "$log" "listening on"
+}
+
+find() {
+  local name=$1
+  shift
+  lab_check_isolated pc
+  lab_exec pc env LANG=C.UTF-8 "$FIND" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
+  status=$?
+}
+
+serials() { jq -r '[.devices[].serial_number] | join(" ")' "$WORK/$1.out"; }
+json() { jq -r "$2" "$WORK/$1.out"; }
+
+lab_up
+lab_add_host 1 10
+lab_add_host 1 11
+lab_add_host 2 10
+
+echo "== A flood of 20000 junk datagrams a second during the search ($SECONDS s)"
+start_sim h1-10 flood --device "reply=junk flood=20000 flood-ms=2500"
+start_sim h1-11 f1 --device "serial=F1 delay=500"
+start_sim h2-10 f2 --device "serial=F2 delay=2000"
+find flood --json
+lab_check "the real replies are all listed" test "$(serials flood)" = "F1 F2"
+lab_check "and the search ends normally" test "$status" = 0
+lab_stop_processes
+
+echo "== A device network that loses 30 % of the datagrams ($SECONDS s)"
+devices=()
+for i in 1 2 3 4 5 6 7 8 9 10; do devices+=(--device "serial=L$i drop=30"); done
+start_sim h1-10 lossy --seed 7 "${devices[@]}"
+find lossy --json
+lost=$(grep -c "lost the request" "$WORK/lossy.log")
+found=$(json lossy '.devices | length')
+echo "   $found of 10 devices listed; $lost of 20 requests were lost on their way"
+lab_check "a lossy network costs devices, never a wrong entry or an error" \
+  test "$found" -ge 5 -a "$found" -le 10 -a "$(json lossy .errors)" = 0
+lab_check "a device is missing only when it lost both requests" \
+  test "$found" = "$((10 - $(awk '/lost the request/ {n[$4]++} END {c=0; for (d in n) if (n[d] == 2) c++; print c}' "$WORK/lossy.log")))"
+lab_stop_processes
+
+echo "== An interface that goes down during the wait ($SECONDS s)"
+start_sim h1-10 early --device "serial=D1 delay=100"
+start_sim h2-10 late --device "serial=D2 delay=300"
+(lab_wait_for "$WORK/early.log" "answered" 10 && lab_exec pc ip link set n1 down) &
+watcher=$!
+find down --json
+wait $watcher
+lab_check "devices that answered before are still listed" test "$(serials down)" = "D1 D2"
+lab_check "and the search ends normally" test "$status" = 0
+lab_exec pc ip link set n1 up
+lab_stop_processes
+
+echo "== A host firewall that rejects the broadcast ($SECONDS s)"
+start_sim h1-10 fw --device "serial=W1"
+lab_exec pc nft add table ip lab
+lab_exec pc nft 'add chain ip lab out { type filter hook output priority 0; }'
+lab_exec pc nft add rule ip lab out udp dport 9959 reject
+find firewall
+lab_check "the send error is reported" grep -q "^ERROR: sendto(UDP) returned 10013\.$" "$WORK/firewall.out"
+lab_check "the search ends with status 2" test "$status" = 2
+lab_exec pc nft delete table ip lab
+find after-firewall --json
+lab_check "once the rule is gone the next search finds the device" test "$(serials after-firewall)" = W1
+lab_stop_processes
+
+echo "== A VPN-style point-to-point interface with a /32 address ($SECONDS s)"
+lab_new_host vpn
+ip link add "${LAB_ID}v" type veth peer name "${LAB_ID}w"
+ip link set "${LAB_ID}v" netns "$(lab_ns pc)"
+ip link set "${LAB_ID}w" netns "$(lab_ns vpn)"
+lab_exec pc ip link set "${LAB_ID}v" name tun0
+lab_exec pc ip addr add 10.77.9.1/32 peer 10.77.9.2/32 dev tun0
+lab_exec pc ip link set tun0 up
+lab_exec vpn ip addr add 10.77.9.2/32 peer 10.77.9.1/32 dev "${LAB_ID}w"
+lab_exec vpn ip link set "${LAB_ID}w" up
+start_sim h1-10 vpn-lan --device "serial=V1"
+start_sim vpn vpn-far --device "serial=V2"
+find vpn --json --verbose
+lab_check "the /32 interface gets its request and nothing fails" test "$(json vpn .errors)" = 0
+lab_check "devices on both sides are found" test "$(serials vpn)" = "V1 V2"
+lab_stop_processes
+
+echo "== A device configured for another subnet on the same wire ($SECONDS s)"
+lab_add_host 1 20
+lab_exec h1-20 ip addr flush dev eth0
+lab_exec h1-20 ip addr add 10.77.50.10/24 dev eth0
+lab_exec h1-20 ip route add 10.77.1.0/24 dev eth0
+start_sim h1-20 foreign --device "serial=X1"
+lab_exec pc sysctl -qw net.ipv4.conf.all.rp_filter=1 net.ipv4.conf.n1.rp_filter=1
+find strict --json
+lab_check "with strict reverse-path filtering its reply is dropped" test "$(serials strict)" = ""
+lab_check "the foreign device heard the limited broadcast only" \
+  test "$(grep -c 'request from' "$WORK/foreign.log")" = 1
+lab_exec pc sysctl -qw net.ipv4.conf.all.rp_filter=0 net.ipv4.conf.n1.rp_filter=0
+find loose --json
+lab_check "without the filter it is listed with its own address" \
+  test "$(json loose '.devices[0].ipv4_address')" = 10.77.50.10
+lab_stop_processes
+
+lab_summary
