@@ -5,7 +5,7 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ libfltk1.3-dev fluid)
 test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-14-dev iproute2
-  nftables jq time xvfb xauth xdotool)
+  nftables jq time xvfb xauth xdotool dpkg-dev lintian)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == test ]]; then

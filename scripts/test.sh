@@ -27,6 +27,8 @@ for variant in normal sanitize; do
     ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
 done
 
+tests/package/package-test.sh
+
 echo "== Fuzzing (libFuzzer with ASan and UBSan, ${FUZZ_SECONDS:-20} s a target)"
 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DMORVA_FUZZ=ON -DMORVA_SANITIZE=ON
 cmake --build build-fuzz -j "$jobs"

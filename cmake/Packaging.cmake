@@ -1,0 +1,51 @@
+# What a Debian package of the finder holds besides the programs, and the package itself
+# (cpack -G DEB in a build folder).
+
+find_program(GZIP gzip REQUIRED)
+set(compressed_docs)
+# Manual pages and the changelog are installed compressed, without timestamps.
+foreach(page morva-finder morva-find morva-sim)
+  set(source ${PROJECT_SOURCE_DIR}/docs/man/${page}.1)
+  set(target ${PROJECT_BINARY_DIR}/man/${page}.1.gz)
+  add_custom_command(OUTPUT ${target}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND ${GZIP} -9nc ${source} > ${target}
+    DEPENDS ${source} VERBATIM)
+  list(APPEND compressed_docs ${target})
+  install(FILES ${target} DESTINATION share/man/man1)
+endforeach()
+set(changelog ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+add_custom_command(OUTPUT ${changelog}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/doc
+  COMMAND ${GZIP} -9nc ${PROJECT_SOURCE_DIR}/docs/changelog.Debian > ${changelog}
+  DEPENDS ${PROJECT_SOURCE_DIR}/docs/changelog.Debian VERBATIM)
+list(APPEND compressed_docs ${changelog})
+add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
+
+install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/docs/copyright
+        DESTINATION share/doc/morva-finder)
+install(FILES ${PROJECT_SOURCE_DIR}/app/res/morva-finder.metainfo.xml DESTINATION share/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshots/main-en.png
+              ${PROJECT_SOURCE_DIR}/docs/screenshots/open-device-en.png
+        DESTINATION share/morva-finder/screenshots)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME morva-finder)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "morva-finder developers <developers@morva-finder.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "find morva measuring and data-logging devices on the network")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "morva-finder searches the computer's IPv4 networks for morva devices,
+reports every device that answers with its address, names, serial number
+and firmware version, and opens a device's web page in the browser.
+
+The package also holds morva-find, the same search for terminals and
+scripts, and morva-sim, which simulates devices for trying and testing.")
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)

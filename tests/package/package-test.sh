@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the Debian package, checks it with lintian, and checks the programs as the
+# package installs them: in CI (CI=true) it installs the package with dpkg and removes
+# it again; elsewhere it installs nothing and unpacks the package into a temporary
+# folder instead.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+echo "== Building the Debian package"
+cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build-pkg -j "$(nproc)" >/dev/null
+rm -f build-pkg/*.deb
+(cd build-pkg && cpack -G DEB >/dev/null)
+deb=$(ls build-pkg/morva-finder_*.deb)
+echo "built $deb"
+
+echo "== lintian"
+lintian "$deb" >build-pkg/lintian.log 2>&1 || true
+cat build-pkg/lintian.log
+if grep -q '^E:' build-pkg/lintian.log; then
+  echo "FAIL: lintian reports errors"
+  exit 1
+fi
+echo "ok:   lintian reports no error"
+
+version=$(dpkg-deb -f "$deb" Version)
+[[ $version == 2.0.48 ]] || { echo "FAIL: package version $version"; exit 1; }
+
+root=$(mktemp -d)
+cleanup() {
+  if [[ ${CI:-} == true ]]; then dpkg -r morva-finder >/dev/null 2>&1 || true; fi
+  rm -rf "$root"
+}
+trap cleanup EXIT
+if [[ ${CI:-} == true ]]; then
+  echo "== Installing it (CI)"
+  dpkg -i "$deb" >/dev/null
+  bin=/usr/bin
+  share=/usr/share
+else
+  echo "== Unpacking it (installs nothing on this machine)"
+  dpkg-deb -x "$deb" "$root"
+  bin=$root/usr/bin
+  share=$root/usr/share
+fi
+
+"$bin/morva-find" --help | grep -q "Usage: morva-find"
+"$bin/morva-sim" --help | grep -q "Usage: morva-sim"
+[[ $("$bin/morva-find" --version) == "morva-find 2.0.48" ]]
+for file in applications/morva-finder.desktop metainfo/morva-finder.metainfo.xml \
+  icons/hicolor/256x256/apps/morva-finder.png man/man1/morva-find.1.gz; do
+  [[ -f $share/$file ]] || { echo "FAIL: the package lacks $file"; exit 1; }
+done
+echo "ok:   the programs answer --help and --version, the desktop files are there"
+
+echo "== One search with the packaged programs, in the network lab"
+source tests/lab/lab.sh
+lab_require_rights
+lab_up
+trap 'lab_down; cleanup' EXIT
+lab_add_host 1 10
+lab_spawn h1-10 "$root/sim.log" "$bin/morva-sim" --exit-after 60 --device "serial=PKG1 host=pkg"
+lab_wait_for "$root/sim.log" "listening on"
+lab_check_isolated pc
+found=$(lab_exec pc "$bin/morva-find" --json | jq -r '.devices[0].serial_number')
+[[ $found == PKG1 ]] || { echo "FAIL: the packaged morva-find found '$found'"; exit 1; }
+echo "ok:   the packaged morva-find found the packaged morva-sim"
