@@ -4,32 +4,7 @@
 # Usage: fault-tests.sh MORVA_FIND MORVA_SIM
 set -uo pipefail
 
-FIND=$(realpath "$1")
-SIM=$(realpath "$2")
-source "$(dirname "$0")/lab.sh"
-lab_require_rights
-command -v jq >/dev/null || { echo "SKIP: the fault tests need jq" >&2; exit $LAB_EXIT_SKIP; }
-
-WORK=$(mktemp -d)
-trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
-
-start_sim() {
-  local host=$1 log="$WORK/$2.log"
-  shift 2
-  lab_spawn "$host" "$log" "$SIM" --exit-after 120 "$@"
-  lab_wait_for "$log" "listening on"
-}
-
-find() {
-  local name=$1
-  shift
-  lab_check_isolated pc
-  lab_exec pc env LANG=C.UTF-8 "$FIND" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
-  status=$?
-}
-
-serials() { jq -r '[.devices[].serial_number] | join(" ")' "$WORK/$1.out"; }
-json() { jq -r "$2" "$WORK/$1.out"; }
+source "$(dirname "$0")/lab-search.sh" "$1" "$2"
 
 lab_up
 lab_add_host 1 10
@@ -43,7 +18,7 @@ start_sim h2-10 f2 --device "serial=F2 delay=2000"
 find flood --json
 lab_check "the real replies are all listed" test "$(serials flood)" = "F1 F2"
 lab_check "and the search ends normally" test "$status" = 0
-lab_stop_processes
+stop_sims
 
 echo "== A device network that loses 30 % of the datagrams ($SECONDS s)"
 devices=()
@@ -57,7 +32,7 @@ lab_check "a lossy network costs devices, never a wrong entry or an error" \
   test "$found" -ge 5 -a "$found" -le 10 -a "$(json lossy .errors)" = 0
 lab_check "a device is missing only when it lost both requests" \
   test "$found" = "$((10 - $(awk '/lost the request/ {n[$4]++} END {c=0; for (d in n) if (n[d] == 2) c++; print c}' "$WORK/lossy.log")))"
-lab_stop_processes
+stop_sims
 
 echo "== An interface that goes down during the wait ($SECONDS s)"
 start_sim h1-10 early --device "serial=D1 delay=100"
@@ -69,7 +44,7 @@ wait $watcher
 lab_check "devices that answered before are still listed" test "$(serials down)" = "D1 D2"
 lab_check "and the search ends normally" test "$status" = 0
 lab_exec pc ip link set n1 up
-lab_stop_processes
+stop_sims
 
 echo "== A host firewall that rejects the broadcast ($SECONDS s)"
 start_sim h1-10 fw --device "serial=W1"
@@ -82,7 +57,7 @@ lab_check "the search ends with status 2" test "$status" = 2
 lab_exec pc nft delete table ip lab
 find after-firewall --json
 lab_check "once the rule is gone the next search finds the device" test "$(serials after-firewall)" = W1
-lab_stop_processes
+stop_sims
 
 echo "== A VPN-style point-to-point interface with a /32 address ($SECONDS s)"
 lab_new_host vpn
@@ -99,7 +74,7 @@ start_sim vpn vpn-far --device "serial=V2"
 find vpn --json --verbose
 lab_check "the /32 interface gets its request and nothing fails" test "$(json vpn .errors)" = 0
 lab_check "devices on both sides are found" test "$(serials vpn)" = "V1 V2"
-lab_stop_processes
+stop_sims
 
 echo "== A device configured for another subnet on the same wire ($SECONDS s)"
 lab_add_host 1 20
@@ -116,6 +91,6 @@ lab_exec pc sysctl -qw net.ipv4.conf.all.rp_filter=0 net.ipv4.conf.n1.rp_filter=
 find loose --json
 lab_check "without the filter it is listed with its own address" \
   test "$(json loose '.devices[0].ipv4_address')" = 10.77.50.10
-lab_stop_processes
+stop_sims
 
 lab_summary

@@ -3,39 +3,7 @@
 # Usage: lab-tests.sh MORVA_FIND MORVA_SIM
 set -uo pipefail
 
-FIND=$(realpath "$1")
-SIM=$(realpath "$2")
-source "$(dirname "$0")/lab.sh"
-
-lab_require_rights
-command -v jq >/dev/null || { echo "SKIP: the lab tests need jq" >&2; exit $LAB_EXIT_SKIP; }
-
-WORK=$(mktemp -d)
-trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
-
-# start_sim HOST NAME ARGS...: a simulator on the host, logging to $WORK/NAME.log.
-start_sim() {
-  local host=$1 log="$WORK/$2.log"
-  shift 2
-  lab_spawn "$host" "$log" "$SIM" --exit-after 120 "$@"
-  lab_wait_for "$log" "listening on"
-}
-
-stop_sims() {
-  lab_stop_processes
-  wait 2>/dev/null
-}
-
-# find NAME ARGS...: one search from the pc; output in $WORK/NAME.out, status in $status.
-find() {
-  local name=$1
-  shift
-  lab_check_isolated pc
-  lab_exec pc env LANG="${FIND_LANG:-C.UTF-8}" "$FIND" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
-  status=$?
-}
-
-json() { jq -r "$2" "$WORK/$1.out"; }
+source "$(dirname "$0")/lab-search.sh" "$1" "$2"
 
 echo "== Lab without a default route: two device networks"
 lab_up

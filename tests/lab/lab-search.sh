@@ -1,0 +1,40 @@
+# Helpers for lab tests that run searches: simulators on device hosts and morva-find on
+# the lab's computer. Source it with the two programs as arguments:
+#   source lab-search.sh MORVA_FIND MORVA_SIM
+# It sets FIND, SIM and a work folder WORK, skips without the rights or jq, and takes the
+# lab down on exit.
+
+FIND=$(realpath "$1")
+SIM=$(realpath "$2")
+source "$(dirname "${BASH_SOURCE[0]}")/lab.sh"
+
+lab_require_rights
+command -v jq >/dev/null || { echo "SKIP: the lab tests need jq" >&2; exit $LAB_EXIT_SKIP; }
+
+WORK=$(mktemp -d)
+trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+
+# start_sim HOST NAME ARGS...: a simulator on the host, logging to $WORK/NAME.log.
+start_sim() {
+  local host=$1 log="$WORK/$2.log"
+  shift 2
+  lab_spawn "$host" "$log" "$SIM" --exit-after 120 "$@"
+  lab_wait_for "$log" "listening on"
+}
+
+stop_sims() {
+  lab_stop_processes
+  wait 2>/dev/null
+}
+
+# find NAME ARGS...: one search from the pc; output in $WORK/NAME.out, status in $status.
+find() {
+  local name=$1
+  shift
+  lab_check_isolated pc
+  lab_exec pc env LANG="${FIND_LANG:-C.UTF-8}" "$FIND" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
+  status=$?
+}
+
+json() { jq -r "$2" "$WORK/$1.out"; }
+serials() { json "$1" '[.devices[].serial_number] | join(" ")'; }
