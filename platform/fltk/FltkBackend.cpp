@@ -16,6 +16,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -595,17 +596,19 @@ bool InstallFltkBackend() {
     if (fl_display == nullptr) {
         return false;
     }
-    // The resolution the desktop asks for (Xft.dpi), else the X screen's own.
-    double dDpi = 0;
+    // The resolution the desktop asks for (Xft.dpi) is taken as it is. The X screen's
+    // own figure comes from the monitor's physical size, so it is rounded to the steps
+    // of 25 % in which Windows scales (a 100-dpi screen counts as 96 dpi).
+    double dScale = 0;
     if (const char* pszDpi = XGetDefault(fl_display, "Xft", "dpi")) {
-        dDpi = std::atof(pszDpi);
+        dScale = std::atof(pszDpi) / 96.0;
     }
-    if (dDpi <= 0) {
+    if (dScale <= 0) {
         float fHorizontal = 0, fVertical = 0;
         Fl::screen_dpi(fHorizontal, fVertical);
-        dDpi = fVertical;
+        dScale = std::round(fVertical / 96.0 * 4.0) / 4.0;
     }
-    g_dScale = dDpi >= 72 && dDpi <= 480 ? dDpi / 96.0 : 1.0;
+    g_dScale = dScale >= 0.75 && dScale <= 5.0 ? dScale : 1.0;
     FL_NORMAL_SIZE = ScaledFontSize();
     Fl::scheme("gtk+");
     Fl::event_dispatch(DispatchEvent);

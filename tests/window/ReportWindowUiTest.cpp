@@ -134,6 +134,15 @@ TEST_F(ReportWindowUi, CtrlAAndPlusWorkFromAnotherWindow) {
     EXPECT_EQ(selection(), std::make_pair(nEnd, nEnd));
 }
 
+// The screen's resolution sets the dialog units: 1.5 x 1.625 pixels at 96 dpi, twice that
+// at 192 dpi (the test command runs this once on a 192-dpi display, MORVA_TEST_DPI=192).
+TEST(DialogUnits, FollowTheScreenResolution) {
+    const char* pszDpi = std::getenv("MORVA_TEST_DPI");
+    const double dScale = (pszDpi != nullptr ? std::atof(pszDpi) : 96.0) / 96.0;
+    EXPECT_NEAR(platform::DialogUnitX(), 1.5 * dScale, 0.01);
+    EXPECT_NEAR(platform::DialogUnitY(), 1.625 * dScale, 0.01);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
