@@ -1,20 +1,17 @@
 #include "Dialog.h"
 
-#include <map>
-#include <utility>
 #include <vector>
 
 #include "EditWindow.h"
 #include "ListBoxWindow.h"
 #include "MessageQueue.h"
 #include "UiBackend.h"
-#include "UserLanguage.h"
 
 namespace platform {
 namespace {
 
-std::map<UINT, std::pair<const DialogTemplate*, const DialogTemplate*>>& Templates() {
-    static std::map<UINT, std::pair<const DialogTemplate*, const DialogTemplate*>> templates;
+LanguageTable<DialogTemplate>& Templates() {
+    static LanguageTable<DialogTemplate> templates;
     return templates;
 }
 
@@ -33,15 +30,11 @@ DialogWindow::DialogWindow(HWND hParent, const DialogTemplate* pTemplate, HWND h
 
 void RegisterDialogTemplate(UINT nId, const DialogTemplate* pGerman,
                             const DialogTemplate* pEnglish) {
-    Templates()[nId] = {pGerman, pEnglish};
+    Templates().Register(nId, pGerman, pEnglish);
 }
 
 const DialogTemplate* FindDialogTemplate(UINT nId) {
-    const auto it = Templates().find(nId);
-    if (it == Templates().end()) {
-        return nullptr;
-    }
-    return UserInterfaceIsGerman() ? it->second.first : it->second.second;
+    return Templates().Find(nId);
 }
 
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "ListBoxWindow.h"
 
-#include <cstring>
-
 #include "WinMessages.h"
 
 namespace platform {
@@ -20,8 +18,6 @@ LRESULT ListBoxWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 m_pPeer->ItemsChanged();
             }
             return nCount;
-        case LB_GETCOUNT:
-            return nCount;
         case LB_SETCURSEL:
             // An index outside the list removes the selection and reports LB_ERR.
             m_nSelection = nIndex >= 0 && nIndex < nCount ? nIndex : -1;
@@ -31,17 +27,6 @@ LRESULT ListBoxWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return m_nSelection == -1 && nIndex != -1 ? LB_ERR : m_nSelection;
         case LB_GETCURSEL:
             return m_nSelection >= 0 ? m_nSelection : LB_ERR;
-        case LB_GETTEXTLEN:
-            return nIndex >= 0 && nIndex < nCount ? static_cast<LRESULT>(m_items[nIndex].size())
-                                                  : LB_ERR;
-        case LB_GETTEXT:
-            if (nIndex < 0 || nIndex >= nCount || lParam == 0) {
-                return LB_ERR;
-            }
-            // The caller's buffer holds LB_GETTEXTLEN characters and a zero, as on Windows.
-            std::memcpy(reinterpret_cast<char*>(lParam), m_items[nIndex].c_str(),
-                        m_items[nIndex].size() + 1);
-            return static_cast<LRESULT>(m_items[nIndex].size());
         default:
             return NativeWindow::DefaultProc(message, wParam, lParam);
     }

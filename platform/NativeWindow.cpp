@@ -176,10 +176,14 @@ namespace {
 
 HWND g_hFocus = nullptr;
 
-void NotifyState(HWND hWnd) {
+// Sets one of a window's state flags, tells its peer, and gives the flag's old value.
+bool ChangeState(HWND hWnd, bool platform::NativeWindow::*pFlag, bool bValue) {
+    const bool bWas = hWnd->*pFlag;
+    hWnd->*pFlag = bValue;
     if (hWnd->m_pPeer != nullptr) {
         hWnd->m_pPeer->StateChanged();
     }
+    return bWas;
 }
 
 }  // namespace
@@ -188,10 +192,8 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
     if (!IsWindow(hWnd)) {
         return FALSE;
     }
-    const BOOL bWasDisabled = hWnd->m_bEnabled ? FALSE : TRUE;
-    hWnd->m_bEnabled = bEnable != FALSE;
-    NotifyState(hWnd);
-    return bWasDisabled;
+    // The result says whether the window was disabled before.
+    return ChangeState(hWnd, &platform::NativeWindow::m_bEnabled, bEnable != FALSE) ? FALSE : TRUE;
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
@@ -202,10 +204,8 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     if (!IsWindow(hWnd)) {
         return FALSE;
     }
-    const BOOL bWasVisible = hWnd->m_bVisible ? TRUE : FALSE;
-    hWnd->m_bVisible = nCmdShow != SW_HIDE;
-    NotifyState(hWnd);
-    return bWasVisible;
+    return ChangeState(hWnd, &platform::NativeWindow::m_bVisible, nCmdShow != SW_HIDE) ? TRUE
+                                                                                       : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hWnd) {

@@ -3,15 +3,12 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
-#include <utility>
-
-#include "UserLanguage.h"
 
 namespace platform {
 namespace {
 
-std::map<UINT, std::pair<const ImageResource*, const ImageResource*>>& Images() {
-    static std::map<UINT, std::pair<const ImageResource*, const ImageResource*>> images;
+LanguageTable<ImageResource>& Images() {
+    static LanguageTable<ImageResource> images;
     return images;
 }
 
@@ -20,8 +17,8 @@ std::map<UINT, const IconResource*>& Icons() {
     return icons;
 }
 
-std::map<UINT, std::pair<const char*, const char*>>& Strings() {
-    static std::map<UINT, std::pair<const char*, const char*>> strings;
+LanguageTable<char>& Strings() {
+    static LanguageTable<char> strings;
     return strings;
 }
 
@@ -32,19 +29,15 @@ void RegisterIcon(UINT nId, const IconResource* pIcon) {
 }
 
 void RegisterString(UINT nId, const char* pszGerman, const char* pszEnglish) {
-    Strings()[nId] = {pszGerman, pszEnglish};
+    Strings().Register(nId, pszGerman, pszEnglish);
 }
 
 void RegisterImage(UINT nId, const ImageResource* pGerman, const ImageResource* pEnglish) {
-    Images()[nId] = {pGerman, pEnglish};
+    Images().Register(nId, pGerman, pEnglish);
 }
 
 const ImageResource* FindImage(UINT nId) {
-    const auto it = Images().find(nId);
-    if (it == Images().end()) {
-        return nullptr;
-    }
-    return UserInterfaceIsGerman() ? it->second.first : it->second.second;
+    return Images().Find(nId);
 }
 
 }  // namespace platform
@@ -55,11 +48,10 @@ HICON LoadIconW(void* /*hInstance*/, UINT nId) {
 }
 
 int LoadStringA(void* /*hInstance*/, UINT nId, char* pszBuffer, int nBufferMax) {
-    const auto it = platform::Strings().find(nId);
-    if (it == platform::Strings().end() || pszBuffer == nullptr || nBufferMax <= 0) {
+    const char* pszText = platform::Strings().Find(nId);
+    if (pszText == nullptr || pszBuffer == nullptr || nBufferMax <= 0) {
         return 0;
     }
-    const char* pszText = UserInterfaceIsGerman() ? it->second.first : it->second.second;
     const size_t nCopy = std::min(std::strlen(pszText), static_cast<size_t>(nBufferMax - 1));
     std::memcpy(pszBuffer, pszText, nCopy);
     pszBuffer[nCopy] = '\0';

@@ -20,8 +20,6 @@ public:
     // posted messages.
     virtual void WaitForEvents() = 0;
     virtual void SetPointerShape(PointerShape shape) = 0;
-    // Draws what changed, at once, without taking input.
-    virtual void Flush() = 0;
 };
 
 // Puts a backend in place and returns the one it replaces.

@@ -39,10 +39,6 @@ LRESULT CallScroll(CWnd* pWnd, WPARAM wParam, LPARAM lParam) {
                                       reinterpret_cast<CScrollBar*>(lParam));
     return 0;
 }
-template <class T, void* (T::*Handler)()>
-LRESULT CallQuery(CWnd* pWnd, WPARAM, LPARAM) {
-    return reinterpret_cast<LRESULT>((static_cast<T*>(pWnd)->*Handler)());
-}
 }  // namespace platform
 
 #define ON_COMMAND_ID(id, cls, fn) \
@@ -76,7 +72,6 @@ public:
     // Attaches this object to the parent's control with the given id.
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
 
-    HWND GetSafeHwnd() const { return m_hWnd; }
     void SetWindowText(const char* pszText);
     HWND GetDlgItem(int nID) const { return ::GetDlgItem(m_hWnd, nID); }
     static CWnd* FromHandlePermanent(HWND hWnd);

@@ -60,9 +60,9 @@ public:
         if (m_nRemembered == 0) {
             return;
         }
-        const char* pszAtLeast =
-            m_bSaturated ? (ReportInGerman() ? "mindestens " : "at least ") : "";
-        if (ReportInGerman()) {
+        const bool bGerman = ReportInGerman();
+        const char* pszAtLeast = m_bSaturated ? (bGerman ? "mindestens " : "at least ") : "";
+        if (bGerman) {
             ReportF(
                 "WARNING: %s%d weitere Ger\xE4te haben geantwortet, sind aber nicht "
                 "aufgef\xFChrt: die Liste fasst h\xF6"

@@ -51,10 +51,6 @@ int ToPixelsY(int nUnits) {
     return static_cast<int>(nUnits * DialogUnitY() + 0.5);
 }
 
-std::string Utf8(const std::string& cp1252) {
-    return Cp1252ToUtf8(cp1252);
-}
-
 // What a text box shows: UTF-8 with LF line ends (an edit control shows CR LF as one
 // line break; a CR alone is not drawn).
 std::string DisplayText(std::string_view cp1252) {
@@ -218,18 +214,19 @@ public:
     WidgetPeer(HWND hWnd, Fl_Widget* pWidget) : m_hWnd(hWnd), m_pWidget(pWidget) {}
 
     void TextChanged() override {
-        const std::string utf8 = Utf8(m_hWnd->Text());
+        if (m_hWnd->Kind() == WindowKind::Edit) {
+            auto* pEdit = static_cast<EditView*>(m_pWidget);
+            pEdit->Buffer().text(DisplayText(m_hWnd->Text()).c_str());
+            // While a search holds the thread, what it writes is drawn at once.
+            Fl::flush();
+            return;
+        }
+        const std::string utf8 = Cp1252ToUtf8(m_hWnd->Text());
         switch (m_hWnd->Kind()) {
-            case WindowKind::Edit: {
-                auto* pEdit = static_cast<EditView*>(m_pWidget);
-                pEdit->Buffer().text(DisplayText(m_hWnd->Text()).c_str());
-                // While a search holds the thread, what it writes is drawn at once.
-                Fl::flush();
-                break;
-            }
             case WindowKind::Dialog:
                 m_pWidget->copy_label(utf8.c_str());
                 break;
+            case WindowKind::Edit:
             case WindowKind::ListBox:
             case WindowKind::Picture:
                 break;
@@ -275,8 +272,11 @@ public:
             auto* pEdit = static_cast<EditView*>(m_pWidget);
             const auto* pModel = static_cast<const EditWindow*>(m_hWnd);
             const std::string& text = m_hWnd->Text();
-            const int nStart = DisplayOffset(text, pModel->SelectionStart());
+            // After a flush nothing is selected: one offset serves both ends.
             const int nEnd = DisplayOffset(text, pModel->SelectionEnd());
+            const int nStart = pModel->SelectionStart() == pModel->SelectionEnd()
+                                   ? nEnd
+                                   : DisplayOffset(text, pModel->SelectionStart());
             if (nStart == nEnd) {
                 pEdit->Buffer().unselect();
             } else {
@@ -301,7 +301,7 @@ public:
         auto* pList = static_cast<Fl_Hold_Browser*>(m_pWidget);
         pList->clear();
         for (const std::string& item : static_cast<const ListBoxWindow*>(m_hWnd)->Items()) {
-            pList->add(Utf8(item).c_str());
+            pList->add(Cp1252ToUtf8(item).c_str());
         }
     }
 
@@ -393,9 +393,7 @@ Fl_Widget* MakeWidget(HWND hDialog, HWND hControl, const DialogControl& control,
         case WindowKind::GroupBox: {
             // The frame runs through the middle of the caption's line.
             const int nHalfLine = ToPixelsY(4);
-            auto* pFrame =
-                new Fl_Box(FL_ENGRAVED_FRAME, x, y + nHalfLine, w, h - nHalfLine, nullptr);
-            (void)pFrame;
+            new Fl_Box(FL_ENGRAVED_FRAME, x, y + nHalfLine, w, h - nHalfLine, nullptr);
             auto* pCaption = new Fl_Box(x + ToPixelsX(4), y, 0, 2 * nHalfLine);
             pCaption->box(FL_FLAT_BOX);
             pCaption->align(FL_ALIGN_CENTER);
@@ -522,8 +520,6 @@ public:
         }
         Fl::flush();
     }
-
-    void Flush() override { Fl::flush(); }
 
 private:
     static void Attach(HWND hWnd, Fl_Widget* pWidget, View& view) {

@@ -53,7 +53,6 @@ public:
         m_pointer = shape;
         m_nWaitPointers += shape == platform::PointerShape::Wait ? 1 : 0;
     }
-    void Flush() override {}
 
 private:
     platform::UiBackend* m_pPrevious;
