@@ -1,6 +1,21 @@
 #include "DeviceChoice.h"
 
-#include <strings.h>
+bool EqualIgnoringAsciiCase(const char* pszA, const char* pszB) {
+    // Only A-Z fold; the user's locale must not decide (Turkish dotless i, Latin-1
+    // umlauts), so neither strcasecmp nor tolower is used.
+    const auto fold = [](unsigned char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c - 'A' + 'a') : c;
+    };
+    for (;; ++pszA, ++pszB) {
+        const unsigned char a = fold(static_cast<unsigned char>(*pszA));
+        if (a != fold(static_cast<unsigned char>(*pszB))) {
+            return false;
+        }
+        if (a == '\0') {
+            return true;
+        }
+    }
+}
 
 std::string DeviceListLine(const DeviceEntry& device) {
     std::string line = device.szHostName;
@@ -10,8 +25,7 @@ std::string DeviceListLine(const DeviceEntry& device) {
     if (device.szIPv6Address[0] != '\0') {
         line += std::string("  (") + device.szIPv6Address + ")";
     }
-    // strcasecmp in the C locale folds ASCII letters only.
-    if (strcasecmp(device.szHostName, device.szSerialNumber) != 0) {
+    if (!EqualIgnoringAsciiCase(device.szHostName, device.szSerialNumber)) {
         line += std::string("  # ") + device.szSerialNumber;
     }
     return line;

@@ -7,6 +7,9 @@
 
 #include "shared/DeviceInfo.h"
 
+// True when the texts are equal apart from the case of the ASCII letters A-Z.
+bool EqualIgnoringAsciiCase(const char* pszA, const char* pszB);
+
 // Host name, "  (IPv4)", "  (IPv6)", and "  # serial" when the serial number differs from
 // the host name apart from the case of ASCII letters.
 std::string DeviceListLine(const DeviceEntry& device);

@@ -73,11 +73,13 @@ LRESULT EditWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
             if (!IsMultiLine()) {
                 return FALSE;
             }
-            // Scrolling never goes past the last line nor before the first.
+            // Scrolling stops when the last line reaches the bottom of the view, and never
+            // goes before the first line.
+            const int nVisible = m_pPeer != nullptr ? m_pPeer->VisibleLines() : 1;
             const long long nTarget =
                 static_cast<long long>(m_nFirstVisibleLine) + static_cast<int>(lParam);
-            m_nFirstVisibleLine =
-                static_cast<int>(std::clamp<long long>(nTarget, 0, LineCount() - 1));
+            m_nFirstVisibleLine = static_cast<int>(
+                std::clamp<long long>(nTarget, 0, std::max(0, LineCount() - nVisible)));
             if (m_pPeer != nullptr) {
                 m_pPeer->ScrollChanged();
             }

@@ -20,6 +20,8 @@ public:
     int SelectionStart() const { return m_nSelStart; }
     int SelectionEnd() const { return m_nSelEnd; }
     int FirstVisibleLine() const { return m_nFirstVisibleLine; }
+    // The first visible line as the user scrolled it on screen; no message, no peer call.
+    void NoteFirstVisibleLine(int nLine) { m_nFirstVisibleLine = nLine; }
 
 private:
     void SetSelection(int nStart, int nEnd);

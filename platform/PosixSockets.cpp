@@ -1,6 +1,6 @@
 // The socket layer over POSIX, with the Windows results the search relies on:
 // - the limited broadcast goes out of every interface that is up, even without a route;
-// - the interface list holds the IPv4 addresses of interfaces that are up;
+// - the interface list holds the IPv4 addresses of interfaces that are up and running;
 // - a datagram longer than the buffer fails the receive with WSAEMSGSIZE;
 // - errors are Windows codes.
 // First, before the system headers define htons and friends as macros.
@@ -24,63 +24,6 @@ namespace ws {
 namespace {
 
 thread_local int t_nLastError = 0;
-
-int WsaErrorFromErrno(int nErrno) {
-    switch (nErrno) {
-        case EINTR:
-            return WSAEINTR;
-        case EACCES:
-        case EPERM:
-            return WSAEACCES;
-        case EFAULT:
-            return WSAEFAULT;
-        case EINVAL:
-            return WSAEINVAL;
-        case EMFILE:
-        case ENFILE:
-            return WSAEMFILE;
-        case EAGAIN:
-            return WSAEWOULDBLOCK;
-        case ENOTSOCK:
-        case EBADF:
-            return WSAENOTSOCK;
-        case EMSGSIZE:
-            return WSAEMSGSIZE;
-        case EAFNOSUPPORT:
-            return WSAEAFNOSUPPORT;
-        case EADDRINUSE:
-            return WSAEADDRINUSE;
-        case EADDRNOTAVAIL:
-            return WSAEADDRNOTAVAIL;
-        case ENETDOWN:
-            return WSAENETDOWN;
-        case ENETUNREACH:
-            return WSAENETUNREACH;
-        case ENETRESET:
-            return WSAENETRESET;
-        case ECONNABORTED:
-            return WSAECONNABORTED;
-        case ECONNRESET:
-        case ECONNREFUSED:
-            return WSAECONNRESET;
-        case ENOBUFS:
-        case ENOMEM:
-            return WSAENOBUFS;
-        case ENOTCONN:
-            return WSAENOTCONN;
-        case ESHUTDOWN:
-        case EPIPE:
-            return WSAESHUTDOWN;
-        case ETIMEDOUT:
-            return WSAETIMEDOUT;
-        case EHOSTDOWN:
-            return WSAEHOSTDOWN;
-        case EHOSTUNREACH:
-            return WSAEHOSTUNREACH;
-        default:
-            return 10000 + nErrno;  // Windows Sockets' base for other BSD errors
-    }
-}
 
 // Records the failure of the last call and gives the Windows failure result.
 int Fail(int nErrno) {
@@ -132,9 +75,12 @@ IfAddrsList ReadInterfaces() {
     return IfAddrsList(pList);
 }
 
+// What Windows lists: interfaces that are up and have a carrier. An interface that is
+// up without one (a cable pulled, a veth whose peer is down) cannot send.
 bool IsUpIPv4(const ifaddrs* pEntry) {
+    constexpr unsigned kUpAndRunning = IFF_UP | IFF_RUNNING;
     return pEntry->ifa_addr != nullptr && pEntry->ifa_addr->sa_family == AF_INET &&
-           (pEntry->ifa_flags & IFF_UP) != 0;
+           (pEntry->ifa_flags & kUpAndRunning) == kUpAndRunning;
 }
 
 in_addr IPv4Of(const sockaddr* pAddress) {
@@ -362,6 +308,67 @@ private:
 };
 
 }  // namespace
+
+// Each errno the socket calls can give, with the code Windows gives for the same failure.
+// ECONNREFUSED is what Linux reports for an ICMP port unreachable; Windows reports that
+// as a reset.
+int WsaErrorFromErrno(int nErrno) {
+    static constexpr struct {
+        int nErrno;
+        int nWsaError;
+    } kCodes[] = {
+        {EINTR, WSAEINTR},
+        {EACCES, WSAEACCES},
+        {EPERM, WSAEACCES},
+        {EFAULT, WSAEFAULT},
+        {EINVAL, WSAEINVAL},
+        {EMFILE, WSAEMFILE},
+        {ENFILE, WSAEMFILE},
+        {EAGAIN, WSAEWOULDBLOCK},
+        {EINPROGRESS, WSAEINPROGRESS},
+        {EALREADY, WSAEALREADY},
+        {ENOTSOCK, WSAENOTSOCK},
+        {EBADF, WSAENOTSOCK},
+        {EDESTADDRREQ, WSAEDESTADDRREQ},
+        {EMSGSIZE, WSAEMSGSIZE},
+        {EPROTOTYPE, WSAEPROTOTYPE},
+        {ENOPROTOOPT, WSAENOPROTOOPT},
+        {EPROTONOSUPPORT, WSAEPROTONOSUPPORT},
+        {ESOCKTNOSUPPORT, WSAESOCKTNOSUPPORT},
+        {EOPNOTSUPP, WSAEOPNOTSUPP},
+        {EPFNOSUPPORT, WSAEPFNOSUPPORT},
+        {EAFNOSUPPORT, WSAEAFNOSUPPORT},
+        {EADDRINUSE, WSAEADDRINUSE},
+        {EADDRNOTAVAIL, WSAEADDRNOTAVAIL},
+        {ENETDOWN, WSAENETDOWN},
+        {ENODEV, WSAENETDOWN},
+        {ENXIO, WSAENETDOWN},
+        {ENETUNREACH, WSAENETUNREACH},
+        {ENETRESET, WSAENETRESET},
+        {ECONNABORTED, WSAECONNABORTED},
+        {ECONNRESET, WSAECONNRESET},
+        {ECONNREFUSED, WSAECONNRESET},
+        {ENOBUFS, WSAENOBUFS},
+        {ENOMEM, WSAENOBUFS},
+        {EISCONN, WSAEISCONN},
+        {ENOTCONN, WSAENOTCONN},
+        {ESHUTDOWN, WSAESHUTDOWN},
+        {EPIPE, WSAESHUTDOWN},
+        {ETOOMANYREFS, WSAETOOMANYREFS},
+        {ETIMEDOUT, WSAETIMEDOUT},
+        {ELOOP, WSAELOOP},
+        {ENAMETOOLONG, WSAENAMETOOLONG},
+        {EHOSTDOWN, WSAEHOSTDOWN},
+        {EHOSTUNREACH, WSAEHOSTUNREACH},
+    };
+    for (const auto& code : kCodes) {
+        if (code.nErrno == nErrno) {
+            return code.nWsaError;
+        }
+    }
+    // The code Windows Sockets gives when the network subsystem itself failed.
+    return WSAENETDOWN;
+}
 
 SocketLayer& PosixSocketLayer() {
     static PosixLayer layer;

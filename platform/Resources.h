@@ -31,9 +31,13 @@ private:
     std::map<UINT, std::pair<const Resource*, const Resource*>> m_resources;
 };
 
+// A PNG image. A bitmap may come with the same picture at twice the resolution, which
+// high-resolution screens draw from; an icon size knows its width in pixels.
 struct ImageResource {
     const unsigned char* pData;
     size_t nSize;
+    const ImageResource* pDoubleResolution = nullptr;
+    int nPixels = 0;
 };
 
 void RegisterImage(UINT nId, const ImageResource* pGerman, const ImageResource* pEnglish);

@@ -18,6 +18,8 @@ public:
     virtual void ItemsChanged() {}
     virtual void Focus() {}
     virtual void Moved() {}
+    // Lines of text the window shows whole; one for a window that is not drawn.
+    virtual int VisibleLines() const { return 1; }
     virtual void IconChanged() {}
 };
 

@@ -62,17 +62,22 @@ public:
         }
         const bool bGerman = ReportInGerman();
         const char* pszAtLeast = m_bSaturated ? (bGerman ? "mindestens " : "at least ") : "";
+        // One device reads differently from several, in both languages.
+        const bool bOne = m_nRemembered == 1;
         if (bGerman) {
-            ReportF(
-                "WARNING: %s%d weitere Ger\xE4te haben geantwortet, sind aber nicht "
-                "aufgef\xFChrt: die Liste fasst h\xF6"
-                "chstens %d Ger\xE4te.\r\n",
-                pszAtLeast, m_nRemembered, kMaxDevices);
+            ReportF(bOne ? "WARNING: %s%d weiteres Ger\xE4t hat geantwortet, ist aber nicht "
+                           "aufgef\xFChrt: die Liste fasst h\xF6"
+                           "chstens %d Ger\xE4te.\r\n"
+                         : "WARNING: %s%d weitere Ger\xE4te haben geantwortet, sind aber nicht "
+                           "aufgef\xFChrt: die Liste fasst h\xF6"
+                           "chstens %d Ger\xE4te.\r\n",
+                    pszAtLeast, m_nRemembered, kMaxDevices);
         } else {
-            ReportF(
-                "WARNING: %s%d more devices answered but are not listed: the list holds "
-                "at most %d devices.\r\n",
-                pszAtLeast, m_nRemembered, kMaxDevices);
+            ReportF(bOne ? "WARNING: %s%d more device answered but is not listed: the list holds "
+                           "at most %d devices.\r\n"
+                         : "WARNING: %s%d more devices answered but are not listed: the list "
+                           "holds at most %d devices.\r\n",
+                    pszAtLeast, m_nRemembered, kMaxDevices);
         }
     }
 

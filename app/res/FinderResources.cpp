@@ -11,21 +11,28 @@ void RegisterFinderDialogTemplates();
 
 namespace {
 
-const platform::ImageResource kLogoGerman = {embedded::logo_de_png, embedded::logo_de_png_size};
-const platform::ImageResource kLogoEnglish = {embedded::logo_en_png, embedded::logo_en_png_size};
+// The logo, and the same logo at twice the resolution for high-resolution screens.
+const platform::ImageResource kLogoGerman2x = {embedded::logo_de_2x_png,
+                                               embedded::logo_de_2x_png_size};
+const platform::ImageResource kLogoEnglish2x = {embedded::logo_en_2x_png,
+                                                embedded::logo_en_2x_png_size};
+const platform::ImageResource kLogoGerman = {embedded::logo_de_png, embedded::logo_de_png_size,
+                                             &kLogoGerman2x};
+const platform::ImageResource kLogoEnglish = {embedded::logo_en_png, embedded::logo_en_png_size,
+                                              &kLogoEnglish2x};
 
 // The icon in its ten sizes, largest first; stored once, for both languages.
 const platform::ImageResource kIconSizes[] = {
-    {embedded::icon_256_png, embedded::icon_256_png_size},
-    {embedded::icon_192_png, embedded::icon_192_png_size},
-    {embedded::icon_128_png, embedded::icon_128_png_size},
-    {embedded::icon_96_png, embedded::icon_96_png_size},
-    {embedded::icon_72_png, embedded::icon_72_png_size},
-    {embedded::icon_64_png, embedded::icon_64_png_size},
-    {embedded::icon_48_png, embedded::icon_48_png_size},
-    {embedded::icon_32_png, embedded::icon_32_png_size},
-    {embedded::icon_24_png, embedded::icon_24_png_size},
-    {embedded::icon_16_png, embedded::icon_16_png_size},
+    {embedded::icon_256_png, embedded::icon_256_png_size, nullptr, 256},
+    {embedded::icon_192_png, embedded::icon_192_png_size, nullptr, 192},
+    {embedded::icon_128_png, embedded::icon_128_png_size, nullptr, 128},
+    {embedded::icon_96_png, embedded::icon_96_png_size, nullptr, 96},
+    {embedded::icon_72_png, embedded::icon_72_png_size, nullptr, 72},
+    {embedded::icon_64_png, embedded::icon_64_png_size, nullptr, 64},
+    {embedded::icon_48_png, embedded::icon_48_png_size, nullptr, 48},
+    {embedded::icon_32_png, embedded::icon_32_png_size, nullptr, 32},
+    {embedded::icon_24_png, embedded::icon_24_png_size, nullptr, 24},
+    {embedded::icon_16_png, embedded::icon_16_png_size, nullptr, 16},
 };
 const platform::IconResource kIcon = {kIconSizes, std::size(kIconSizes)};
 

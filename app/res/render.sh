@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")"
 rsvg-convert -w 400 -h 100 logo-en.svg -o logo-en.png
 rsvg-convert -w 400 -h 95 logo-de.svg -o logo-de.png
+# Twice the resolution, for screens at 150 % and more.
+rsvg-convert -w 800 -h 200 logo-en.svg -o logo-en-2x.png
+rsvg-convert -w 800 -h 190 logo-de.svg -o logo-de-2x.png
 for size in 256 192 128 96 72 64 48 32 24 16; do
   rsvg-convert -w "$size" -h "$size" icon.svg -o "icon-$size.png"
 done

@@ -16,6 +16,7 @@
 #include <FL/x.H>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,11 @@ double g_dScale = 1.0;  // screen resolution / 96 dpi
 int ScaledFontSize() {
     // The 8-point dialog font: 11 pixels at 96 dpi.
     return static_cast<int>(8.0 * 96.0 / 72.0 * g_dScale + 0.5);
+}
+
+// Every scroll bar as wide as the system's: 17 pixels at 96 dpi.
+int ScaledScrollBarWidth() {
+    return static_cast<int>(17 * g_dScale + 0.5);
 }
 
 int ToPixelsX(int nUnits) {
@@ -108,14 +114,21 @@ public:
     EditView(HWND hWnd, int x, int y, int w, int h)
         : Fl_Text_Display(x, y, w, h), m_hWnd(hWnd), m_buffer() {
         buffer(&m_buffer);
-        textfont(FL_COURIER);
+        // The template gives the dialog's font to every control, the report included.
+        textfont(FL_HELVETICA);
         textsize(ScaledFontSize());
-        scrollbar_width(static_cast<int>(17 * g_dScale + 0.5));
+        scrollbar_width(ScaledScrollBarWidth());
         box(FL_DOWN_BOX);
     }
     ~EditView() override { buffer(nullptr); }
 
     Fl_Text_Buffer& Buffer() { return m_buffer; }
+
+    // Lines that fit in the view whole, as an edit control counts them.
+    int FullyVisibleLines() const { return mMaxsize > 0 ? std::max(1, text_area.h / mMaxsize) : 1; }
+
+    // Offers the selection for a middle click, as every X text view does.
+    void OfferSelection() { CopySelection(0); }
 
     int handle(int event) override {
         if (event == FL_PUSH) {
@@ -125,26 +138,42 @@ public:
                 // The rest of the drag comes here, not to the scroll bar, so that its end
                 // is seen; the scroll bar still gets every event.
                 Fl::pushed(this);
-                SendScroll(SB_THUMBTRACK);
+                m_dPressedValue = DraggedBar()->value();
+                m_bThumbMoved = false;
                 return nResult;
             }
         }
         if ((event == FL_DRAG || event == FL_RELEASE) && m_nDragging != 0) {
             DraggedBar()->handle(event);
+            // A press on the thumb is no drag until the thumb moves.
+            m_bThumbMoved = m_bThumbMoved || DraggedBar()->value() != m_dPressedValue;
             if (event == FL_DRAG) {
-                SendScroll(SB_THUMBTRACK);
+                if (m_bThumbMoved) {
+                    SendScroll(SB_THUMBTRACK);
+                }
             } else {
                 SendScroll(SB_THUMBPOSITION);
                 SendScroll(SB_ENDSCROLL);
                 m_nDragging = 0;
             }
+            NoteFirstVisibleLine();
             return 1;
         }
         if (event == FL_KEYBOARD && Fl::event_state(FL_CTRL) && Fl::event_key() == 'c') {
-            CopySelection();
+            CopySelection(1);
             return 1;
         }
-        return Fl_Text_Display::handle(event);
+        const int nResult = Fl_Text_Display::handle(event);
+        if (event == FL_RELEASE && m_buffer.selected()) {
+            CopySelection(0);
+        }
+        NoteFirstVisibleLine();
+        return nResult;
+    }
+
+    void draw() override {
+        Fl_Text_Display::draw();
+        NoteFirstVisibleLine();
     }
 
 private:
@@ -179,10 +208,18 @@ private:
         SendMessageA(m_hWnd, m_nDragging, MAKEWPARAM(static_cast<WORD>(nCode), nPosition), 0);
     }
 
-    void CopySelection() {
+    // The user scrolls the view on screen; the control's first visible line follows.
+    void NoteFirstVisibleLine() {
+        if (IsWindow(m_hWnd)) {
+            static_cast<EditWindow*>(m_hWnd)->NoteFirstVisibleLine(std::max(0, mTopLineNum - 1));
+        }
+    }
+
+    // Clipboard 1 is the one Ctrl+V pastes, 0 the primary selection.
+    void CopySelection(int nClipboard) {
         char* pszSelection = m_buffer.selection_text();
         if (pszSelection != nullptr && *pszSelection != '\0') {
-            Fl::copy(pszSelection, static_cast<int>(std::strlen(pszSelection)), 1);
+            Fl::copy(pszSelection, static_cast<int>(std::strlen(pszSelection)), nClipboard);
         }
         std::free(pszSelection);
     }
@@ -190,6 +227,82 @@ private:
     HWND m_hWnd;
     Fl_Text_Buffer m_buffer;
     UINT m_nDragging = 0;
+    double m_dPressedValue = 0;
+    bool m_bThumbMoved = false;
+};
+
+// The device list: keeps its selection when a click hits no line, and takes the keys a
+// Windows list box takes (arrows, Home, End, Page Up, Page Down, a line's first letter).
+class ListView : public Fl_Hold_Browser {
+public:
+    ListView(HWND hWnd, int x, int y, int w, int h) : Fl_Hold_Browser(x, y, w, h), m_hWnd(hWnd) {
+        format_char(0);  // device text is shown literally
+        column_char(0);
+        textsize(ScaledFontSize());
+        scrollbar_size(ScaledScrollBarWidth());
+        has_scrollbar(Fl_Browser_::VERTICAL_ALWAYS);
+        when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
+    }
+
+    int handle(int event) override {
+        if (event == FL_KEYBOARD && size() > 0) {
+            if (const int nLine = LineForKey(); nLine != 0) {
+                select(nLine);
+                if (!displayed(nLine)) {
+                    bottomline(nLine);
+                }
+                do_callback();
+                return 1;
+            }
+        }
+        const int nResult = Fl_Hold_Browser::handle(event);
+        // A click below the last line leaves the selection as it was.
+        const int nSelection = static_cast<const ListBoxWindow*>(m_hWnd)->Selection();
+        if (value() == 0 && nSelection >= 0 && nSelection < size()) {
+            value(nSelection + 1);
+        }
+        return nResult;
+    }
+
+private:
+    // The line (from 1) that a navigation key selects; 0 for other keys.
+    int LineForKey() {
+        const int nCurrent = std::max(1, value());
+        const int nPage = std::max(1, (h() - Fl::box_dh(box())) / std::max(1, incr_height()));
+        switch (Fl::event_key()) {
+            case FL_Home:
+                return 1;
+            case FL_End:
+                return size();
+            case FL_Page_Up:
+                return std::max(1, nCurrent - (nPage - 1));
+            case FL_Page_Down:
+                return std::min(size(), nCurrent + (nPage - 1));
+            default:
+                break;
+        }
+        if (Fl::event_state(FL_CTRL | FL_ALT | FL_META) != 0 || Fl::event_length() != 1) {
+            return 0;
+        }
+        // The next line after the selected one whose text begins with the typed letter.
+        const auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+        const auto typed = static_cast<unsigned char>(Fl::event_text()[0]);
+        if (typed <= ' ') {
+            return 0;
+        }
+        const auto& items = static_cast<const ListBoxWindow*>(m_hWnd)->Items();
+        const int nCount = static_cast<int>(items.size());
+        for (int i = 1; i <= nCount; ++i) {
+            const int nIndex = (value() - 1 + i) % nCount;  // from the start without one
+            const std::string& item = items[nIndex];
+            if (!item.empty() && fold(static_cast<unsigned char>(item[0])) == fold(typed)) {
+                return nIndex + 1;
+            }
+        }
+        return 0;
+    }
+
+    HWND m_hWnd;
 };
 
 class DialogView : public Fl_Double_Window {
@@ -203,6 +316,15 @@ public:
             hWnd);
     }
     HWND Handle() const { return m_hWnd; }
+
+    // The window manager and the user move the window; its rectangle follows, so that
+    // GetWindowRect gives the place where the window is.
+    void resize(int x, int y, int w, int h) override {
+        Fl_Double_Window::resize(x, y, w, h);
+        if (IsWindow(m_hWnd)) {
+            m_hWnd->m_rect = {x, y, x + w, y + h};
+        }
+    }
 
 private:
     HWND m_hWnd;
@@ -281,6 +403,7 @@ public:
                 pEdit->Buffer().unselect();
             } else {
                 pEdit->Buffer().select(nStart, nEnd);
+                pEdit->OfferSelection();
             }
             pEdit->insert_position(nEnd);
         } else if (m_hWnd->Kind() == WindowKind::ListBox) {
@@ -297,6 +420,12 @@ public:
         }
     }
 
+    int VisibleLines() const override {
+        return m_hWnd->Kind() == WindowKind::Edit
+                   ? static_cast<const EditView*>(m_pWidget)->FullyVisibleLines()
+                   : 1;
+    }
+
     void ItemsChanged() override {
         auto* pList = static_cast<Fl_Hold_Browser*>(m_pWidget);
         pList->clear();
@@ -308,17 +437,26 @@ public:
     void Focus() override { m_pWidget->take_focus(); }
 
     void IconChanged() override {
+        // One icon group serves the big and the small icon: it is given to the window
+        // manager once, in the sizes window lists, taskbars and switchers draw. The
+        // window keeps copies of the images, so they are decoded here and let go.
         const auto* pDialog = static_cast<const DialogWindow*>(m_hWnd);
-        if (pDialog->m_pIcon == nullptr) {
+        if (pDialog->m_pIcon == nullptr || pDialog->m_pIcon == m_pIconShown) {
             return;
         }
-        m_icons.clear();
+        m_pIconShown = pDialog->m_pIcon;
+        std::vector<std::unique_ptr<Fl_RGB_Image>> images;
+        for (size_t i = 0; i < m_pIconShown->nSizes; ++i) {
+            const ImageResource& size = m_pIconShown->pSizes[i];
+            if (size.nPixels == 16 || size.nPixels == 32 || size.nPixels == 48 ||
+                size.nPixels == 128) {
+                images.push_back(std::make_unique<Fl_PNG_Image>(nullptr, size.pData,
+                                                                static_cast<int>(size.nSize)));
+            }
+        }
         std::vector<const Fl_RGB_Image*> sizes;
-        for (size_t i = 0; i < pDialog->m_pIcon->nSizes; ++i) {
-            const ImageResource& size = pDialog->m_pIcon->pSizes[i];
-            m_icons.push_back(
-                std::make_unique<Fl_PNG_Image>(nullptr, size.pData, static_cast<int>(size.nSize)));
-            sizes.push_back(m_icons.back().get());
+        for (const auto& image : images) {
+            sizes.push_back(image.get());
         }
         static_cast<Fl_Window*>(m_pWidget)->icons(sizes.data(), static_cast<int>(sizes.size()));
     }
@@ -332,7 +470,7 @@ public:
 private:
     HWND m_hWnd;
     Fl_Widget* m_pWidget;
-    std::vector<std::unique_ptr<Fl_PNG_Image>> m_icons;
+    const IconResource* m_pIconShown = nullptr;
 };
 
 struct View {
@@ -341,6 +479,25 @@ struct View {
     std::vector<std::unique_ptr<WidgetPeer>> peers;
     std::vector<std::unique_ptr<Fl_Image>> images;
 };
+
+// A bitmap keeps its own pixels on a screen of normal resolution. From 150 % on, a
+// bitmap that has a double-resolution rendering is drawn from it at the screen's scale,
+// so it fills the place the dialog's layout (in dialog units) gives it.
+Fl_Image* LoadPicture(const ImageResource& image, View& view) {
+    const bool bLarge = g_dScale >= 1.5 && image.pDoubleResolution != nullptr;
+    const ImageResource& source = bLarge ? *image.pDoubleResolution : image;
+    auto decoded =
+        std::make_unique<Fl_PNG_Image>(nullptr, source.pData, static_cast<int>(source.nSize));
+    if (bLarge) {
+        const int w = static_cast<int>(decoded->w() / 2.0 * g_dScale + 0.5);
+        const int h = static_cast<int>(decoded->h() / 2.0 * g_dScale + 0.5);
+        Fl_Image::RGB_scaling(FL_RGB_SCALING_BILINEAR);
+        view.images.emplace_back(decoded->copy(w, h));
+    } else {
+        view.images.push_back(std::move(decoded));
+    }
+    return view.images.back().get();
+}
 
 Fl_Widget* MakeWidget(HWND hDialog, HWND hControl, const DialogControl& control, View& view) {
     const int x = ToPixelsX(control.x);
@@ -364,12 +521,7 @@ Fl_Widget* MakeWidget(HWND hDialog, HWND hControl, const DialogControl& control,
             pWidget = new EditView(hControl, x, y, w, h);
             break;
         case WindowKind::ListBox: {
-            auto* pList = new Fl_Hold_Browser(x, y, w, h);
-            pList->format_char(0);  // device text is shown literally
-            pList->column_char(0);
-            pList->textsize(ScaledFontSize());
-            pList->has_scrollbar(Fl_Browser_::VERTICAL_ALWAYS);
-            pList->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
+            auto* pList = new ListView(hControl, x, y, w, h);
             pList->callback(
                 [](Fl_Widget* pListWidget, void* pData) {
                     auto* pBrowser = static_cast<Fl_Hold_Browser*>(pListWidget);
@@ -404,12 +556,8 @@ Fl_Widget* MakeWidget(HWND hDialog, HWND hControl, const DialogControl& control,
             auto* pBox = new Fl_Box(x, y, w, h);
             const ImageResource* pImage = FindImage(control.nImageId);
             if (pImage != nullptr) {
-                // A bitmap keeps its own pixels, whatever the screen's resolution.
-                auto image = std::make_unique<Fl_PNG_Image>(nullptr, pImage->pData,
-                                                            static_cast<int>(pImage->nSize));
-                pBox->image(image.get());
-                pBox->size(image->w(), image->h());
-                view.images.push_back(std::move(image));
+                pBox->image(LoadPicture(*pImage, view));
+                pBox->size(pBox->image()->w(), pBox->image()->h());
             }
             pBox->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
             pWidget = pBox;
@@ -427,22 +575,6 @@ Fl_Widget* MakeWidget(HWND hDialog, HWND hControl, const DialogControl& control,
         pWidget->set_visible_focus();
     }
     return pWidget;
-}
-
-// The character code of a key as WM_CHAR carries it: Ctrl+letter is 1 to 26, other
-// text its Windows-1252 byte; 0 for keys that type nothing.
-UINT CharCodeOfKey() {
-    const int nKey = Fl::event_key();
-    if (Fl::event_state(FL_CTRL) && nKey >= 'a' && nKey <= 'z') {
-        return static_cast<UINT>(nKey - 'a' + 1);
-    }
-    const char* pszText = Fl::event_text();
-    if (Fl::event_length() == 0 || pszText == nullptr) {
-        return 0;
-    }
-    int nLength = 0;
-    const unsigned nCodePoint = fl_utf8decode(pszText, pszText + Fl::event_length(), &nLength);
-    return nCodePoint < 0x100 ? nCodePoint : 0;
 }
 
 class FltkBackend : public UiBackend {
@@ -491,6 +623,9 @@ public:
         if (HWND hFocus = GetFocus(); hFocus != nullptr && Widgets().count(hFocus) != 0) {
             Widgets()[hFocus]->take_focus();
         }
+        // Drawn whole before the dialog's first posted command runs: that command may
+        // hold the thread for seconds (the search), and an undrawn window looks hung.
+        pWindow->wait_for_expose();
         Fl::flush();
     }
 
@@ -535,32 +670,62 @@ private:
 // Every event passes here before FLTK handles it: typed characters become WM_CHAR
 // messages for the focused window (and still reach the widget), Enter and Esc become
 // the dialog's commands, and the focus the user moves is noted.
+bool IsInput(int event) {
+    switch (event) {
+        case FL_PUSH:
+        case FL_RELEASE:
+        case FL_DRAG:
+        case FL_MOUSEWHEEL:
+        case FL_KEYBOARD:
+        case FL_KEYUP:
+        case FL_SHORTCUT:
+        case FL_CLOSE:
+        case FL_PASTE:
+        case FL_DND_ENTER:
+        case FL_DND_DRAG:
+        case FL_DND_RELEASE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 int DispatchEvent(int event, Fl_Window* pWindow) {
+    auto* pDialogView = dynamic_cast<DialogView*>(pWindow);
+    HWND hDialog = pDialogView != nullptr ? pDialogView->Handle() : nullptr;
+    // A disabled dialog (the owner of a modal dialog) takes no input, whether or not a
+    // window manager keeps the user away from it.
+    if (IsInput(event) && IsWindow(hDialog) && !IsWindowEnabled(hDialog)) {
+        return 1;
+    }
     if (event == FL_KEYBOARD && pWindow != nullptr) {
-        auto* pDialogView = dynamic_cast<DialogView*>(pWindow);
-        HWND hDialog = pDialogView != nullptr ? pDialogView->Handle() : nullptr;
         const int nKey = Fl::event_key();
         if (hDialog != nullptr && nKey == FL_Escape) {
             PostCommand(hDialog, IDCANCEL, BN_CLICKED, nullptr);
             return 1;
         }
         if (hDialog != nullptr && (nKey == FL_Enter || nKey == FL_KP_Enter)) {
-            // Enter presses the focused push button, else the default one, else OK.
-            HWND hFocus = HandleOf(Fl::focus());
-            int nId = IDOK;
-            if (hFocus != nullptr && hFocus->Kind() == WindowKind::Button) {
-                nId = hFocus->Id();
-            } else {
+            // Enter presses the focused push button, else the default one, else OK; never
+            // a button that is disabled.
+            HWND hButton = HandleOf(Fl::focus());
+            if (hButton == nullptr || hButton->Kind() != WindowKind::Button) {
+                hButton = nullptr;
                 for (const auto& child : hDialog->Children()) {
                     if (child->m_bDefaultButton) {
-                        nId = child->Id();
+                        hButton = child.get();
                     }
                 }
             }
-            PostCommand(hDialog, nId, BN_CLICKED, nullptr);
+            if (hButton == nullptr) {
+                PostCommand(hDialog, IDOK, BN_CLICKED, nullptr);
+            } else if (IsWindowEnabled(hButton)) {
+                PostCommand(hDialog, hButton->Id(), BN_CLICKED, nullptr);
+            }
             return 1;
         }
-        if (const UINT nChar = CharCodeOfKey(); nChar != 0) {
+        const std::string_view text(Fl::event_text() != nullptr ? Fl::event_text() : "",
+                                    static_cast<size_t>(std::max(0, Fl::event_length())));
+        if (const UINT nChar = CharCodeOfKey(nKey, Fl::event_state(), text); nChar != 0) {
             HWND hTarget = HandleOf(Fl::focus());
             PostMessageA(hTarget != nullptr ? hTarget : hDialog, WM_CHAR, nChar, 0);
         }
@@ -572,7 +737,45 @@ int DispatchEvent(int event, Fl_Window* pWindow) {
     return nResult;
 }
 
+// A light, flat look like current GNOME and KDE programs, in the colours the desktop
+// puts in the X resources (xrdb: *background, *foreground, *selectBackground) where it
+// does. FLTK's own reading of them falls back to a dated grey, so it is not used.
+void TakeDesktopLook() {
+    Fl::scheme("gleam");
+    const auto colour = [](const char* pszName, unsigned char r, unsigned char g, unsigned char b) {
+        const char* pszValue = XGetDefault(fl_display, program_invocation_short_name, pszName);
+        if (pszValue != nullptr) {
+            fl_parse_color(pszValue, r, g, b);
+        }
+        return std::array<unsigned char, 3>{r, g, b};
+    };
+    const auto background = colour("background", 0xEF, 0xF0, 0xF1);
+    const auto foreground = colour("foreground", 0x23, 0x26, 0x29);
+    const auto selection = colour("selectBackground", 0x3D, 0xAE, 0xE9);
+    Fl::background(background[0], background[1], background[2]);
+    Fl::foreground(foreground[0], foreground[1], foreground[2]);
+    Fl::background2(0xFF, 0xFF, 0xFF);
+    Fl::set_color(FL_SELECTION_COLOR, selection[0], selection[1], selection[2]);
+}
+
 }  // namespace
+
+UINT CharCodeOfKey(int nKey, int nState, std::string_view text) {
+    // Alt makes a system character (WM_SYSCHAR), and Ctrl types a control character
+    // with a letter only: neither is a WM_CHAR of the typed text.
+    if ((nState & FL_ALT) != 0) {
+        return 0;
+    }
+    if ((nState & FL_CTRL) != 0) {
+        return nKey >= 'a' && nKey <= 'z' ? static_cast<UINT>(nKey - 'a' + 1) : 0;
+    }
+    if (text.empty()) {
+        return 0;
+    }
+    int nLength = 0;
+    const unsigned nCodePoint = fl_utf8decode(text.data(), text.data() + text.size(), &nLength);
+    return nCodePoint < 0x100 ? nCodePoint : 0;
+}
 
 double DialogUnitX() {
     return 1.5 * g_dScale;
@@ -588,10 +791,13 @@ void* FltkWidgetOf(HWND hWnd) {
 }
 
 bool InstallFltkBackend() {
-    fl_open_display();
-    if (fl_display == nullptr) {
+    // Opened here, so that a missing display is the caller's to report: FLTK would
+    // print its own message and end the program.
+    Display* pDisplay = XOpenDisplay(nullptr);
+    if (pDisplay == nullptr) {
         return false;
     }
+    fl_open_display(pDisplay);
     // The resolution the desktop asks for (Xft.dpi) is taken as it is. The X screen's
     // own figure comes from the monitor's physical size, so it is rounded to the steps
     // of 25 % in which Windows scales (a 100-dpi screen counts as 96 dpi).
@@ -606,7 +812,9 @@ bool InstallFltkBackend() {
     }
     g_dScale = dScale >= 0.75 && dScale <= 5.0 ? dScale : 1.0;
     FL_NORMAL_SIZE = ScaledFontSize();
-    Fl::scheme("gtk+");
+    // Docks and taskbars tie windows to their launcher by the class.
+    Fl_Window::default_xclass(program_invocation_short_name);
+    TakeDesktopLook();
     Fl::event_dispatch(DispatchEvent);
     static FltkBackend backend;
     SetUiBackend(&backend);

@@ -1,6 +1,7 @@
 // The open-device dialog's list lines and URLs, as a table of entries.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstring>
 
 #include "DeviceChoice.h"
@@ -36,11 +37,27 @@ TEST(DeviceListLine, PartsFollowTheEntry) {
         {{"logger", "10.77.1.5"}, "logger  (10.77.1.5)  # "},  // empty serial number
         {{"h", "10.77.1.5", "fe80::1", "", "S"}, "h  (10.77.1.5)  (fe80::1)  # S"},
         {{"@C1@.x", "", "", "", "@b"}, "@C1@.x  # @b"},  // shown literally later
+        // ASCII letters alone fold, whatever the locale says of I and i or of umlauts.
+        {{"logger-i1", "", "", "", "LOGGER-I1"}, "logger-i1"},
+        {{"\xC4", "", "", "", "\xE4"}, "\xC4  # \xE4"},
+        {{"[", "", "", "", "{"}, "[  # {"},
         {{}, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DeviceListLine(Make(c.entry)), c.pszLine);
     }
+}
+
+TEST(EqualIgnoringAsciiCase, FoldsOnlyAsciiLetters) {
+    // Run in the user's locale, as the finder runs once the toolkit has set it.
+    std::setlocale(LC_ALL, "");
+    EXPECT_TRUE(EqualIgnoringAsciiCase("Logger-A1", "lOGGER-a1"));
+    EXPECT_TRUE(EqualIgnoringAsciiCase("", ""));
+    EXPECT_FALSE(EqualIgnoringAsciiCase("logger", "logger1"));
+    EXPECT_FALSE(EqualIgnoringAsciiCase("logger1", "logger"));
+    EXPECT_FALSE(EqualIgnoringAsciiCase("\xC4", "\xE4"));  // Latin-1 umlauts stay apart
+    EXPECT_FALSE(EqualIgnoringAsciiCase("@", "`"));        // 0x40 and 0x60 are no letters
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(DeviceUrl, EachWayTakesTheFirstTextItHas) {

@@ -130,23 +130,46 @@ TEST_F(DeviceSearch, DatagramTextEndsAtItsFirstZeroByte) {
 }
 
 TEST_F(DeviceSearch, FortyAreListedAndTheRestAreCountedOnce) {
-    for (int i = 0; i < 45; ++i) {
-        char szReply[64];
-        std::snprintf(szReply, sizeof szReply, "QAX,morva,ML-8,S%02d", 44 - i);
-        m_net.Reply(static_cast<DWORD>(10 + i), szReply);
-    }
-    m_net.Reply(100, "QAX,morva,ML-8,S02");  // an unlisted device again
-    m_info.SearchDevices();
+    struct Case {
+        int nDevices;
+        const char* pszLanguageTag;
+        const char* pszWarning;
+    };
+    const Case cases[] = {
+        {45, "en-US",
+         "WARNING: 5 more devices answered but are not listed: the list holds at most 40 "
+         "devices.\r\n"},
+        {41, "en-US",
+         "WARNING: 1 more device answered but is not listed: the list holds at most 40 "
+         "devices.\r\n"},
+        {42, "de-DE",
+         "WARNING: 2 weitere Ger\xE4te haben geantwortet, sind aber nicht aufgef\xFChrt: die "
+         "Liste fasst h\xF6"
+         "chstens 40 Ger\xE4te.\r\n"},
+        {41, "de-DE",
+         "WARNING: 1 weiteres Ger\xE4t hat geantwortet, ist aber nicht aufgef\xFChrt: die "
+         "Liste fasst h\xF6"
+         "chstens 40 Ger\xE4te.\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.nDevices << " devices, " << c.pszLanguageTag);
+        m_report.m_pszLanguageTag = c.pszLanguageTag;
+        for (int i = 0; i < c.nDevices; ++i) {
+            char szReply[64];
+            std::snprintf(szReply, sizeof szReply, "QAX,morva,ML-8,S%02d", c.nDevices - 1 - i);
+            m_net.Reply(static_cast<DWORD>(10 + i), szReply);
+        }
+        m_net.Reply(100, "QAX,morva,ML-8,S00");  // an unlisted device again
+        m_info.SearchDevices();
 
-    EXPECT_EQ(m_info.m_nDevices, 40);
-    EXPECT_STREQ(m_info.m_Devices[0].szSerialNumber, "S05");
-    EXPECT_STREQ(m_info.m_Devices[39].szSerialNumber, "S44");
-    const std::string report = ReportAfterHeader();
-    EXPECT_NE(report.find("... done.\r\n\r\nWARNING: 5 more devices answered but are not listed: "
-                          "the list holds at most 40 devices.\r\n\r\n"),
-              std::string::npos)
-        << report;
-    EXPECT_EQ(m_report.m_nWarnings, 1);
+        EXPECT_EQ(m_info.m_nDevices, 40);
+        EXPECT_STREQ(m_info.m_Devices[39].szSerialNumber,
+                     ("S" + std::to_string(c.nDevices - 1)).c_str());
+        const std::string& report = m_report.m_strReport;
+        EXPECT_NE(report.find(std::string("\r\n\r\n") + c.pszWarning + "\r\n"), std::string::npos)
+            << report;
+        EXPECT_EQ(m_report.m_nWarnings, 1);
+    }
 }
 
 TEST_F(DeviceSearch, VerboseNamesEveryDestination) {

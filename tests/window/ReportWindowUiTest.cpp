@@ -5,6 +5,8 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Scrollbar.H>
 #include <FL/Fl_Text_Display.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include <string>
 
@@ -12,6 +14,9 @@
 #include "platform/UiBackend.h"
 #include "platform/fltk/FltkBackend.h"
 #include "support/TestReportWindow.h"
+
+// The window through which FLTK owns the selections it offers.
+extern Window fl_message_window;
 
 namespace {
 
@@ -68,6 +73,7 @@ TEST_F(ReportWindowUi, ThumbDragHoldsTheReportBackUntilItIsLetGo) {
 
     ASSERT_TRUE(
         XDoTool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
+    ASSERT_TRUE(XDoTool("mousemove " + std::to_string(x) + " " + std::to_string(y - 20)));
     ASSERT_TRUE(PumpUntil([&] { return m_report.m_pReportEdit->m_bThumbTracking; }));
     m_report.WriteReport("written during the drag\r\n");
     ASSERT_TRUE(XDoTool("mousemove " + std::to_string(x) + " " + std::to_string(y - 40)));
@@ -79,6 +85,84 @@ TEST_F(ReportWindowUi, ThumbDragHoldsTheReportBackUntilItIsLetGo) {
     const std::string after = Shown(m_report);
     EXPECT_EQ(after.substr(after.size() - 24), "written during the drag\n");
     EXPECT_EQ(m_report.m_notifications, (std::vector<std::pair<UINT, UINT>>{{1003, 8}}));
+}
+
+TEST_F(ReportWindowUi, APressOnTheThumbWithoutMovingItIsNoDrag) {
+    for (int i = 0; i < 200; ++i) {
+        m_report.WriteReport("a line of the report\r\n");
+    }
+    Fl_Scrollbar* pBar = VerticalScrollBar(ReportDisplay(m_report));
+    ASSERT_NE(pBar, nullptr);
+    ASSERT_TRUE(PumpUntil([&] { return pBar->visible(); }));
+    const int x = m_pWindow->x() + pBar->x() + pBar->w() / 2;
+    const int y = m_pWindow->y() + pBar->y() + pBar->h() - pBar->w() - 3;
+
+    ASSERT_TRUE(
+        XDoTool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
+    Fl::wait(0.2);
+    EXPECT_FALSE(m_report.m_pReportEdit->m_bThumbTracking);
+    m_report.WriteReport("written while the thumb is pressed\r\n");
+    EXPECT_EQ(Shown(m_report).substr(Shown(m_report).size() - 35),
+              "written while the thumb is pressed\n");
+    ASSERT_TRUE(XDoTool("mouseup 1"));
+    Fl::wait(0.2);
+    EXPECT_FALSE(m_report.m_pReportEdit->m_bThumbTracking);
+    EXPECT_TRUE(m_report.m_notifications.empty());
+}
+
+// After a flush the last line stands at the bottom of the view, and the first visible
+// line the control reports is the one drawn at the top, also after the user scrolls.
+TEST_F(ReportWindowUi, TheViewFollowsTheEndAndTheControlKnowsWhatItShows) {
+    for (int i = 0; i < 100; ++i) {
+        m_report.WriteReport(("line " + std::to_string(i) + "\r\n").c_str());
+    }
+    Fl::wait(0.1);
+    Fl_Text_Display* pDisplay = ReportDisplay(m_report);
+    const std::string shown = Shown(m_report);
+    // The first visible line is drawn in the view; the line above it is not.
+    const auto lineStart = [&](int nLine) {
+        size_t nPos = 0;
+        for (int i = 0; i < nLine; ++i) {
+            nPos = shown.find('\n', nPos) + 1;
+        }
+        return static_cast<int>(nPos);
+    };
+    const auto drawn = [&](int nPos) {
+        int x = 0, y = 0;
+        return pDisplay->position_to_xy(nPos, &x, &y) != 0;
+    };
+    const auto firstVisible = [&] {
+        return static_cast<int>(SendMessageA(m_report.Edit(), EM_GETFIRSTVISIBLELINE, 0, 0));
+    };
+    const int nLines = static_cast<int>(SendMessageA(m_report.Edit(), EM_GETLINECOUNT, 0, 0));
+    const int nFirst = firstVisible();
+    EXPECT_GT(nFirst, 50);
+    EXPECT_TRUE(drawn(lineStart(nFirst)));
+    EXPECT_FALSE(drawn(lineStart(nFirst - 1)));
+    // The last line (the empty one after the last line end) is the bottom row: one more
+    // row would not fit.
+    EXPECT_TRUE(drawn(static_cast<int>(shown.size())));
+    int x = 0, yFirst = 0, yLast = 0;
+    pDisplay->position_to_xy(lineStart(nFirst), &x, &yFirst);
+    pDisplay->position_to_xy(static_cast<int>(shown.size()), &x, &yLast);
+    const int nRowHeight = (yLast - yFirst) / std::max(1, nLines - 1 - nFirst);
+    EXPECT_GT(yLast + 2 * nRowHeight, pDisplay->y() + pDisplay->h() - pDisplay->scrollbar_width());
+
+    // The mouse wheel scrolls the view; the control's first visible line goes along.
+    ASSERT_TRUE(XDoTool("mousemove " + std::to_string(m_pWindow->x() + pDisplay->x() + 40) + " " +
+                        std::to_string(m_pWindow->y() + pDisplay->y() + 40) + " click 4 click 4"));
+    ASSERT_TRUE(PumpUntil([&] { return firstVisible() < nFirst; }));
+    EXPECT_TRUE(drawn(lineStart(firstVisible())));
+    EXPECT_FALSE(drawn(lineStart(firstVisible() - 1)));
+}
+
+TEST_F(ReportWindowUi, SelectingTheReportOffersItForAMiddleClick) {
+    // Runs before any other test of the program selects text on this display.
+    m_report.WriteReport("some report text\r\n");
+    ASSERT_NE(XGetSelectionOwner(fl_display, XA_PRIMARY), fl_message_window);
+    SendMessageA(m_report.Edit(), EM_SETSEL, 0, -1);
+    EXPECT_TRUE(
+        PumpUntil([] { return XGetSelectionOwner(fl_display, XA_PRIMARY) == fl_message_window; }));
 }
 
 constexpr DialogControl kOtherControls[] = {

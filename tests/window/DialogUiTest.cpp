@@ -1,0 +1,256 @@
+// Dialogs of the toolkit on a real FLTK display: what the user meets before any program
+// code runs (the first paint, input to a disabled dialog, Enter, the list box's keys and
+// clicks, the window's place after a move) and the characters typed keys become.
+#include <gtest/gtest.h>
+
+#include <FL/Fl_Hold_Browser.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <string>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "platform/Dialog.h"
+#include "platform/ListBoxWindow.h"
+#include "platform/MessageQueue.h"
+#include "platform/UiBackend.h"
+#include "platform/WinMessages.h"
+#include "platform/fltk/FltkBackend.h"
+
+namespace {
+
+using test::PumpUntil;
+using test::XDoTool;
+
+constexpr int kListId = 10;
+constexpr int kFirstButtonId = 11;
+constexpr int kSecondButtonId = 12;
+
+constexpr DialogControl kControls[] = {
+    {kListId, ControlKind::ListBox, "", 10, 10, 180, 60, WS_VISIBLE | WS_TABSTOP},
+    {kFirstButtonId, ControlKind::Button, "First", 10, 80, 50, 14, WS_VISIBLE | WS_TABSTOP},
+    {kSecondButtonId, ControlKind::Button, "Second", 70, 80, 50, 14, WS_VISIBLE | WS_TABSTOP},
+};
+constexpr DialogTemplate kTemplate = {300, 200, 100, 0, "dialog under test", kControls};
+
+Fl_Widget* Widget(HWND hWnd) {
+    return static_cast<Fl_Widget*>(platform::FltkWidgetOf(hWnd));
+}
+
+std::string XId(const Fl_Window* pWindow) {
+    return std::to_string(fl_xid(pWindow));
+}
+
+// A dialog on screen, not modal: the test takes the messages that input posts.
+class DialogUi : public testing::Test {
+protected:
+    void SetUp() override {
+        m_dialog.CreateIndirect(kTemplate);
+        m_hList = m_dialog.GetDlgItem(kListId);
+        for (const char* pszLine : {"alpha", "bravo", "charlie", "cobalt", "delta"}) {
+            SendMessageA(m_hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszLine));
+        }
+        platform::CurrentUiBackend()->ShowView(m_dialog.m_hWnd);
+        m_pWindow = Widget(m_dialog.m_hWnd)->as_window();
+        ASSERT_TRUE(PumpUntil([&] { return m_pWindow->shown() && m_pWindow->visible(); }));
+        TakeMessages();
+    }
+    void TearDown() override { DestroyWindow(m_dialog.m_hWnd); }
+
+    // The messages that arrive within a short while.
+    std::vector<MSG> TakeMessages(double dSeconds = 0.3) {
+        PumpUntil([] { return false; }, dSeconds);
+        std::vector<MSG> messages;
+        MSG msg;
+        while (platform::TakeMessage(msg)) {
+            messages.push_back(msg);
+        }
+        return messages;
+    }
+
+    std::vector<int> CommandsTaken(double dSeconds = 0.3) {
+        std::vector<int> ids;
+        for (const MSG& msg : TakeMessages(dSeconds)) {
+            if (msg.message == WM_COMMAND) {
+                ids.push_back(LOWORD(msg.wParam));
+            }
+        }
+        return ids;
+    }
+
+    bool Click(HWND hControl) {
+        const Fl_Widget* pWidget = Widget(hControl);
+        return XDoTool("mousemove --window " + XId(m_pWindow) + " " +
+                       std::to_string(pWidget->x() + pWidget->w() / 2) + " " +
+                       std::to_string(pWidget->y() + pWidget->h() / 2) + " click 1");
+    }
+
+    bool Key(const std::string& key) {
+        return XDoTool("key --window " + XId(m_pWindow) + " " + key);
+    }
+
+    int Selection() const { return static_cast<platform::ListBoxWindow*>(m_hList)->Selection(); }
+
+    CDialogEx m_dialog{300};
+    HWND m_hList = nullptr;
+    Fl_Window* m_pWindow = nullptr;
+};
+
+TEST_F(DialogUi, ADisabledDialogTakesNoInput) {
+    HWND hButton = m_dialog.GetDlgItem(kFirstButtonId);
+    EnableWindow(m_dialog.m_hWnd, FALSE);
+    ASSERT_TRUE(Click(hButton));
+    ASSERT_TRUE(Key("Escape"));
+    EXPECT_EQ(CommandsTaken(), std::vector<int>{});
+
+    EnableWindow(m_dialog.m_hWnd, TRUE);
+    ASSERT_TRUE(Click(hButton));
+    EXPECT_EQ(CommandsTaken(), std::vector<int>{kFirstButtonId});
+}
+
+TEST_F(DialogUi, EnterNeverPressesADisabledButton) {
+    HWND hSecond = m_dialog.GetDlgItem(kSecondButtonId);
+    SendMessageA(m_dialog.m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hSecond), TRUE);
+    SetFocus(m_hList);
+    EnableWindow(hSecond, FALSE);
+    ASSERT_TRUE(Key("Return"));
+    EXPECT_EQ(CommandsTaken(), std::vector<int>{});
+
+    EnableWindow(hSecond, TRUE);
+    ASSERT_TRUE(Key("Return"));
+    EXPECT_EQ(CommandsTaken(), std::vector<int>{kSecondButtonId});
+}
+
+TEST_F(DialogUi, TheListKeepsItsSelectionAndTakesTheListBoxKeys) {
+    SendMessageA(m_hList, LB_SETCURSEL, 1, 0);
+    SetFocus(m_hList);
+    // A click below the last line selects nothing new and keeps the line shown.
+    const auto* pList = static_cast<const Fl_Hold_Browser*>(Widget(m_hList));
+    ASSERT_TRUE(XDoTool("mousemove --window " + XId(m_pWindow) + " " +
+                        std::to_string(pList->x() + 20) + " " +
+                        std::to_string(pList->y() + pList->h() - 4) + " click 1"));
+    TakeMessages();
+    EXPECT_EQ(Selection(), 1);
+    EXPECT_EQ(pList->value(), 2);
+
+    // More lines than the list shows, so that a page is less than the whole list.
+    for (int i = 0; i < 15; ++i) {
+        SendMessageA(m_hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("echo"));
+    }
+    const struct {
+        const char* pszKey;
+        int nSelection;
+    } cases[] = {
+        {"End", 19}, {"Home", 0}, {"c", 2},       {"c", 3}, {"c", 2},  // the next "c", round again
+        {"D", 4},    {"Up", 3},   {"Page_Up", 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(Key(c.pszKey));
+        TakeMessages(0.2);
+        EXPECT_EQ(Selection(), c.nSelection) << c.pszKey;
+        EXPECT_EQ(pList->value(), c.nSelection + 1) << c.pszKey;
+    }
+    // A page down moves by what the list shows, less one line, and shows the new line.
+    ASSERT_TRUE(Key("Page_Down"));
+    TakeMessages(0.2);
+    EXPECT_GT(Selection(), 1);
+    EXPECT_LT(Selection(), 19);
+    EXPECT_TRUE(pList->displayed(pList->value()));
+    const int nFirstPage = Selection();
+    ASSERT_TRUE(Key("Page_Down"));
+    TakeMessages(0.2);
+    EXPECT_GT(Selection(), nFirstPage);
+    EXPECT_TRUE(pList->displayed(pList->value()));
+    EXPECT_FALSE(pList->displayed(1));
+}
+
+TEST_F(DialogUi, TheWindowRectangleFollowsAMove) {
+    ASSERT_TRUE(XDoTool("windowmove " + XId(m_pWindow) + " 130 140"));
+    RECT rect{};
+    EXPECT_TRUE(PumpUntil([&] {
+        GetWindowRect(m_dialog.m_hWnd, &rect);
+        return rect.left == 130 && rect.top == 140;
+    }));
+    EXPECT_EQ(rect.right - rect.left, m_pWindow->w());
+}
+
+// A dialog whose first posted command looks at the screen, as the finder's first search
+// would hold the thread right then.
+class FirstCommandLooks : public CDialogEx {
+public:
+    FirstCommandLooks() : CDialogEx(300) {}
+    BOOL OnInitDialog() override {
+        PostMessageA(m_hWnd, WM_COMMAND, 42, 0);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND && wParam == 42) {
+            // Straight from the X server: what the screen shows now, not what FLTK holds.
+            const Fl_Window* pWindow = Widget(m_hWnd)->as_window();
+            XImage* pImage = XGetImage(fl_display, fl_xid(pWindow), 0, 0, pWindow->w(),
+                                       pWindow->h(), AllPlanes, ZPixmap);
+            if (pImage != nullptr) {
+                m_background = XGetPixel(pImage, pWindow->w() - 3, pWindow->h() - 3);
+                const Fl_Widget* pList = Widget(GetDlgItem(kListId));
+                m_listInside = XGetPixel(pImage, pList->x() + pList->w() / 2, pList->y() + 30);
+                XDestroyImage(pImage);
+            }
+            EndDialog(IDOK);
+            return 0;
+        }
+        return CDialogEx::WindowProc(message, wParam, lParam);
+    }
+    unsigned long m_background = 0;
+    unsigned long m_listInside = 0;
+};
+
+unsigned long PixelOf(Fl_Color colour) {
+    unsigned char r = 0, g = 0, b = 0;
+    Fl::get_color(colour, r, g, b);
+    return (static_cast<unsigned long>(r) << 16) | (g << 8) | b;
+}
+
+TEST(FirstPaint, TheDialogIsDrawnBeforeItsFirstPostedCommandRuns) {
+    FirstCommandLooks dialog;
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_background, PixelOf(FL_BACKGROUND_COLOR));
+    EXPECT_EQ(dialog.m_listInside, PixelOf(FL_BACKGROUND2_COLOR));
+}
+
+TEST(CharCodeOfKey, IsWhatWmCharWouldCarry) {
+    const struct {
+        int nKey;
+        int nState;
+        const char* pszText;
+        UINT nChar;
+    } cases[] = {
+        {'a', FL_CTRL, "\x01", 1},  // Ctrl+A
+        {'z', FL_CTRL, "\x1A", 26},
+        {'+', 0, "+", 43},
+        {'+', FL_SHIFT, "+", 43},
+        {'+', FL_CTRL, "+", 0},  // Ctrl+"+" types nothing
+        {'+', FL_ALT, "+", 0},   // Alt+"+" is a system character
+        {'a', FL_ALT, "a", 0},
+        {'a', 0, "a", 'a'},
+        {0xe4, 0, "\xC3\xA4", 0xE4},     // a-umlaut: its Windows-1252 byte
+        {0x20ac, 0, "\xE2\x82\xAC", 0},  // the euro sign has no byte of its own here
+        {FL_Left, 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::CharCodeOfKey(c.nKey, c.nState, c.pszText), c.nChar)
+            << "key " << c.nKey << " state " << c.nState;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    testing::InitGoogleTest(&argc, argv);
+    if (!platform::InstallFltkBackend()) {
+        std::fprintf(stderr, "SKIP: no display for the window tests\n");
+        return 77;
+    }
+    platform::RegisterDialogTemplate(300, &kTemplate, &kTemplate);
+    return RUN_ALL_TESTS();
+}
