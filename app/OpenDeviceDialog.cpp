@@ -92,12 +92,21 @@ void COpenDeviceDialog::OpenDevice(OpenBy way) {
     if (!url) {
         return;
     }
+    const bool bGerman = IsGermanLanguageTag(g_AppGlobals.szLanguageTag);
     ReportSeparator();
-    ReportF(IsGermanLanguageTag(g_AppGlobals.szLanguageTag) ? "\xD6"
-                                                              "ffne: %s \r\n"
-                                                            : "Open: %s \r\n",
+    ReportF(bGerman ? "\xD6"
+                      "ffne: %s \r\n"
+                    : "Open: %s \r\n",
             url->c_str());
     ReportSeparator();
-    ShellExecuteA(nullptr, nullptr, url->c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    // A failed open must not end the program as if the page had been opened: the report
+    // keeps the address, so the user can open it by hand.
+    if (ShellExecuteA(nullptr, nullptr, url->c_str(), nullptr, nullptr, SW_SHOWNORMAL) <= 32) {
+        ReportF(bGerman ? "ERROR: Kein Web-Browser lie\xDF sich f\xFCr %s starten.\r\n"
+                        : "ERROR: No web browser could be started for %s\r\n",
+                url->c_str());
+        EndDialog(IDCANCEL);
+        return;
+    }
     EndDialog(IDOK);
 }

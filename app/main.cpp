@@ -1,15 +1,46 @@
 // morva-finder: the window program. Everything it does happens in the application
 // object's InitInstance; this only puts the toolkit in place first.
+//
+// As Linux programs do, it answers --help and --version without opening a window; any
+// other argument is ignored, since the finder itself reads no command line.
 #include <cstdio>
+#include <cstring>
 
 #include "FinderApp.h"
 #include "platform/fltk/FltkBackend.h"
 #include "res/resource.h"
 
-int main() {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: morva-finder\n"
+    "Opens a window that searches the computer's IPv4 networks for morva devices, lists\n"
+    "every device that answers and opens a chosen device's web page in the browser.\n"
+    "\n"
+    "  --help      show this help and exit\n"
+    "  --version   show the version and exit\n"
+    "\n"
+    "From a terminal or a script, morva-find runs the same search.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::puts("morva-finder version " MORVA_VERSION);
+            return 0;
+        }
+    }
     RegisterFinderResources();
     if (!platform::InstallFltkBackend()) {
-        std::fputs("morva-finder: cannot open the display (is DISPLAY set?)\n", stderr);
+        std::fputs(
+            "morva-finder: cannot open the display: it needs a graphical desktop (DISPLAY is "
+            "not set, or names no X server that lets it in)\n",
+            stderr);
         return 1;
     }
     theApp.InitInstance();

@@ -24,10 +24,11 @@ add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
 
 install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/docs/copyright
         DESTINATION share/doc/morva-finder)
-install(FILES ${PROJECT_SOURCE_DIR}/app/res/morva-finder.metainfo.xml DESTINATION share/metainfo)
-install(FILES ${PROJECT_SOURCE_DIR}/docs/screenshots/main-en.png
-              ${PROJECT_SOURCE_DIR}/docs/screenshots/open-device-en.png
-        DESTINATION share/morva-finder/screenshots)
+# The component id is reverse-DNS under the reserved .invalid domain of the package
+# contact: the project has no web home, so the metainfo names no addresses (no
+# screenshots, no homepage) until it has one.
+install(FILES ${PROJECT_SOURCE_DIR}/app/res/morva-finder.metainfo.xml DESTINATION share/metainfo
+        RENAME invalid.morva_finder.finder.metainfo.xml)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME morva-finder)
@@ -43,7 +44,8 @@ scripts, and morva-sim, which simulates devices for trying and testing.")
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+# The finder opens devices through xdg-open: without it no device can be opened.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)

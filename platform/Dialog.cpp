@@ -104,6 +104,9 @@ intptr_t CDialogEx::DoModal() {
     }
 
     while (!m_bEnded) {
+        if (pBackend != nullptr) {
+            pBackend->TakePendingEvents();
+        }
         MSG msg;
         if (!platform::TakeMessage(msg)) {
             if (pBackend == nullptr) {

@@ -8,8 +8,11 @@
 
 inline constexpr int SW_SHOWNORMAL = 1;
 
-// Starts `xdg-open URL` directly (no shell reads the URL), waits for nothing and leaves
-// no zombie. Returns a value above 32 when the opener was started, as Windows does.
+// Starts `xdg-open URL` directly (no shell reads the URL) and leaves no zombie. Returns a
+// value above 32 when the URL was handed over, as Windows does: the opener ended well or
+// is still running after a moment (a browser in the foreground is not waited for); 31
+// (SE_ERR_NOASSOC) when it could not be started or reported at once that it found no
+// browser.
 intptr_t ShellExecuteA(HWND hWnd, const char* pszOperation, const char* pszFile,
                        const char* pszParameters, const char* pszDirectory, int nShowCmd);
 

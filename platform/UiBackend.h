@@ -19,6 +19,9 @@ public:
     // Blocks until the user or the system did something; what they did arrives as
     // posted messages.
     virtual void WaitForEvents() = 0;
+    // Takes in what the user and the system did meanwhile, without waiting: a window
+    // moved while the thread was busy has its new place before the next message runs.
+    virtual void TakePendingEvents() = 0;
     virtual void SetPointerShape(PointerShape shape) = 0;
 };
 

@@ -19,15 +19,23 @@ for variant in normal sanitize; do
     sanitize=ON
   fi
   echo "== Building ($variant) in $build_dir"
-  cmake -S . -B "$build_dir" -G Ninja -DMORVA_SANITIZE=$sanitize
+  # Tests always on, also where an earlier scripts/run.sh left them off in the cache.
+  cmake -S . -B "$build_dir" -G Ninja -DMORVA_SANITIZE=$sanitize -DBUILD_TESTING=ON
   cmake --build "$build_dir" -j "$jobs"
   echo "== Testing ($variant)"
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp" \
-    ctest --test-dir "$build_dir" --output-on-failure -j "$jobs"
+    ctest --test-dir "$build_dir" --output-on-failure --no-tests=error -j "$jobs"
 done
 
-tests/package/package-test.sh
+# The package test skips (status 77) where it may not make network namespaces.
+package_status=0
+tests/package/package-test.sh || package_status=$?
+if ((package_status == 77)); then
+  echo "SKIPPED: the package's lab search (it needs the right to make network namespaces)"
+elif ((package_status != 0)); then
+  exit "$package_status"
+fi
 
 echo "== Fuzzing (libFuzzer with ASan and UBSan, ${FUZZ_SECONDS:-20} s a target)"
 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DMORVA_FUZZ=ON -DMORVA_SANITIZE=ON

@@ -14,6 +14,7 @@
 #include <FL/Fl_Text_Display.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 #include <algorithm>
 #include <array>
@@ -305,6 +306,41 @@ private:
     HWND m_hWnd;
 };
 
+// The window manager's frame around a window: left, right, top and bottom, in pixels.
+struct FrameExtents {
+    int l = 0, r = 0, t = 0, b = 0;
+};
+
+// The frame of the last window the window manager framed: a window that is not on the
+// screen yet will get the same frame (all dialogs are framed alike), none without a
+// window manager.
+FrameExtents g_lastFrame;
+
+FrameExtents FrameOf(Fl_Window* pWindow) {
+    if (!pWindow->shown()) {
+        return g_lastFrame;
+    }
+    static const Atom kFrameExtents = XInternAtom(fl_display, "_NET_FRAME_EXTENTS", False);
+    Atom type = None;
+    int nFormat = 0;
+    unsigned long nItems = 0, nAfter = 0;
+    unsigned char* pData = nullptr;
+    if (XGetWindowProperty(fl_display, fl_xid(pWindow), kFrameExtents, 0, 4, False,
+                           XA_CARDINAL, &type, &nFormat, &nItems, &nAfter,
+                           &pData) == Success &&
+        pData != nullptr && nFormat == 32 && nItems == 4) {
+        const auto* pValues = reinterpret_cast<const long*>(pData);
+        g_lastFrame = {static_cast<int>(pValues[0]), static_cast<int>(pValues[1]),
+                       static_cast<int>(pValues[2]), static_cast<int>(pValues[3])};
+    }
+    if (pData != nullptr) {
+        XFree(pData);
+    }
+    return g_lastFrame;
+}
+
+// A dialog's window. Its rectangle (GetWindowRect) is the outer one, frame included, as
+// on Windows; a position given to the window manager is the frame's top-left corner.
 class DialogView : public Fl_Double_Window {
 public:
     DialogView(HWND hWnd, int w, int h) : Fl_Double_Window(w, h), m_hWnd(hWnd) {
@@ -317,17 +353,35 @@ public:
     }
     HWND Handle() const { return m_hWnd; }
 
+    // Puts the frame's top-left corner at x, y. FLTK asks the window manager for the
+    // place of the window itself (static gravity), so that lies inside the frame.
+    void PlaceFrame(int x, int y) {
+        const FrameExtents frame = FrameOf(this);
+        m_bPlacing = true;
+        position(x + frame.l, y + frame.t);
+        m_bPlacing = false;
+    }
+
+    // The rectangle a window of this size would have with its frame, at x, y.
+    RECT OuterRect(int x, int y) {
+        const FrameExtents frame = FrameOf(this);
+        return {x, y, x + w() + frame.l + frame.r, y + h() + frame.t + frame.b};
+    }
+
     // The window manager and the user move the window; its rectangle follows, so that
     // GetWindowRect gives the place where the window is.
     void resize(int x, int y, int w, int h) override {
         Fl_Double_Window::resize(x, y, w, h);
-        if (IsWindow(m_hWnd)) {
-            m_hWnd->m_rect = {x, y, x + w, y + h};
+        if (m_bPlacing || !shown() || !IsWindow(m_hWnd)) {
+            return;  // the rectangle already says where the frame goes
         }
+        const FrameExtents frame = FrameOf(this);
+        m_hWnd->m_rect = {x - frame.l, y - frame.t, x + w + frame.r, y + h + frame.b};
     }
 
 private:
     HWND m_hWnd;
+    bool m_bPlacing = false;
 };
 
 // Mirrors a window's state into its widget.
@@ -463,7 +517,8 @@ public:
 
     void Moved() override {
         if (m_hWnd->Kind() == WindowKind::Dialog) {
-            m_pWidget->position(m_hWnd->m_rect.left, m_hWnd->m_rect.top);
+            static_cast<DialogView*>(m_pWidget)->PlaceFrame(m_hWnd->m_rect.left,
+                                                            m_hWnd->m_rect.top);
         }
     }
 
@@ -596,13 +651,13 @@ public:
         }
         view.pWindow->end();
 
-        // A new dialog stands in the middle of the screen's work area.
+        // A new dialog stands, frame and all, in the middle of the screen's work area.
         int nX = 0, nY = 0, nW = 0, nH = 0;
         Fl::screen_work_area(nX, nY, nW, nH);
-        hDialog->m_rect = {nX + (nW - w) / 2, nY + (nH - h) / 2, 0, 0};
-        hDialog->m_rect.right = hDialog->m_rect.left + w;
-        hDialog->m_rect.bottom = hDialog->m_rect.top + h;
-        view.pWindow->position(hDialog->m_rect.left, hDialog->m_rect.top);
+        const RECT outer = view.pWindow->OuterRect(0, 0);
+        hDialog->m_rect = view.pWindow->OuterRect(nX + (nW - outer.right) / 2,
+                                                  nY + (nH - outer.bottom) / 2);
+        view.pWindow->PlaceFrame(hDialog->m_rect.left, hDialog->m_rect.top);
         for (auto& peer : view.peers) {
             peer->TextChanged();
             peer->StateChanged();
@@ -647,6 +702,7 @@ public:
     }
 
     void WaitForEvents() override { Fl::wait(); }
+    void TakePendingEvents() override { Fl::check(); }
 
     void SetPointerShape(PointerShape pointer) override {
         for (auto& [hDialog, view] : m_views) {

@@ -127,6 +127,30 @@ TEST_F(FinderDialog, CancelReturnsUnchangedAndEnterEndsWithoutOpening) {
     EXPECT_EQ(dialog.m_strReport, reportBefore);
 }
 
+bool NoBrowser(const std::string& url) {
+    g_opened.push_back(url);
+    return false;
+}
+
+TEST_F(FinderDialog, AFailedOpenKeepsTheAddressInTheReportAndTheProgramOpen) {
+    platform::SetUrlOpener(NoBrowser);
+    m_net.Reply(100, "QAX,morva,ML-8,A1,h", "10.77.1.10");
+    CmorvalogfinderDlg dialog;
+    m_ui.Then([&] { Click(IDC_OPEN_BY_IPV4_ADDRESS); });
+    m_ui.Then([&] {
+        EXPECT_EQ(m_ui.ShownCount(), 1u);  // back in the main dialog
+        const std::string tail =
+            "Open: http://10.77.1.10/ \r\n\r\n"
+            "ERROR: No web browser could be started for http://10.77.1.10/\r\n\r\n";
+        const std::string& report = dialog.m_strReport;
+        EXPECT_EQ(report.substr(report.size() - std::min(report.size(), tail.size())), tail);
+        EXPECT_EQ(dialog.m_nErrors, 1);
+        Click(IDC_QUIT);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(g_opened, std::vector<std::string>{"http://10.77.1.10/"});
+}
+
 TEST_F(FinderDialog, NoDeviceLeavesOpenDeviceDisabledAndQuitEnds) {
     CmorvalogfinderDlg dialog;
     m_ui.Then([&] {

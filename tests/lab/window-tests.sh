@@ -18,10 +18,12 @@ done
 WORK=$(mktemp -d)
 trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
 
-# A browser stand-in that writes down what it was asked to open.
-mkdir -p "$WORK/bin"
+# A browser stand-in that writes down what it was asked to open; in bin-none, one that
+# finds no browser, as xdg-open says when there is none.
+mkdir -p "$WORK/bin" "$WORK/bin-none"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\n' "$WORK" >"$WORK/bin/xdg-open"
-chmod +x "$WORK/bin/xdg-open"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\nexit 3\n' "$WORK" >"$WORK/bin-none/xdg-open"
+chmod +x "$WORK/bin/xdg-open" "$WORK/bin-none/xdg-open"
 
 lab_up
 lab_add_host 1 10
@@ -48,18 +50,38 @@ finder_windows() {
 wait_windows() {
   local count=$1 deadline=$((SECONDS + 20))
   until (($(finder_windows | wc -l) == count)); do
-    ((SECONDS < deadline)) || return 1
+    ((SECONDS < deadline)) || { echo "windows: $(finder_windows | tr '\n' ' ')" >&2; return 1; }
     sleep 0.1
   done
   sleep 0.3  # let the dialog take the focus
 }
 
-# start_finder NAME [LANG]: the finder in the lab, with the recording browser first on PATH.
+# start_finder NAME [LANG [BIN]]: the finder in the lab, with the recording browser (or
+# the one in BIN) first on PATH.
 start_finder() {
   : >"$WORK/opened"
-  lab_exec pc env DISPLAY="$DISPLAY" LANG="${2:-C.UTF-8}" PATH="$WORK/bin:$PATH" \
+  lab_exec pc env DISPLAY="$DISPLAY" LANG="${2:-C.UTF-8}" PATH="${3:-$WORK/bin}:$PATH" \
     "$FINDER" >"$WORK/$1.out" 2>&1 &
   finder_pid=$!
+}
+
+finder_running() { kill -0 "$finder_pid" 2>/dev/null; }
+
+# geometry WINDOW: "x y width height" of a window on the screen.
+geometry() {
+  x getwindowgeometry --shell "$1" | awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
+}
+
+# The open-device dialog stands centred over the main window, its lower edge on the main
+# window's lower edge (a pixel of rounding either way).
+placed_over_main() {
+  local main open mx my mw mh ox oy ow oh
+  read -r main open < <(finder_windows | tr '\n' ' ')
+  read -r mx my mw mh < <(geometry "$main")
+  read -r ox oy ow oh < <(geometry "$open")
+  local dx=$(((ox + ow / 2) - (mx + mw / 2))) dy=$(((oy + oh) - (my + mh)))
+  ((dx >= -1 && dx <= 1 && dy >= -1 && dy <= 1)) ||
+    { echo "main at $mx,$my ${mw}x$mh, open-device dialog at $ox,$oy ${ow}x$oh" >&2; return 1; }
 }
 
 finder_ended() {
@@ -79,8 +101,22 @@ lab_spawn h1-11 "$WORK/b.log" "$SIM" --device "model=ML-16 serial=B200 host=logg
 lab_wait_for "$WORK/a.log" "listening on"
 lab_wait_for "$WORK/b.log" "listening on"
 
+lab_check "--version answers without a window" \
+  test "$(lab_exec pc "$FINDER" --version)" = "morva-finder version 2.0.48"
+lab_check "--help answers without a window" lab_exec pc sh -c "'$FINDER' --help | grep -q '^Usage: morva-finder'"
+no_display() {
+  local out status
+  out=$(lab_exec pc env -u DISPLAY "$FINDER" 2>&1)
+  status=$?
+  [[ $status == 1 && $out == "morva-finder: cannot open the display"* ]]
+}
+lab_check "without a display the finder says so in its own words" no_display
+
 start_finder name
 lab_check "the search starts by itself and the open-device dialog opens" wait_windows 2
+lab_check "the windows carry the program's name as their class" \
+  test "$(x search --classname '^morva-finder$' | wc -l)" -ge 2
+lab_check "the open-device dialog stands over the main window" placed_over_main
 [[ -n $SHOTS ]] && lab_exec pc env DISPLAY="$DISPLAY" import -window root "$SHOTS/open-device-en.png"
 x key Tab Return
 lab_check "opening by name ends the program" finder_ended
@@ -101,12 +137,43 @@ lab_check "a double-click opens the device by its IPv4 address" test "$(opened)"
 
 start_finder cancel
 wait_windows 2
+# The open-device dialog covers most of the main window's button row; its top strip,
+# over Quit, is still in view. A click there must do nothing while the dialog runs.
+main=$(finder_windows | head -n 1)
+x mousemove --window "$main" 415 149 click 1
+sleep 0.5
+# Without a window manager the keys go to the window under the pointer.
+x mousemove --window "$(finder_windows | tail -n 1)" 20 20
 x key Escape
-lab_check "Cancel returns to the main dialog alone" wait_windows 1
+lab_check "Cancel returns to the main dialog alone (the click on Quit meanwhile did nothing)" \
+  wait_windows 1
 [[ -n $SHOTS ]] && lab_exec pc env DISPLAY="$DISPLAY" import -window root "$SHOTS/main-en.png"
 x key Escape
 finder_ended
 lab_check "Esc in the main dialog ends the program without opening anything" test -z "$(opened)"
+lab_check "and the program's status is 0" test "$finder_status" = 0
+
+start_finder no-browser C.UTF-8 "$WORK/bin-none"
+wait_windows 2
+x key Tab Return
+lab_check "when no browser can be started the finder stays open" wait_windows 1
+lab_check "after trying the device's address" test "$(opened)" = "http://logger-a.lab.example/"
+x key Escape
+finder_ended
+
+# A window manager from here on: it frames, places and moves the windows.
+lab_spawn pc "$WORK/openbox.log" env DISPLAY="$DISPLAY" openbox --sm-disable
+sleep 1
+start_finder moved
+lab_check "with a window manager the main window comes up" wait_windows 1
+main=$(finder_windows | head -n 1)
+x windowmove "$main" 40 30
+lab_check "a main window moved during the search has the open-device dialog over it" \
+  eval 'wait_windows 2 && placed_over_main'
+x key Tab Return
+finder_ended
+lab_check "with a window manager, opening by name works as without" \
+  test "$(opened)" = "http://logger-a.lab.example/"
 
 start_finder enter
 wait_windows 2

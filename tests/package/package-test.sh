@@ -23,6 +23,9 @@ if grep -q '^E:' build-pkg/lintian.log; then
 fi
 echo "ok:   lintian reports no error"
 
+[[ $(dpkg-deb -f "$deb" Depends) == *xdg-utils* ]] || { echo "FAIL: the package does not depend on xdg-utils"; exit 1; }
+echo "ok:   the package depends on xdg-utils"
+
 version=$(dpkg-deb -f "$deb" Version)
 [[ $version == 2.0.48 ]] || { echo "FAIL: package version $version"; exit 1; }
 
@@ -47,11 +50,16 @@ fi
 "$bin/morva-find" --help | grep -q "Usage: morva-find"
 "$bin/morva-sim" --help | grep -q "Usage: morva-sim"
 [[ $("$bin/morva-find" --version) == "morva-find 2.0.48" ]]
-for file in applications/morva-finder.desktop metainfo/morva-finder.metainfo.xml \
+for file in applications/morva-finder.desktop metainfo/invalid.morva_finder.finder.metainfo.xml \
   icons/hicolor/256x256/apps/morva-finder.png man/man1/morva-find.1.gz; do
   [[ -f $share/$file ]] || { echo "FAIL: the package lacks $file"; exit 1; }
 done
+[[ $("$bin/morva-finder" --version) == "morva-finder version 2.0.48" ]]
 echo "ok:   the programs answer --help and --version, the desktop files are there"
+
+appstreamcli validate --no-net "$share/metainfo/invalid.morva_finder.finder.metainfo.xml"
+desktop-file-validate "$share/applications/morva-finder.desktop"
+echo "ok:   the AppStream metainfo and the desktop entry validate"
 
 echo "== One search with the packaged programs, in the network lab"
 source tests/lab/lab.sh

@@ -49,6 +49,7 @@ public:
         m_steps.pop_front();
         step();
     }
+    void TakePendingEvents() override {}
     void SetPointerShape(platform::PointerShape shape) override {
         m_pointer = shape;
         m_nWaitPointers += shape == platform::PointerShape::Wait ? 1 : 0;
