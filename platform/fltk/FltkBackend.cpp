@@ -641,6 +641,8 @@ public:
         const int w = ToPixelsX(pTemplate->cx);
         const int h = ToPixelsY(pTemplate->cy);
         view.pWindow = new DialogView(hDialog, w, h);
+        // A dialog has a fixed size: no sizing border, no maximise box.
+        view.pWindow->size_range(w, h, w, h);
         view.pWindow->labelsize(ScaledFontSize());
         Attach(hDialog, view.pWindow, view);
         size_t nControl = 0;

@@ -117,7 +117,6 @@ lab_check "the search starts by itself and the open-device dialog opens" wait_wi
 lab_check "the windows carry the program's name as their class" \
   test "$(x search --classname '^morva-finder$' | wc -l)" -ge 2
 lab_check "the open-device dialog stands over the main window" placed_over_main
-[[ -n $SHOTS ]] && lab_exec pc env DISPLAY="$DISPLAY" import -window root "$SHOTS/open-device-en.png"
 x key Tab Return
 lab_check "opening by name ends the program" finder_ended
 lab_check "it handed the DNS name to the browser" test "$(opened)" = "http://logger-a.lab.example/"
@@ -147,7 +146,6 @@ x mousemove --window "$(finder_windows | tail -n 1)" 20 20
 x key Escape
 lab_check "Cancel returns to the main dialog alone (the click on Quit meanwhile did nothing)" \
   wait_windows 1
-[[ -n $SHOTS ]] && lab_exec pc env DISPLAY="$DISPLAY" import -window root "$SHOTS/main-en.png"
 x key Escape
 finder_ended
 lab_check "Esc in the main dialog ends the program without opening anything" test -z "$(opened)"
@@ -181,15 +179,34 @@ x key Return
 lab_check "Enter in the open-device dialog ends the program" finder_ended
 lab_check "without opening anything" test -z "$(opened)"
 
+# Screenshots for the README: the windows as a user sees them, framed by a window
+# manager, in both languages, and at 192 dpi.
+shoot() {  # FILE: the screen, cut to the windows on it
+  lab_exec pc env DISPLAY="$DISPLAY" import -window root "$1"
+  convert "$1" -trim +repage "$1"
+}
+screenshots() {  # SUFFIX
+  local language
+  for language in en de; do
+    start_finder "shot-$language" "$([[ $language == de ]] && echo de_DE.UTF-8 || echo C.UTF-8)"
+    wait_windows 2
+    shoot "$SHOTS/open-device-$language$1.png"
+    x key Escape
+    wait_windows 1
+    shoot "$SHOTS/main-$language$1.png"
+    x key Escape
+    finder_ended
+  done
+}
 if [[ -n $SHOTS ]]; then
-  start_finder german de_DE.UTF-8
-  wait_windows 2
-  lab_exec pc env DISPLAY="$DISPLAY" import -window root "$SHOTS/open-device-de.png"
-  x key Escape
-  wait_windows 1
-  lab_exec pc env DISPLAY="$DISPLAY" import -window root "$SHOTS/main-de.png"
-  x key Escape
-  finder_ended
+  screenshots ""
+  exec 4>"$WORK/display-hidpi"
+  lab_spawn pc "$WORK/xvfb-hidpi.log" Xvfb -displayfd 4 -screen 0 2048x1536x24 -dpi 192 -nolisten tcp
+  lab_wait_for "$WORK/display-hidpi" "[0-9]" || exit 1
+  DISPLAY=:$(head -n 1 "$WORK/display-hidpi")
+  lab_spawn pc "$WORK/openbox-hidpi.log" env DISPLAY="$DISPLAY" openbox --sm-disable
+  sleep 1
+  screenshots "-192dpi"
 fi
 
 lab_summary
