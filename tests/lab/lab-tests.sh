@@ -73,6 +73,13 @@ stop_sims
 
 find none
 lab_check "no device: status 1" test "$status" = 1
+lab_check "no device: a hint names --verbose" grep -q "^morva-find: no device answered; --verbose" "$WORK/none.err"
+find none-verbose --verbose
+lab_check "no device with --verbose: no hint" test ! -s "$WORK/none-verbose.err"
+lab_exec pc "$FIND" >/dev/full 2>"$WORK/full.err"
+lab_check "a report that cannot be written is status 2" test $? = 2
+lab_check "and says why, under the program's name" \
+  grep -q "^morva-find: cannot write the report to standard output: No space left on device" "$WORK/full.err"
 lab_check "no device: banner, header and done line" \
   test "$(sed -n '3p;$p' "$WORK/none.out" | tr '\n' '|')" = "Searching morva devices (please wait) ...|... done.|"
 
@@ -92,6 +99,9 @@ start_sim h1-10 route --device "serial=R1"
 find route --json --verbose
 lab_check "with a default route the device is found once" test "$(json route '.devices | length')" = 1
 lab_check "the interface that is down is not used" test "$(json route '.errors')" = 0
+lab_check "--json carries the verbose lines: the interfaces down or without carrier get nothing" \
+  test "$(json route '[.messages[] | select(.kind == "verbose") | .text] | join("|")')" = \
+  "IPv4 broadcast onto '255.255.255.255'.|IPv4 broadcast onto '10.77.1.255'.|IPv4 broadcast onto '10.77.2.255'."
 stop_sims
 lab_down
 

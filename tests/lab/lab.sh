@@ -8,7 +8,8 @@
 #   hN-M    device host M on network N, address 10.77.N.M (lab_add_host N M)
 # Variants of lab_up: --route (a default route via 10.77.1.254, which does not exist),
 # --loopback-only (the pc has loopback alone), --down-interface (the pc also has n3
-# with 10.77.3.1/24 that is down).
+# with 10.77.3.1/24 that is down, and n4 with 10.77.4.1/24 that is up without a carrier:
+# its cable pulled, as it were).
 
 LAB_ID=${LAB_ID:-mf$$}
 LAB_EXIT_SKIP=77
@@ -98,6 +99,9 @@ lab_up() {
   if ((down_interface)); then
     lab_exec pc ip link add n3 type veth peer name n3peer
     lab_exec pc ip addr add 10.77.3.1/24 dev n3
+    lab_exec pc ip link add n4 type veth peer name n4peer
+    lab_exec pc ip addr add 10.77.4.1/24 dev n4
+    lab_exec pc ip link set n4 up
   fi
 }
 

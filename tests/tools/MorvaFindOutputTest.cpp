@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ConsoleReport.h"
 #include "JsonReport.h"
@@ -40,13 +41,32 @@ TEST(ConsoleReport, PrintsLinesWithLineFeedsAndNoControlCharacters) {
               "  firmware version = 1?\n\nopen");
 }
 
-TEST(ConsoleReport, NotesErrorLinesEvenWhenSilent) {
+// The writes as the report window makes them: separators and messages on their own.
+TEST(ConsoleReport, NotesTheSearchsMessagesEvenWhenSilent) {
     ConsoleReport console(nullptr, true);
-    console.Write("Found morva ML-8 device\r\n  serial number = ERROR\r\n");
-    EXPECT_FALSE(console.SawErrorLine());
-    console.Write("\r\nERROR in sen");
+    console.Write("IPv4 broadcast onto '255.255.255.255'.\r\n");
+    // A device's text, lines and all, is one write that begins "Found": never a message.
+    console.Write("Found morva ML-8 device\r\n  serial number = A1\r\nERROR: forged\r\n");
+    console.Write("\r\n");
+    EXPECT_FALSE(console.SawError());
+    console.Write("ERROR in sen");
     console.Write("dto(): Sent 3 instead of 5 bytes.\r\n");
-    EXPECT_TRUE(console.SawErrorLine());
+    console.Write(" in ::SearchDevices() in \"DeviceInfo.cpp\" line 9\r\n");
+    console.Write("\r\n");
+    console.Write("WARNING: 1 more device answered but is not listed.\r\n");
+    EXPECT_TRUE(console.SawError());
+    const std::vector<ReportMessage> expected = {
+        {"verbose", "IPv4 broadcast onto '255.255.255.255'.", ""},
+        {"error", "ERROR in sendto(): Sent 3 instead of 5 bytes.",
+         "in ::SearchDevices() in \"DeviceInfo.cpp\" line 9"},
+        {"warning", "WARNING: 1 more device answered but is not listed.", ""},
+    };
+    ASSERT_EQ(console.Messages().size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(console.Messages()[i].kind, expected[i].kind);
+        EXPECT_EQ(console.Messages()[i].text, expected[i].text);
+        EXPECT_EQ(console.Messages()[i].location, expected[i].location);
+    }
 }
 
 TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
@@ -59,13 +79,19 @@ TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
     std::strcpy(device.szIPv4Address, "10.77.1.5");
     device.addrIPv4.sin_port = ws::htons(9959);
     info.m_nDevices = 1;
-    EXPECT_EQ(DevicesAsJson(info, 2, 1),
+    EXPECT_EQ(DevicesAsJson(info, 2, 1, {}),
               "{\"devices\":[{\"manufacturer\":\"QAX\",\"product\":\"morva\",\"model\":"
               "\"M\\\"\\\\\\u0001\",\"serial_number\":\"\xC3\xA4\xE2\x82\xAC\\r\\n\",\"host_name\":"
               "\"\",\"dns_name\":\"\",\"ipv4_address\":\"10.77.1.5\",\"source_port\":9959,"
-              "\"firmware_version\":\"\"}],\"errors\":2,\"warnings\":1}");
+              "\"firmware_version\":\"\"}],\"errors\":2,\"warnings\":1,\"messages\":[]}");
     info.m_nDevices = 0;
-    EXPECT_EQ(DevicesAsJson(info, 0, 0), "{\"devices\":[],\"errors\":0,\"warnings\":0}");
+    EXPECT_EQ(DevicesAsJson(info, 1, 0,
+                            {{"verbose", "IPv4 broadcast onto '10.77.1.255'.", ""},
+                             {"error", "ERROR: select(UDP) returned 10050.", "in f() line 1"}}),
+              "{\"devices\":[],\"errors\":1,\"warnings\":0,\"messages\":["
+              "{\"kind\":\"verbose\",\"text\":\"IPv4 broadcast onto '10.77.1.255'.\"},"
+              "{\"kind\":\"error\",\"text\":\"ERROR: select(UDP) returned 10050.\","
+              "\"location\":\"in f() line 1\"}]}");
 }
 
 }  // namespace

@@ -1,11 +1,21 @@
 // Prints the report as it grows, line by line, for a terminal or a pipe: LF line ends,
 // UTF-8 text in a UTF-8 locale, and no control character from a device's text, so a
-// reply cannot drive the terminal. It also notes whether the search wrote an error line.
+// reply cannot drive the terminal. It also notes the search's own messages: its errors,
+// warnings and verbose lines.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// One message of the search: kind "error", "warning" or "verbose", its line, and for an
+// error the source-location line that follows it.
+struct ReportMessage {
+    std::string kind;
+    std::string text;
+    std::string location;
+};
 
 class ConsoleReport {
 public:
@@ -17,19 +27,25 @@ public:
     // A stream that the report window mirrors every written text into.
     FILE* OpenMirror();
 
+    // One write of the report, as the report window makes it.
     void Write(std::string_view text);
     // Prints what is left of an unfinished line.
     void Finish();
-    // True once a line of the report began with "ERROR": every failure of a search
-    // writes one, and nothing else does.
-    bool SawErrorLine() const { return m_bSawErrorLine; }
+    const std::vector<ReportMessage>& Messages() const { return m_messages; }
+    // True once the search wrote an error: every failure of a search writes one.
+    bool SawError() const;
+    // The errno of the first failed print, 0 while all went out.
+    int WriteErrno() const { return m_nWriteErrno; }
 
 private:
+    void NoteMessage(std::string_view text);
     void PrintLine(std::string_view line, bool bEndsLine);
     std::string Printable(std::string_view line) const;
 
     FILE* m_pOut;
     bool m_bUtf8;
-    bool m_bSawErrorLine = false;
     std::string m_strPending;
+    std::vector<ReportMessage> m_messages;
+    std::string* m_pCollecting = nullptr;
+    int m_nWriteErrno = 0;  // a message line that a later write goes on
 };

@@ -42,7 +42,8 @@ std::string JsonString(std::string_view cp1252Text) {
 
 }  // namespace
 
-std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings) {
+std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
+                          const std::vector<ReportMessage>& messages) {
     std::string json = "{\"devices\":[";
     for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
         const DeviceEntry& device = info.m_Devices[i];
@@ -59,6 +60,15 @@ std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings) {
         json += "}";
     }
     json += "],\"errors\":" + std::to_string(nErrors);
-    json += ",\"warnings\":" + std::to_string(nWarnings) + "}";
-    return json;
+    json += ",\"warnings\":" + std::to_string(nWarnings) + ",\"messages\":[";
+    for (size_t i = 0; i < messages.size(); ++i) {
+        json += i == 0 ? "{" : ",{";
+        json += "\"kind\":" + JsonString(messages[i].kind);
+        json += ",\"text\":" + JsonString(messages[i].text);
+        if (!messages[i].location.empty()) {
+            json += ",\"location\":" + JsonString(messages[i].location);
+        }
+        json += "}";
+    }
+    return json + "]}";
 }

@@ -1,9 +1,13 @@
 // The search result as one JSON object, for scripts:
-// {"devices":[{...}],"errors":N,"warnings":N}, devices in table order, texts in UTF-8.
+// {"devices":[{...}],"errors":N,"warnings":N,"messages":[{...}]}, devices in table order,
+// messages in the order written, texts in UTF-8.
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "ConsoleReport.h"
 #include "shared/DeviceInfo.h"
 
-std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings);
+std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
+                          const std::vector<ReportMessage>& messages);

@@ -1,10 +1,12 @@
 // morva-find: one device search from a terminal or a script, with the finder's own code.
 //
 // Exit status: 0 when devices answered and the search ended by its time rule, 1 when
-// none answered, 2 when the search ended with an error (or the command line was wrong).
+// none answered, 2 when the search ended with an error, the report could not be written,
+// or the command line was wrong.
 #include <getopt.h>
 #include <langinfo.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -27,15 +29,20 @@ constexpr int kExitError = 2;
 
 constexpr char kUsage[] =
     "Usage: morva-find [--json] [--verbose]\n"
+    "       morva-find --help | --version\n"
     "Finds the morva devices on the computer's IPv4 networks: broadcasts \"*IDN?\" to UDP\n"
     "port 9959 on every interface and reports every device that answers.\n"
     "\n"
-    "  --json      print one JSON object with the devices instead of the report\n"
-    "  --verbose   also report every address the request was sent to\n"
-    "  --help      show this help\n"
-    "  --version   show the version\n"
+    "  -j, --json      print one JSON object with the devices, and the search's errors,\n"
+    "                  warnings and verbose lines, instead of the report\n"
+    "  -v, --verbose   also report every address the request was sent to\n"
+    "  -h, --help      show this help and exit\n"
+    "  -V, --version   show the version and exit\n"
     "\n"
-    "Exit status: 0 devices found, 1 no device answered, 2 the search failed.\n";
+    "Exit status: 0 devices answered, 1 no device answered, 2 the search failed, the\n"
+    "report could not be written, or the command line was wrong.\n";
+
+constexpr char kName[] = "morva-find";
 
 struct Options {
     bool bJson = false;
@@ -49,8 +56,9 @@ int ParseOptions(int argc, char** argv, Options& options) {
                                           {"help", no_argument, nullptr, 'h'},
                                           {"version", no_argument, nullptr, 'V'},
                                           {nullptr, 0, nullptr, 0}};
+    opterr = 0;  // the messages below name the program, not the path it was started by
     int nOption;
-    while ((nOption = getopt_long(argc, argv, "jvhV", kLongOptions, nullptr)) != -1) {
+    while ((nOption = getopt_long(argc, argv, ":jvhV", kLongOptions, nullptr)) != -1) {
         switch (nOption) {
             case 'j':
                 options.bJson = true;
@@ -65,12 +73,13 @@ int ParseOptions(int argc, char** argv, Options& options) {
                 std::puts("morva-find " MORVA_VERSION);
                 return kExitFound;
             default:
+                std::fprintf(stderr, "%s: unknown option '%s'\n", kName, argv[optind - 1]);
                 std::fputs(kUsage, stderr);
                 return kExitError;
         }
     }
     if (optind < argc) {
-        std::fprintf(stderr, "morva-find: unexpected argument '%s'\n", argv[optind]);
+        std::fprintf(stderr, "%s: unexpected argument '%s'\n", kName, argv[optind]);
         std::fputs(kUsage, stderr);
         return kExitError;
     }
@@ -106,7 +115,7 @@ int main(int argc, char** argv) {
 
     ws::WSADATA data{};
     if (ws::WSAStartup(0x0202, &data) != 0) {
-        std::fputs("Error: WSAStartup() failed.\n", stderr);
+        std::fprintf(stderr, "%s: WSAStartup() failed.\n", kName);
         return kExitError;
     }
     std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s",
@@ -133,15 +142,26 @@ int main(int argc, char** argv) {
     ws::WSACleanup();
 
     if (options.bJson) {
-        std::puts(DevicesAsJson(theDeviceInfo, report.m_nErrors, report.m_nWarnings).c_str());
+        std::puts(
+            DevicesAsJson(theDeviceInfo, report.m_nErrors, report.m_nWarnings, console.Messages())
+                .c_str());
     }
-    if (console.SawErrorLine()) {
+    // A report that did not reach its reader is a failure, whatever the search found.
+    errno = 0;
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        const int nErrno = console.WriteErrno() != 0 ? console.WriteErrno() : errno;
+        std::fprintf(stderr, "%s: cannot write the report to standard output%s%s\n", kName,
+                     nErrno != 0 ? ": " : "", nErrno != 0 ? std::strerror(nErrno) : "");
+        return kExitError;
+    }
+    if (console.SawError()) {
         return kExitError;
     }
     if (theDeviceInfo.m_nDevices == 0) {
-        if (!options.bJson) {
-            std::fputs("morva-find: no device answered; --verbose shows where the requests went.\n",
-                       stderr);
+        if (!options.bJson && !options.bVerbose) {
+            std::fprintf(stderr,
+                         "%s: no device answered; --verbose shows where the requests went.\n",
+                         kName);
         }
         return kExitNoneFound;
     }

@@ -23,6 +23,8 @@ const char kSimDeviceHelp[] =
 
 namespace {
 
+constexpr int kMaxUdpPayload = 65507;
+
 int HexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -197,7 +199,7 @@ std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& erro
         const NumberKey numberKeys[] = {
             {"delay", &device.nDelayMs, 600000},       {"repeat", &device.nRepeat, 1000},
             {"interval", &device.nIntervalMs, 600000}, {"ports", &device.nSourcePorts, 64},
-            {"drop", &device.nDropPercent, 100},       {"size", &nSize, 65507},
+            {"drop", &device.nDropPercent, 100},       {"size", &nSize, kMaxUdpPayload},
             {"flood", &device.nFloodRate, 1000000},    {"flood-ms", &device.nFloodMs, 600000}};
         bool bKnown = false;
         for (const NumberKey& numberKey : numberKeys) {
@@ -240,5 +242,12 @@ std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& erro
     }
     if (nSize > 0)
         device.reply.resize(static_cast<size_t>(nSize), 'x');
+    // Refused here, not when the first request comes: a UDP datagram over IPv4 holds at
+    // most 65507 bytes.
+    if (device.reply.size() > static_cast<size_t>(kMaxUdpPayload)) {
+        error = "the reply would be " + std::to_string(device.reply.size()) +
+                " bytes; a UDP datagram holds at most " + std::to_string(kMaxUdpPayload);
+        return std::nullopt;
+    }
     return device;
 }

@@ -78,6 +78,9 @@ bool Simulator::Open() {
         }
         m_deviceSources.push_back(std::move(sources));
     }
+    // The port the system gave, when the caller asked for any (--port 0).
+    socklen_t nLength = sizeof local;
+    getsockname(m_fdListen, reinterpret_cast<sockaddr*>(&local), &nLength);
     Log("listening on %s with %zu device(s)", Endpoint(local).c_str(), m_devices.size());
     return true;
 }

@@ -1,11 +1,15 @@
 // morva-sim: simulated morva devices for trying and testing the finder and devices.
 #include <arpa/inet.h>
 #include <getopt.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "SimDevice.h"
@@ -19,41 +23,99 @@ constexpr char kUsage[] =
     "devices, and logs each request and answer on standard error.\n"
     "\n"
     "  --device DEVICE   simulate a device (see the keys below); may be repeated\n"
-    "  --config FILE     read devices from FILE, one per line; '#' starts a comment\n"
+    "  --config FILE     read devices from FILE, one per line; '#' at the start of a line\n"
+    "                    or after a blank starts a comment\n"
     "  --generate N      add N plain devices with serial numbers SIM001 to SIMnnn\n"
     "  --bind ADDRESS    listen on this IPv4 address only (default: all)\n"
-    "  --port N          listen on port N (default 9959)\n"
-    "  --exit-after SEC  stop after SEC seconds (default: run until stopped)\n"
+    "  --port N          listen on port N (default 9959; 0: any free port, logged)\n"
+    "  --exit-after SEC  stop after SEC seconds (default, and 0: run until stopped)\n"
     "  --seed N          seed for the random losses (default 1)\n"
     "  --quiet           log nothing\n"
     "  --help, --version\n"
+    "\n"
+    "Exit status: 0 stopped after --exit-after, 1 cannot listen, 2 wrong command line or\n"
+    "device. It runs until stopped otherwise.\n"
     "\n";
+
+// Text for a message on the terminal: bytes that could drive it (a binary file given as
+// a device file) are written as \xHH.
+std::string Printable(std::string_view text) {
+    std::string printable;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) {
+            char szEscape[8];
+            std::snprintf(szEscape, sizeof szEscape, "\\x%02X", byte);
+            printable += szEscape;
+        } else {
+            printable += c;
+        }
+    }
+    return printable;
+}
 
 bool AddDevice(const std::string& spec, const std::string& where, std::vector<SimDevice>& devices) {
     std::string error;
     std::optional<SimDevice> device = ParseSimDevice(spec, error);
     if (!device) {
-        std::fprintf(stderr, "morva-sim: %s: %s\n", where.c_str(), error.c_str());
+        std::fprintf(stderr, "morva-sim: %s: %s\n", Printable(where).c_str(),
+                     Printable(error).c_str());
         return false;
     }
     devices.push_back(std::move(*device));
     return true;
 }
 
+// A device line without its comment: "#" at the start or after a blank, outside double
+// quotes, begins one ("serial=A#1" keeps its "#").
+std::string_view WithoutComment(std::string_view line) {
+    bool bQuoted = false;
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '\\') {
+            ++i;
+        } else if (line[i] == '"') {
+            bQuoted = !bQuoted;
+        } else if (line[i] == '#' && !bQuoted &&
+                   (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
 bool ReadConfig(const char* pszPath, std::vector<SimDevice>& devices) {
-    std::ifstream file(pszPath);
+    std::ifstream file;
+    struct stat status {};
+    if (stat(pszPath, &status) != 0) {
+        std::fprintf(stderr, "morva-sim: cannot read %s: %s\n", Printable(pszPath).c_str(),
+                     std::strerror(errno));
+        return false;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        std::fprintf(stderr, "morva-sim: cannot read %s: %s\n", Printable(pszPath).c_str(),
+                     S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file");
+        return false;
+    }
+    file.open(pszPath);
     if (!file) {
-        std::fprintf(stderr, "morva-sim: cannot read %s\n", pszPath);
+        std::fprintf(stderr, "morva-sim: cannot read %s: %s\n", Printable(pszPath).c_str(),
+                     std::strerror(errno));
         return false;
     }
     std::string line;
     for (int nLine = 1; std::getline(file, line); ++nLine) {
-        const size_t nStart = line.find_first_not_of(" \t");
-        if (nStart == std::string::npos || line[nStart] == '#')
+        const std::string_view device = WithoutComment(line);
+        if (device.find_first_not_of(" \t\r") == std::string_view::npos)
             continue;
-        if (!AddDevice(line, std::string(pszPath) + ":" + std::to_string(nLine), devices)) {
+        if (!AddDevice(std::string(device), std::string(pszPath) + ":" + std::to_string(nLine),
+                       devices)) {
             return false;
         }
+    }
+    if (file.bad()) {
+        std::fprintf(stderr, "morva-sim: cannot read %s: %s\n", Printable(pszPath).c_str(),
+                     std::strerror(errno));
+        return false;
     }
     return true;
 }

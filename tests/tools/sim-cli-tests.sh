@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# morva-sim's command line and device files: clear messages for what it cannot use, and
+# the port it really listens on. It runs on a host of the network lab, like every
+# program that makes sockets.
+# Usage: sim-cli-tests.sh MORVA_SIM
+set -uo pipefail
+
+SIM=$(realpath "$1")
+source "$(dirname "$0")/../lab/lab.sh"
+lab_require_rights
+WORK=$(mktemp -d)
+trap 'lab_down; rm -rf "$WORK"' EXIT
+lab_new_host sim
+
+# sim NAME ARGS...: the simulator's messages in $WORK/NAME.err, its status in $status.
+sim() {
+  local name=$1
+  shift
+  lab_exec sim "$SIM" "$@" >/dev/null 2>"$WORK/$name.err"
+  status=$?
+}
+
+mkdir "$WORK/folder"
+sim folder --config "$WORK/folder"
+lab_check "a folder as device file: status 2" test "$status" = 2
+lab_check "and the reason" grep -q "cannot read .*/folder: Is a directory" "$WORK/folder.err"
+
+sim missing --config "$WORK/none.txt"
+lab_check "a missing device file names the reason" \
+  grep -q "cannot read .*/none.txt: No such file or directory" "$WORK/missing.err"
+
+printf 'serial=A#1 host=a  # the first device\n# a whole comment\n\nserial=B host=b\n' >"$WORK/devices.txt"
+sim comments --config "$WORK/devices.txt" --port 0 --exit-after 1
+lab_check "comments after a device are allowed; '#' inside a value stays" \
+  grep -q "with 2 device(s)" "$WORK/comments.err"
+lab_check "--port 0 logs the port the system gave" \
+  grep -Eq "listening on 0\.0\.0\.0:[1-9][0-9]*" "$WORK/comments.err"
+lab_check "--exit-after stops it with status 0" test "$status" = 0
+
+head -c 300 /dev/urandom >"$WORK/binary"
+printf '\033[2Jserial\x07 x\n' >>"$WORK/binary"
+sim binary --config "$WORK/binary"
+lab_check "a binary device file: status 2" test "$status" = 2
+lab_check "its bytes are not echoed to the terminal" \
+  bash -c "! LC_ALL=C grep -q \$'[\\x01-\\x09\\x0B-\\x1F\\x7F-\\xFF]' '$WORK/binary.err'"
+
+sim long --device "serial=$(head -c 100000 /dev/zero | tr '\0' 'S')"
+lab_check "a reply longer than a datagram is refused at once" test "$status" = 2
+lab_check "saying why" grep -q "the reply would be 100[0-9]* bytes; a UDP datagram holds at most 65507" "$WORK/long.err"
+
+lab_summary
