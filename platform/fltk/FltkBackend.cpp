@@ -325,9 +325,8 @@ FrameExtents FrameOf(Fl_Window* pWindow) {
     int nFormat = 0;
     unsigned long nItems = 0, nAfter = 0;
     unsigned char* pData = nullptr;
-    if (XGetWindowProperty(fl_display, fl_xid(pWindow), kFrameExtents, 0, 4, False,
-                           XA_CARDINAL, &type, &nFormat, &nItems, &nAfter,
-                           &pData) == Success &&
+    if (XGetWindowProperty(fl_display, fl_xid(pWindow), kFrameExtents, 0, 4, False, XA_CARDINAL,
+                           &type, &nFormat, &nItems, &nAfter, &pData) == Success &&
         pData != nullptr && nFormat == 32 && nItems == 4) {
         const auto* pValues = reinterpret_cast<const long*>(pData);
         g_lastFrame = {static_cast<int>(pValues[0]), static_cast<int>(pValues[1]),
@@ -657,8 +656,8 @@ public:
         int nX = 0, nY = 0, nW = 0, nH = 0;
         Fl::screen_work_area(nX, nY, nW, nH);
         const RECT outer = view.pWindow->OuterRect(0, 0);
-        hDialog->m_rect = view.pWindow->OuterRect(nX + (nW - outer.right) / 2,
-                                                  nY + (nH - outer.bottom) / 2);
+        hDialog->m_rect =
+            view.pWindow->OuterRect(nX + (nW - outer.right) / 2, nY + (nH - outer.bottom) / 2);
         view.pWindow->PlaceFrame(hDialog->m_rect.left, hDialog->m_rect.top);
         for (auto& peer : view.peers) {
             peer->TextChanged();
