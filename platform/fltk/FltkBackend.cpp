@@ -15,6 +15,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xcursor/Xcursor.h>
 
 #include <algorithm>
 #include <array>
@@ -112,9 +113,11 @@ HWND HandleOf(const Fl_Widget* pWidget) {
 // and SB_ENDSCROLL when it is let go.
 class EditView : public Fl_Text_Display {
 public:
+    // What of the control's state the view has yet to show.
+    enum Stale : unsigned { kText = 1, kSelection = 2, kScroll = 4, kAll = 7 };
+
     EditView(HWND hWnd, int x, int y, int w, int h)
         : Fl_Text_Display(x, y, w, h), m_hWnd(hWnd), m_buffer() {
-        buffer(&m_buffer);
         // The template gives the dialog's font to every control, the report included.
         textfont(FL_HELVETICA);
         textsize(ScaledFontSize());
@@ -123,15 +126,28 @@ public:
     }
     ~EditView() override { buffer(nullptr); }
 
-    Fl_Text_Buffer& Buffer() { return m_buffer; }
+    // Shows a change of the control at once while the window is on the screen (a search
+    // that holds the thread has each of its lines drawn as it writes it); before that,
+    // at the first paint: laying out text loads the font, which need not delay the
+    // window's appearance.
+    void Show(unsigned nStale) {
+        m_nStale |= nStale;
+        if (window()->shown()) {
+            Apply();
+            // A new selection alone waits for the next drawing, as nothing moves.
+            if (nStale != kSelection) {
+                Fl::flush();
+            }
+        }
+    }
 
     // Lines that fit in the view whole, as an edit control counts them.
     int FullyVisibleLines() const { return mMaxsize > 0 ? std::max(1, text_area.h / mMaxsize) : 1; }
 
-    // Offers the selection for a middle click, as every X text view does.
-    void OfferSelection() { CopySelection(0); }
-
     int handle(int event) override {
+        if (buffer() == nullptr) {
+            return 0;  // not drawn yet
+        }
         if (event == FL_PUSH) {
             m_nDragging = OnThumb(mVScrollBar) ? WM_VSCROLL : OnThumb(mHScrollBar) ? WM_HSCROLL : 0;
             if (m_nDragging != 0) {
@@ -173,11 +189,46 @@ public:
     }
 
     void draw() override {
+        Apply();
         Fl_Text_Display::draw();
         NoteFirstVisibleLine();
     }
 
 private:
+    void Apply() {
+        if (m_nStale == 0 || !IsWindow(m_hWnd)) {
+            return;
+        }
+        const auto* pModel = static_cast<const EditWindow*>(m_hWnd);
+        const std::string& text = pModel->Text();
+        if (buffer() == nullptr) {
+            buffer(&m_buffer);
+        }
+        if ((m_nStale & kText) != 0) {
+            m_buffer.text(DisplayText(text).c_str());
+        }
+        if ((m_nStale & kSelection) != 0) {
+            // After a flush nothing is selected: one offset serves both ends.
+            const int nEnd = DisplayOffset(text, pModel->SelectionEnd());
+            const int nStart = pModel->SelectionStart() == pModel->SelectionEnd()
+                                   ? nEnd
+                                   : DisplayOffset(text, pModel->SelectionStart());
+            if (nStart == nEnd) {
+                m_buffer.unselect();
+            } else {
+                m_buffer.select(nStart, nEnd);
+                CopySelection(0);  // offered for a middle click, as X text views do
+            }
+            insert_position(nEnd);
+        }
+        if ((m_nStale & kScroll) != 0) {
+            // A scroll asked for before the view knew its height stops at the end too.
+            const int nLast = std::max(0, pModel->LineCount() - FullyVisibleLines());
+            scroll(std::min(pModel->FirstVisibleLine(), nLast) + 1, 0);
+        }
+        m_nStale = 0;
+    }
+
     // True when the mouse went down on the scroll bar's thumb, not its arrows or trough.
     static bool OnThumb(Fl_Scrollbar* pBar) {
         if (pBar == nullptr || !pBar->visible() || !Fl::event_inside(pBar)) {
@@ -227,6 +278,7 @@ private:
 
     HWND m_hWnd;
     Fl_Text_Buffer m_buffer;
+    unsigned m_nStale = kAll;
     UINT m_nDragging = 0;
     double m_dPressedValue = 0;
     bool m_bThumbMoved = false;
@@ -390,10 +442,8 @@ public:
 
     void TextChanged() override {
         if (m_hWnd->Kind() == WindowKind::Edit) {
-            auto* pEdit = static_cast<EditView*>(m_pWidget);
-            pEdit->Buffer().text(DisplayText(m_hWnd->Text()).c_str());
-            // While a search holds the thread, what it writes is drawn at once.
-            Fl::flush();
+            // New text: the selection and the scroll position start anew with it.
+            static_cast<EditView*>(m_pWidget)->Show(EditView::kAll);
             return;
         }
         const std::string utf8 = Cp1252ToUtf8(m_hWnd->Text());
@@ -405,15 +455,6 @@ public:
             case WindowKind::ListBox:
             case WindowKind::Picture:
                 break;
-            case WindowKind::GroupBox: {
-                // The caption covers the frame's line just as wide as its text.
-                m_pWidget->copy_label(utf8.c_str());
-                int nWidth = 0, nHeight = 0;
-                m_pWidget->measure_label(nWidth, nHeight);
-                m_pWidget->size(utf8.empty() ? 0 : nWidth + 6, m_pWidget->h());
-                m_pWidget->redraw();
-                break;
-            }
             default:
                 m_pWidget->copy_label(utf8.c_str());
                 m_pWidget->redraw();
@@ -444,21 +485,7 @@ public:
 
     void SelectionChanged() override {
         if (m_hWnd->Kind() == WindowKind::Edit) {
-            auto* pEdit = static_cast<EditView*>(m_pWidget);
-            const auto* pModel = static_cast<const EditWindow*>(m_hWnd);
-            const std::string& text = m_hWnd->Text();
-            // After a flush nothing is selected: one offset serves both ends.
-            const int nEnd = DisplayOffset(text, pModel->SelectionEnd());
-            const int nStart = pModel->SelectionStart() == pModel->SelectionEnd()
-                                   ? nEnd
-                                   : DisplayOffset(text, pModel->SelectionStart());
-            if (nStart == nEnd) {
-                pEdit->Buffer().unselect();
-            } else {
-                pEdit->Buffer().select(nStart, nEnd);
-                pEdit->OfferSelection();
-            }
-            pEdit->insert_position(nEnd);
+            static_cast<EditView*>(m_pWidget)->Show(EditView::kSelection);
         } else if (m_hWnd->Kind() == WindowKind::ListBox) {
             auto* pList = static_cast<Fl_Hold_Browser*>(m_pWidget);
             pList->value(static_cast<const ListBoxWindow*>(m_hWnd)->Selection() + 1);
@@ -467,9 +494,7 @@ public:
 
     void ScrollChanged() override {
         if (m_hWnd->Kind() == WindowKind::Edit) {
-            auto* pEdit = static_cast<EditView*>(m_pWidget);
-            pEdit->scroll(static_cast<const EditWindow*>(m_hWnd)->FirstVisibleLine() + 1, 0);
-            Fl::flush();
+            static_cast<EditView*>(m_pWidget)->Show(EditView::kScroll);
         }
     }
 
@@ -532,6 +557,29 @@ struct View {
     std::vector<HWND> windows;  // the dialog and its controls
     std::vector<std::unique_ptr<WidgetPeer>> peers;
     std::vector<std::unique_ptr<Fl_Image>> images;
+};
+
+// A group box's caption: it covers the frame's line just as wide as its text. It is
+// measured when it is drawn, so that loading the font waits for the first paint.
+class GroupCaption : public Fl_Box {
+public:
+    GroupCaption(int x, int y, int nMaxWidth, int h) : Fl_Box(x, y, 0, h), m_nMaxWidth(nMaxWidth) {
+        box(FL_FLAT_BOX);
+        align(FL_ALIGN_CENTER);
+    }
+
+    void draw() override {
+        int nWidth = 0, nHeight = 0;
+        if (label() != nullptr && *label() != '\0') {
+            measure_label(nWidth, nHeight);
+            nWidth += 6;
+        }
+        size(std::min(nWidth, m_nMaxWidth), h());
+        Fl_Box::draw();
+    }
+
+private:
+    int m_nMaxWidth;
 };
 
 // A bitmap keeps its own pixels on a screen of normal resolution. From 150 % on, a
@@ -600,10 +648,7 @@ Fl_Widget* MakeWidget(HWND hDialog, HWND hControl, const DialogControl& control,
             // The frame runs through the middle of the caption's line.
             const int nHalfLine = ToPixelsY(4);
             new Fl_Box(FL_ENGRAVED_FRAME, x, y + nHalfLine, w, h - nHalfLine, nullptr);
-            auto* pCaption = new Fl_Box(x + ToPixelsX(4), y, 0, 2 * nHalfLine);
-            pCaption->box(FL_FLAT_BOX);
-            pCaption->align(FL_ALIGN_CENTER);
-            pWidget = pCaption;
+            pWidget = new GroupCaption(x + ToPixelsX(4), y, w - ToPixelsX(8), 2 * nHalfLine);
             break;
         }
         case WindowKind::Picture: {
@@ -629,6 +674,24 @@ Fl_Widget* MakeWidget(HWND hDialog, HWND hControl, const DialogControl& control,
         pWidget->set_visible_focus();
     }
     return pWidget;
+}
+
+// The desktop's busy pointer as one still picture. Its theme animates it in dozens of
+// frames (4 MB in Adwaita), and loading them all held the first search back by more than
+// 10 ms; the pointer would not move while a search holds the thread anyway. None without
+// a cursor theme: FLTK's own watch is cheap then.
+Cursor WaitCursor() {
+    static const Cursor s_cursor = [] {
+        XcursorImage* pImage = XcursorLibraryLoadImage("watch", XcursorGetTheme(fl_display),
+                                                       XcursorGetDefaultSize(fl_display));
+        if (pImage == nullptr) {
+            return static_cast<Cursor>(None);
+        }
+        const Cursor cursor = XcursorImageLoadCursor(fl_display, pImage);
+        XcursorImageDestroy(pImage);
+        return cursor;
+    }();
+    return s_cursor;
 }
 
 class FltkBackend : public UiBackend {
@@ -681,8 +744,11 @@ public:
         }
         // Drawn whole before the dialog's first posted command runs: that command may
         // hold the thread for seconds (the search), and an undrawn window looks hung.
+        // Drawn means on the screen: the X server has done the drawing, not just
+        // received it.
         pWindow->wait_for_expose();
         Fl::flush();
+        XSync(fl_display, False);
     }
 
     void DestroyView(HWND hDialog) override {
@@ -707,8 +773,17 @@ public:
 
     void SetPointerShape(PointerShape pointer) override {
         for (auto& [hDialog, view] : m_views) {
-            view.pWindow->cursor(pointer == PointerShape::Wait ? FL_CURSOR_WAIT
-                                                               : FL_CURSOR_DEFAULT);
+            if (!view.pWindow->shown()) {
+                continue;
+            }
+            if (pointer == PointerShape::Wait && WaitCursor() != None) {
+                XDefineCursor(fl_display, fl_xid(view.pWindow), WaitCursor());
+            } else if (pointer == PointerShape::Wait) {
+                view.pWindow->cursor(FL_CURSOR_WAIT);
+            } else {
+                XUndefineCursor(fl_display, fl_xid(view.pWindow));
+                view.pWindow->cursor(FL_CURSOR_DEFAULT);
+            }
         }
         Fl::flush();
     }

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Start-up of the finder's window, side by side with a minimal FLTK window (the floor),
+# in one run on one Xvfb display inside the network lab:
+#  - map time: from the program's start to the MapNotify of its window;
+#  - draw time: from the program's start to its window standing drawn on the screen;
+#  - first request: from the window being drawn to the search's first datagram at a
+#    device;
+#  - peak memory (max RSS) over the first seconds (the finder: its whole first search).
+# Usage: startup-bench.sh MORVA_FINDER MORVA_SIM MINIMAL_WINDOW MAP_WATCH
+#        (BENCH_RUNS=N repeats the measurements; the medians are printed last)
+set -uo pipefail
+
+FINDER=$(realpath "$1")
+SIM=$(realpath "$2")
+MINIMAL=$(realpath "$3")
+WATCH=$(realpath "$4")
+RUNS=${BENCH_RUNS:-1}
+source "$(dirname "$0")/../tests/lab/lab.sh"
+lab_require_rights
+command -v Xvfb >/dev/null || { echo "SKIP: the start-up benchmark needs Xvfb" >&2; exit $LAB_EXIT_SKIP; }
+
+WORK=$(mktemp -d)
+trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+lab_up
+lab_add_host 1 10
+lab_check_isolated pc
+exec 3>"$WORK/display"
+lab_spawn pc "$WORK/xvfb.log" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp
+lab_wait_for "$WORK/display" "[0-9]" || exit 1
+DISPLAY=:$(head -n 1 "$WORK/display")
+lab_spawn h1-10 "$WORK/sim.log" "$SIM" --exit-after 600 --device "serial=B1"
+lab_wait_for "$WORK/sim.log" "listening on" || exit 1
+
+# run NAME PROGRAM SECONDS: starts the program, notes when its window maps and is drawn,
+# lets it run, ends it; sets map_ms, drawn_ms, drawn_at and rss_kb.
+run() {
+  local name=$1 program=$2 seconds=$3
+  lab_exec pc env DISPLAY="$DISPLAY" "$WATCH" >"$WORK/map" &
+  local watcher=$!
+  lab_wait_for "$WORK/map" "watching" || return 1
+  lab_exec pc env DISPLAY="$DISPLAY" LANG=C.UTF-8 bash -c \
+    'echo "$EPOCHREALTIME" >"$1"; exec /usr/bin/time -f %M -o "$2" "$0"' \
+    "$program" "$WORK/start" "$WORK/rss" >/dev/null 2>&1 &
+  local runner=$!
+  wait "$watcher"
+  sleep "$seconds"
+  lab_exec pc pkill -TERM -f "^$program\$" 2>/dev/null
+  wait "$runner" 2>/dev/null
+  local mapped drawn
+  read -r mapped drawn < <(tail -n 1 "$WORK/map")
+  map_ms=$(awk -v a="$(cat "$WORK/start")" -v b="$mapped" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
+  drawn_ms=$(awk -v a="$(cat "$WORK/start")" -v b="$drawn" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
+  drawn_at=$drawn
+  rss_kb=$(tail -n 1 "$WORK/rss")
+}
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: >"$WORK/minimal.tsv"
+: >"$WORK/finder.tsv"
+for ((n = 1; n <= RUNS; n++)); do
+  run minimal "$MINIMAL" 0.5 || exit 1
+  echo "minimal FLTK window: mapped after $map_ms ms, drawn after $drawn_ms ms, peak RSS $rss_kb kB"
+  printf '%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$drawn_ms" >>"$WORK/minimal.tsv"
+
+  seen=$(wc -l <"$WORK/sim.log")
+  run finder "$FINDER" 5 || exit 1
+  request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | cut -d ' ' -f 1)
+  first_ms=$(awk -v a="$drawn_at" -v b="$request" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
+  echo "morva-finder: mapped after $map_ms ms, drawn after $drawn_ms ms, first request $first_ms ms after that, peak RSS $rss_kb kB"
+  printf '%s\t%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$first_ms" "$drawn_ms" >>"$WORK/finder.tsv"
+done
+
+floor_map=$(cut -f 1 "$WORK/minimal.tsv" | median)
+floor_rss=$(cut -f 2 "$WORK/minimal.tsv" | median)
+finder_map=$(cut -f 1 "$WORK/finder.tsv" | median)
+finder_rss=$(cut -f 2 "$WORK/finder.tsv" | median)
+finder_first=$(cut -f 3 "$WORK/finder.tsv" | median)
+floor_drawn=$(cut -f 3 "$WORK/minimal.tsv" | median)
+finder_drawn=$(cut -f 4 "$WORK/finder.tsv" | median)
+echo "== Medians of $RUNS run(s)"
+awk -v fm="$floor_map" -v fr="$floor_rss" -v m="$finder_map" -v r="$finder_rss" -v f="$finder_first" \
+  -v fd="$floor_drawn" -v d="$finder_drawn" 'BEGIN {
+  printf "map time: finder %.1f ms, minimal window %.1f ms: %.2fx the floor\n", m, fm, m / fm
+  printf "drawn: finder %.1f ms, minimal window %.1f ms: %.2fx the floor\n", d, fd, d / fd
+  printf "peak RSS: finder %.1f MB, minimal window %.1f MB\n", r / 1024, fr / 1024
+  printf "first request %.1f ms after the finder window was drawn\n", f }'
