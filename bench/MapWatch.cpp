@@ -38,8 +38,8 @@ int main() {
     XWindowAttributes attributes{};
     XGetWindowAttributes(pDisplay, window, &attributes);
     for (;;) {
-        XImage* pImage = XGetImage(pDisplay, window, attributes.width - 3, attributes.height - 3,
-                                   1, 1, AllPlanes, ZPixmap);
+        XImage* pImage = XGetImage(pDisplay, window, attributes.width - 3, attributes.height - 3, 1,
+                                   1, AllPlanes, ZPixmap);
         const unsigned long pixel = pImage != nullptr ? XGetPixel(pImage, 0, 0) : 0;
         if (pImage != nullptr) {
             XDestroyImage(pImage);
