@@ -12,6 +12,7 @@
 #include "platform/fltk/FltkBackend.h"
 #include "shared/DeviceInfo.h"
 #include "support/TestReportWindow.h"
+#include "window/UiTestSupport.h"
 
 namespace {
 
@@ -56,8 +57,7 @@ public:
 
 int main() {
     if (!platform::InstallFltkBackend()) {
-        std::fprintf(stderr, "SKIP: no display\n");
-        return 77;
+        return test::SkipWithoutDisplay();
     }
     TimedReportWindow report;
     platform::CurrentUiBackend()->ShowView(report.m_hWnd);

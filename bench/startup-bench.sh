@@ -17,7 +17,7 @@ WATCH=$(realpath "$4")
 RUNS=${BENCH_RUNS:-1}
 source "$(dirname "$0")/../tests/lab/lab.sh"
 lab_require_rights
-command -v Xvfb >/dev/null || { echo "SKIP: the start-up benchmark needs Xvfb" >&2; exit $LAB_EXIT_SKIP; }
+command -v Xvfb >/dev/null || lab_skip "the start-up benchmark needs Xvfb"
 
 WORK=$(mktemp -d)
 trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT

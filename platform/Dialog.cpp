@@ -37,6 +37,26 @@ const DialogTemplate* FindDialogTemplate(UINT nId) {
     return Templates().Find(nId);
 }
 
+void PressDialogKey(HWND hDialog, HWND hFocus, DialogKey key) {
+    if (!IsWindow(hDialog)) {
+        return;
+    }
+    int nId = IDCANCEL;
+    if (key == DialogKey::Enter) {
+        HWND hButton = IsWindow(hFocus) && hFocus->Kind() == WindowKind::Button ? hFocus : nullptr;
+        for (const auto& child : hDialog->Children()) {
+            if (hButton == nullptr && child->m_bDefaultButton) {
+                hButton = child.get();
+            }
+        }
+        if (hButton != nullptr && !IsWindowEnabled(hButton)) {
+            return;
+        }
+        nId = hButton != nullptr ? hButton->Id() : IDOK;
+    }
+    PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nId), BN_CLICKED), 0);
+}
+
 }  // namespace platform
 
 CDialogEx::CDialogEx(UINT nIDTemplate, CWnd* pParentWnd)

@@ -52,6 +52,13 @@ void RegisterDialogTemplate(UINT nId, const DialogTemplate* pGerman,
                             const DialogTemplate* pEnglish);
 const DialogTemplate* FindDialogTemplate(UINT nId);
 
+enum class DialogKey { Enter, Escape };
+
+// What the dialog manager makes of Enter and Esc in a dialog, posted as the command: Esc
+// is Cancel; Enter presses the focused push button, else the default push button, else
+// OK, and never a button that is disabled.
+void PressDialogKey(HWND hDialog, HWND hFocus, DialogKey key);
+
 }  // namespace platform
 
 class CDialogEx : public CWnd {

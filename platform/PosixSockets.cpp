@@ -248,6 +248,11 @@ public:
         if (nLength < 0) {
             return Fail(EINVAL);
         }
+        // Windows refuses a sender buffer too small for the address before it receives.
+        if (pFrom != nullptr &&
+            (pnFromLength == nullptr || *pnFromLength < static_cast<int>(sizeof(SOCKADDR_IN)))) {
+            return Fail(EFAULT);
+        }
         sockaddr_in from{};
         iovec data{pBuffer, static_cast<size_t>(nLength)};
         msghdr message{};
@@ -262,8 +267,7 @@ public:
         if (nReceived < 0) {
             return Fail(errno);
         }
-        if (pFrom != nullptr && pnFromLength != nullptr &&
-            *pnFromLength >= static_cast<int>(sizeof(SOCKADDR_IN))) {
+        if (pFrom != nullptr) {
             *pFrom = FromPosix(from);
             *pnFromLength = sizeof(SOCKADDR_IN);
         }

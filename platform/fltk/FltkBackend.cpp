@@ -833,26 +833,11 @@ int DispatchEvent(int event, Fl_Window* pWindow) {
     if (event == FL_KEYBOARD && pWindow != nullptr) {
         const int nKey = Fl::event_key();
         if (hDialog != nullptr && nKey == FL_Escape) {
-            PostCommand(hDialog, IDCANCEL, BN_CLICKED, nullptr);
+            PressDialogKey(hDialog, HandleOf(Fl::focus()), DialogKey::Escape);
             return 1;
         }
         if (hDialog != nullptr && (nKey == FL_Enter || nKey == FL_KP_Enter)) {
-            // Enter presses the focused push button, else the default one, else OK; never
-            // a button that is disabled.
-            HWND hButton = HandleOf(Fl::focus());
-            if (hButton == nullptr || hButton->Kind() != WindowKind::Button) {
-                hButton = nullptr;
-                for (const auto& child : hDialog->Children()) {
-                    if (child->m_bDefaultButton) {
-                        hButton = child.get();
-                    }
-                }
-            }
-            if (hButton == nullptr) {
-                PostCommand(hDialog, IDOK, BN_CLICKED, nullptr);
-            } else if (IsWindowEnabled(hButton)) {
-                PostCommand(hDialog, hButton->Id(), BN_CLICKED, nullptr);
-            }
+            PressDialogKey(hDialog, HandleOf(Fl::focus()), DialogKey::Enter);
             return 1;
         }
         const std::string_view text(Fl::event_text() != nullptr ? Fl::event_text() : "",

@@ -66,6 +66,10 @@ TEST(DeviceUrl, EachWayTakesTheFirstTextItHas) {
     EXPECT_EQ(DeviceUrl(all, OpenBy::IPv4Address), "http://10.77.1.5/");
     EXPECT_EQ(DeviceUrl(all, OpenBy::DoubleClick), "http://10.77.1.5/");
 
+    // A double-click takes the DNS name before the host name.
+    const DeviceEntry names = Make({"logger", "", "", "logger.lab"});
+    EXPECT_EQ(DeviceUrl(names, OpenBy::DoubleClick), "http://logger.lab/");
+
     const DeviceEntry hostOnly = Make({"logger"});
     EXPECT_EQ(DeviceUrl(hostOnly, OpenBy::Name), "http://logger/");
     EXPECT_EQ(DeviceUrl(hostOnly, OpenBy::IPv4Address), std::nullopt);

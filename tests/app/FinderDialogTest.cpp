@@ -8,12 +8,14 @@
 
 #include "FinderApp.h"
 #include "FinderDialog.h"
+#include "OpenDeviceDialog.h"
 #include "platform/ListBoxWindow.h"
 #include "platform/Shell.h"
 #include "report/AppGlobals.h"
 #include "res/resource.h"
 #include "support/FakeNetwork.h"
 #include "support/ScriptedUi.h"
+#include "support/TestReportWindow.h"
 
 namespace {
 
@@ -49,7 +51,7 @@ protected:
     }
 
     HWND Control(int nId) const { return GetDlgItem(m_ui.Top(), nId); }
-    void Click(int nId) const { PostMessageA(m_ui.Top(), WM_COMMAND, nId, 0); }
+    void Click(int nId) const { m_ui.Click(Control(nId)); }
     std::vector<std::string> ListLines() const {
         return static_cast<const platform::ListBoxWindow*>(Control(IDC_DEVICE_LIST))->Items();
     }
@@ -116,11 +118,13 @@ TEST_F(FinderDialog, CancelReturnsUnchangedAndEnterEndsWithoutOpening) {
     });
     m_ui.Then([&] {
         ASSERT_EQ(m_ui.ShownCount(), 2u);
-        Click(IDC_OPEN_BY_NAME);  // disabled for this entry: its handler finds no name
+        // The button is disabled for this entry; its handler, run all the same, finds no
+        // name and does nothing.
+        PostMessageA(m_ui.Top(), WM_COMMAND, IDC_OPEN_BY_NAME, 0);
     });
     m_ui.Then([&] {
         EXPECT_EQ(m_ui.ShownCount(), 2u);
-        PostMessageA(m_ui.Top(), WM_COMMAND, IDOK, 0);  // Enter
+        m_ui.PressEnter();
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(g_opened.empty());
@@ -191,6 +195,10 @@ TEST_F(FinderDialog, GermanDialogOpensByDoubleClickAndReportsInGerman) {
         theApp.m_pMainWnd = &dialog;
         dialog.WriteReport("offen");
         PostMessageA(Control(IDC_DEVICE_LIST), WM_CHAR, '+', 0);
+    });
+    m_ui.Then([&] {
+        const std::string& report = dialog.m_strReport;
+        EXPECT_EQ(report.substr(report.size() - 9), "offen\r\n\r\n");
         PostMessageA(m_ui.Top(), WM_COMMAND, MAKEWPARAM(IDC_DEVICE_LIST, LBN_DBLCLK), 0);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
@@ -224,14 +232,67 @@ TEST_F(FinderDialog, StartUpFailuresWriteOneLineAndShowNoWindow) {
 }
 
 TEST_F(FinderDialog, StartUpRunsTheDialogAndStopsSocketsAfterIt) {
+    const struct {
+        const char* pszLanguage;
+        const char* pszTag;
+        const char* pszQuit;
+    } cases[] = {{"en_US.UTF-8", "en-US", "Quit"}, {"de_DE.UTF-8", "de-DE", "Beenden"}};
+    for (const auto& c : cases) {
+        // The tag comes from string 131 of the resources in the user's language.
+        SetLanguage(c.pszLanguage, "xx-XX");
+        m_net.m_nCleanups = 0;
+        m_ui.Then([&] {
+            EXPECT_STREQ(g_AppGlobals.szLanguageTag, c.pszTag);
+            EXPECT_EQ(Control(IDC_QUIT)->Text(), c.pszQuit);
+            ASSERT_NE(theApp.m_pMainWnd, nullptr);
+            // The report control tells its dialog when a thumb drag ends.
+            const auto* pDialog = static_cast<CmorvalogfinderDlg*>(theApp.m_pMainWnd);
+            EXPECT_EQ(pDialog->m_pReportEdit->m_nNotifyID, 1003u);
+            EXPECT_EQ(pDialog->m_pReportEdit->m_nNotifyCode, 8u);
+            EXPECT_EQ(pDialog->GetDlgItem(IDC_REPORT)->m_pAttached, pDialog->m_pReportEdit);
+            m_ui.PressEscape();
+        });
+        EXPECT_FALSE(theApp.InitInstance());
+        EXPECT_EQ(m_net.m_nCleanups, 1);
+        EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    }
+}
+
+TEST_F(FinderDialog, AnotherLineSetsTheButtonsForItsDevice) {
+    m_net.Reply(100, "QAX,morva,ML-8,A1,logger", "10.77.1.10");
+    m_net.Reply(200, "QAX,morva,ML-8,B2", "10.77.1.11");  // no host field
+    CmorvalogfinderDlg dialog;
+    const auto select = [&](int nLine) {
+        // As the user's click does it: the list notes the line and says so.
+        static_cast<platform::ListBoxWindow*>(Control(IDC_DEVICE_LIST))->NoteSelection(nLine);
+        PostMessageA(m_ui.Top(), WM_COMMAND, MAKEWPARAM(IDC_DEVICE_LIST, LBN_SELCHANGE), 0);
+    };
     m_ui.Then([&] {
-        EXPECT_STREQ(g_AppGlobals.szLanguageTag, "en-US");
-        EXPECT_NE(theApp.m_pMainWnd, nullptr);
-        PostMessageA(m_ui.Top(), WM_COMMAND, IDCANCEL, 0);  // Esc
+        EXPECT_TRUE(IsWindowEnabled(Control(IDC_OPEN_BY_NAME)));
+        select(1);
     });
-    EXPECT_FALSE(theApp.InitInstance());
-    EXPECT_EQ(m_net.m_nCleanups, 1);
-    EXPECT_EQ(theApp.m_pMainWnd, nullptr);
+    m_ui.Then([&] {
+        EXPECT_FALSE(IsWindowEnabled(Control(IDC_OPEN_BY_NAME)));
+        EXPECT_TRUE(IsWindowEnabled(Control(IDC_OPEN_BY_IPV4_ADDRESS)));
+        select(0);
+    });
+    m_ui.Then([&] {
+        EXPECT_TRUE(IsWindowEnabled(Control(IDC_OPEN_BY_NAME)));
+        m_ui.PressEscape();
+    });
+    m_ui.Then([&] { m_ui.PressEscape(); });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(FinderDialog, AnEmptyTableEndsTheOpenDeviceDialogAtOnceWritingNothing) {
+    test::TestReportWindow report(test::Control::Absent);
+    report.WriteReport("before\r\n");
+    const std::string before = report.m_strReport;
+    theDeviceInfo.m_nDevices = 0;
+    COpenDeviceDialog open;
+    EXPECT_EQ(open.DoModal(), IDCANCEL);
+    EXPECT_EQ(m_ui.ShownCount(), 0u);  // never shown
+    EXPECT_EQ(report.m_strReport, before);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ SIM=$(realpath "$2")
 source "$(dirname "${BASH_SOURCE[0]}")/lab.sh"
 
 lab_require_rights
-command -v jq >/dev/null || { echo "SKIP: the lab tests need jq" >&2; exit $LAB_EXIT_SKIP; }
+command -v jq >/dev/null || lab_skip "the lab tests need jq"
 
 WORK=$(mktemp -d)
 trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT

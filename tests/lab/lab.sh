@@ -14,6 +14,17 @@
 LAB_ID=${LAB_ID:-mf$$}
 LAB_EXIT_SKIP=77
 
+# lab_skip WHY: ends a test that cannot run here with the skip status. In CI (CI=true)
+# nothing may be skipped: a missing right or tool fails the run there.
+lab_skip() {
+  if [[ ${CI:-} == true ]]; then
+    echo "FAIL: $1 (CI=true: nothing is skipped)" >&2
+    exit 1
+  fi
+  echo "SKIP: $1" >&2
+  exit $LAB_EXIT_SKIP
+}
+
 lab_ns() { echo "${LAB_ID}-$1"; }
 
 lab_exec() {
@@ -33,14 +44,9 @@ lab_spawn() {
 
 # Exits with the skip status when this machine does not let us make namespaces.
 lab_require_rights() {
-  if ! command -v ip >/dev/null; then
-    echo "SKIP: the network lab needs 'ip' (iproute2)" >&2
-    exit $LAB_EXIT_SKIP
-  fi
-  if ! ip netns add "$(lab_ns probe)" 2>/dev/null; then
-    echo "SKIP: the network lab needs the right to make network namespaces (run as root)" >&2
-    exit $LAB_EXIT_SKIP
-  fi
+  command -v ip >/dev/null || lab_skip "the network lab needs 'ip' (iproute2)"
+  ip netns add "$(lab_ns probe)" 2>/dev/null ||
+    lab_skip "the network lab needs the right to make network namespaces (run as root)"
   ip netns del "$(lab_ns probe)"
 }
 

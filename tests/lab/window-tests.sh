@@ -12,7 +12,7 @@ source "$(dirname "$0")/lab.sh"
 
 lab_require_rights
 for tool in Xvfb xdotool; do
-  command -v $tool >/dev/null || { echo "SKIP: the window tests need $tool" >&2; exit $LAB_EXIT_SKIP; }
+  command -v $tool >/dev/null || lab_skip "the window tests need $tool"
 done
 
 WORK=$(mktemp -d)
@@ -147,8 +147,8 @@ x key Escape
 lab_check "Cancel returns to the main dialog alone (the click on Quit meanwhile did nothing)" \
   wait_windows 1
 x key Escape
-finder_ended
-lab_check "Esc in the main dialog ends the program without opening anything" test -z "$(opened)"
+lab_check "Esc in the main dialog ends the program" finder_ended
+lab_check "without opening anything" test -z "$(opened)"
 lab_check "and the program's status is 0" test "$finder_status" = 0
 
 start_finder no-browser C.UTF-8 "$WORK/bin-none"
@@ -157,7 +157,7 @@ x key Tab Return
 lab_check "when no browser can be started the finder stays open" wait_windows 1
 lab_check "after trying the device's address" test "$(opened)" = "http://logger-a.lab.example/"
 x key Escape
-finder_ended
+lab_check "then Esc ends it with status 0" eval 'finder_ended && test "$finder_status" = 0'
 
 # A window manager from here on: it frames, places and moves the windows.
 lab_spawn pc "$WORK/openbox.log" env DISPLAY="$DISPLAY" openbox --sm-disable
@@ -169,9 +169,9 @@ x windowmove "$main" 40 30
 lab_check "a main window moved during the search has the open-device dialog over it" \
   eval 'wait_windows 2 && placed_over_main'
 x key Tab Return
-finder_ended
-lab_check "with a window manager, opening by name works as without" \
-  test "$(opened)" = "http://logger-a.lab.example/"
+lab_check "with a window manager, opening by name ends the program" finder_ended
+lab_check "with status 0, having opened the device" \
+  test "$finder_status:$(opened)" = "0:http://logger-a.lab.example/"
 
 start_finder enter
 wait_windows 2

@@ -95,6 +95,22 @@ TEST_F(DeviceSearch, EveryDatagramRestartsTheQuietPeriod) {
     EXPECT_EQ(Serials(), "A1 ");
 }
 
+TEST_F(DeviceSearch, ReceiveErrorsThatArePassedOverLeaveTheQuietPeriodRunning) {
+    m_net.RecvError(1000, 10004);
+    m_net.RecvError(2000, 10022);
+    m_net.RecvError(2500, 10054);
+    m_info.SearchDevices();
+    EXPECT_EQ(m_net.m_dwNow - m_net.m_dwLastSend, 3900u);
+    EXPECT_EQ(ReportAfterHeader(), "... done.\r\n");
+}
+
+TEST_F(DeviceSearch, GermanReportEndsWithFertig) {
+    m_report.m_pszLanguageTag = "de-DE";
+    m_info.SearchDevices();
+    const std::string& report = m_report.m_strReport;
+    EXPECT_EQ(report.substr(report.size() - 13), "... fertig.\r\n");
+}
+
 TEST_F(DeviceSearch, RepliesAreReportedAsTheyComeAndStoredBySerial) {
     m_net.Reply(100, "QAX,morva,ML-8,B,b.lab,1.0", "10.77.1.6");
     m_net.Reply(200, "QAX,morva,ML-8,A,a,1.0", "10.77.1.5");
@@ -211,8 +227,10 @@ TEST(DeviceSearchInterfaces, DirectedBroadcastPerUsedInterface) {
          {test::Interface("10.77.3.3", "255.255.255.255")},
          false,
          {"255.255.255.255", "10.77.3.3"}},
-        {"failed query: limited broadcast only", {}, true, {"255.255.255.255"}},
-        {"no interfaces", {}, false, {"255.255.255.255"}},
+        {"failed query: limited broadcast only",
+         {test::Interface("10.77.1.1", "255.255.255.0")},
+         true,
+         {"255.255.255.255"}},
         {"other address family passed over",
          {ipv6, test::Interface("10.77.1.1", "255.255.255.0")},
          false,
@@ -262,6 +280,9 @@ TEST(DeviceSearchFailures, EachFailureEndsTheSearchWhereItShould) {
              n.Reply(10, "QAX,morva,ML-8,A");  // never collected: there is no wait
          },
          "ERROR: sendto(UDP) returned 10013.\r\n\r\n" + std::string(kLocation), 3},
+        {"no interface up: the limited broadcast has no way out",
+         [](FakeNetwork& n) { n.m_interfaces.clear(); },
+         "ERROR: sendto(UDP) returned 10051.\r\n\r\n" + std::string(kLocation), 1},
         {"short send", [](FakeNetwork& n) { n.m_nShortSendNumber = 1; },
          "ERROR in sendto(): Sent 3 instead of 5 bytes.\r\n" + std::string(kLocation), 2},
         {"select fails after a device",

@@ -94,7 +94,11 @@ public:
 
     DWORD Now() override { return m_dwNow; }
 
-    int Startup(WORD, ws::WSADATA* pData) override {
+    // As the real layers: version 2.2 is what there is, an older request is refused.
+    int Startup(WORD wVersionRequested, ws::WSADATA* pData) override {
+        if ((wVersionRequested & 0xFF) < 2 || pData == nullptr) {
+            return ws::WSAVERNOTSUPPORTED;
+        }
         pData->wVersion = pData->wHighVersion = m_wGrantedVersion;
         return m_nStartupResult;
     }
@@ -127,6 +131,11 @@ public:
         m_dwLastSend = m_dwNow;
         if (nNumber == m_nFailSendNumber) {
             m_nLastError = m_nSendError;
+            return ws::SOCKET_ERROR;
+        }
+        // As on the real layer, the limited broadcast needs an interface to leave by.
+        if (Dotted(*pTo) == "255.255.255.255" && m_interfaces.empty()) {
+            m_nLastError = ws::WSAENETUNREACH;
             return ws::SOCKET_ERROR;
         }
         return nNumber == m_nShortSendNumber ? 3 : nLength;
@@ -163,7 +172,14 @@ public:
         return 0;
     }
 
-    int RecvFrom(ws::SOCKET, char* pBuffer, int nLength, int, SOCKADDR_IN* pFrom, int*) override {
+    int RecvFrom(ws::SOCKET, char* pBuffer, int nLength, int, SOCKADDR_IN* pFrom,
+                 int* pnFromLength) override {
+        // As Windows: a sender buffer too small fails before anything is received.
+        if (pFrom != nullptr &&
+            (pnFromLength == nullptr || *pnFromLength < static_cast<int>(sizeof(SOCKADDR_IN)))) {
+            m_nLastError = ws::WSAEFAULT;
+            return ws::SOCKET_ERROR;
+        }
         const Event event = m_events.front();
         m_events.pop_front();
         if (event.nRecvError != 0) {
@@ -171,6 +187,7 @@ public:
             return ws::SOCKET_ERROR;
         }
         *pFrom = event.from;
+        *pnFromLength = sizeof(SOCKADDR_IN);
         if (static_cast<int>(event.bytes.size()) > nLength) {
             m_nLastError = ws::WSAEMSGSIZE;
             return ws::SOCKET_ERROR;

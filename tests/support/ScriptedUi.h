@@ -23,6 +23,24 @@ public:
 
     void Then(std::function<void()> step) { m_steps.push_back(std::move(step)); }
 
+    // What a user can do, and no more: click a push button that is shown and enabled,
+    // press Enter or Esc in the dialog on top.
+    void Click(HWND hButton) const {
+        if (!IsWindowVisible(hButton) || !IsWindowEnabled(hButton)) {
+            ADD_FAILURE() << "a user cannot click a button that is hidden or disabled";
+            return;
+        }
+        PostMessageA(GetParent(hButton), WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(hButton->Id()), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(hButton));
+    }
+    void PressEnter() const {
+        platform::PressDialogKey(Top(), GetFocus(), platform::DialogKey::Enter);
+    }
+    void PressEscape() const {
+        platform::PressDialogKey(Top(), GetFocus(), platform::DialogKey::Escape);
+    }
+
     // The dialog on top, as the user sees it.
     HWND Top() const { return m_shown.empty() ? nullptr : m_shown.back(); }
     size_t ShownCount() const { return m_shown.size(); }

@@ -248,8 +248,7 @@ TEST(CharCodeOfKey, IsWhatWmCharWouldCarry) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (!platform::InstallFltkBackend()) {
-        std::fprintf(stderr, "SKIP: no display for the window tests\n");
-        return 77;
+        return test::SkipWithoutDisplay();
     }
     platform::RegisterDialogTemplate(300, &kTemplate, &kTemplate);
     return RUN_ALL_TESTS();

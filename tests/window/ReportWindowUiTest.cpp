@@ -277,8 +277,7 @@ TEST(DialogUnits, PicturesAndScrollBarsFollowTheScreenResolution) {
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
     if (!platform::InstallFltkBackend()) {
-        std::fprintf(stderr, "SKIP: no display for the window tests\n");
-        return 77;
+        return test::SkipWithoutDisplay();
     }
     return RUN_ALL_TESTS();
 }

@@ -6,6 +6,7 @@
 #include <FL/Fl_Window.H>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -23,6 +24,16 @@ inline bool PumpUntil(const std::function<bool()>& condition, double dSeconds = 
         Fl::wait(0.02);
     }
     return true;
+}
+
+// The status of a window test program that finds no display: the skip status, but in CI
+// (CI=true), where nothing may be skipped, a failure.
+inline int SkipWithoutDisplay() {
+    const char* pszCi = std::getenv("CI");
+    const bool bCi = pszCi != nullptr && std::string(pszCi) == "true";
+    std::fprintf(stderr, "%s: no display for the window tests%s\n", bCi ? "FAIL" : "SKIP",
+                 bCi ? " (CI=true: nothing is skipped)" : "");
+    return bCi ? 1 : 77;
 }
 
 // Runs xdotool with the arguments and waits for it; X events it makes reach FLTK when
