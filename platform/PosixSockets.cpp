@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -89,17 +90,24 @@ in_addr IPv4Of(const sockaddr* pAddress) {
 
 // Linux refuses a send to 255.255.255.255 when no route covers it; Windows sends it.
 // Naming the interface with IP_PKTINFO needs no route, so the request goes out of each
-// interface that is up. It counts as sent when one interface took it.
+// interface that is up and running; out of loopback only when it is the only one, as
+// Windows does (a device program on the computer itself would answer twice, from
+// 127.0.0.1 and from its network address). It counts as sent when one interface took it.
 int SendLimitedBroadcast(int fd, const char* pBuffer, int nLength, const sockaddr_in& to) {
     IfAddrsList interfaces = ReadInterfaces();
     if (!interfaces) {
         return Fail(errno);
     }
+    bool bOtherThanLoopback = false;
+    for (const ifaddrs* pEntry = interfaces.get(); pEntry; pEntry = pEntry->ifa_next) {
+        bOtherThanLoopback =
+            bOtherThanLoopback || (IsUpIPv4(pEntry) && (pEntry->ifa_flags & IFF_LOOPBACK) == 0);
+    }
     std::vector<unsigned> sentIndexes;
     int nSent = SOCKET_ERROR;
     int nLastErrno = ENETUNREACH;
     for (const ifaddrs* pEntry = interfaces.get(); pEntry; pEntry = pEntry->ifa_next) {
-        if (!IsUpIPv4(pEntry)) {
+        if (!IsUpIPv4(pEntry) || (bOtherThanLoopback && (pEntry->ifa_flags & IFF_LOOPBACK) != 0)) {
             continue;
         }
         const unsigned nIndex = if_nametoindex(pEntry->ifa_name);
@@ -161,6 +169,14 @@ public:
             Fail(errno);
             return INVALID_SOCKET;
         }
+        // Many devices answer at once: a larger receive queue than Linux's default keeps
+        // their replies (the system caps it at what it allows a user, net.core.rmem_max),
+        // and the system counts what it drops all the same.
+        const int nQueueBytes = kReceiveQueueBytes;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &nQueueBytes, sizeof nQueueBytes);
+        const int nOn = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_RXQ_OVFL, &nOn, sizeof nOn);
+        m_dropped[fd] = 0;
         return static_cast<SOCKET>(fd);
     }
 
@@ -255,11 +271,14 @@ public:
         }
         sockaddr_in from{};
         iovec data{pBuffer, static_cast<size_t>(nLength)};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(uint32_t))] = {};
         msghdr message{};
         message.msg_name = &from;
         message.msg_namelen = sizeof from;
         message.msg_iov = &data;
         message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
         // MSG_TRUNC makes Linux tell the datagram's real length, so a datagram that
         // did not fit fails the receive as on Windows instead of being cut silently.
         const ssize_t nReceived =
@@ -267,6 +286,7 @@ public:
         if (nReceived < 0) {
             return Fail(errno);
         }
+        NoteDrops(Fd(s), message);
         if (pFrom != nullptr) {
             *pFrom = FromPosix(from);
             *pnFromLength = sizeof(SOCKADDR_IN);
@@ -282,11 +302,34 @@ public:
         return ::shutdown(Fd(s), nHow) == 0 ? 0 : Fail(errno);
     }
 
-    int CloseSocket(SOCKET s) override { return ::close(Fd(s)) == 0 ? 0 : Fail(errno); }
+    int CloseSocket(SOCKET s) override {
+        m_dropped.erase(Fd(s));
+        return ::close(Fd(s)) == 0 ? 0 : Fail(errno);
+    }
 
     int LastError() override { return t_nLastError; }
 
+    DWORD DroppedDatagrams(SOCKET s) override {
+        const auto it = m_dropped.find(Fd(s));
+        return it != m_dropped.end() ? it->second : 0;
+    }
+
 private:
+    static constexpr int kReceiveQueueBytes = 4 * 1024 * 1024;
+
+    // With SO_RXQ_OVFL every datagram brings the socket's count of drops so far.
+    void NoteDrops(int fd, msghdr& message) {
+        for (cmsghdr* pHeader = CMSG_FIRSTHDR(&message); pHeader != nullptr;
+             pHeader = CMSG_NXTHDR(&message, pHeader)) {
+            if (pHeader->cmsg_level == SOL_SOCKET && pHeader->cmsg_type == SO_RXQ_OVFL) {
+                uint32_t nDropped = 0;
+                std::memcpy(&nDropped, CMSG_DATA(pHeader), sizeof nDropped);
+                m_dropped[fd] = nDropped;
+            }
+        }
+    }
+
+    std::map<int, DWORD> m_dropped;  // by socket
     static INTERFACE_INFO MakeInterfaceInfo(const ifaddrs& entry) {
         INTERFACE_INFO info{};
         const auto flags = entry.ifa_flags;

@@ -93,6 +93,10 @@ int closesocket(SOCKET s) {
     return Layer().CloseSocket(s);
 }
 
+DWORD DroppedDatagrams(SOCKET s) {
+    return Layer().DroppedDatagrams(s);
+}
+
 const char* inet_ntoa(IN_ADDR address) {
     thread_local char szText[16];
     std::snprintf(szText, sizeof szText, "%u.%u.%u.%u", address.s_b[0], address.s_b[1],

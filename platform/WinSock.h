@@ -144,6 +144,7 @@ public:
     virtual int Shutdown(SOCKET s, int how) = 0;
     virtual int CloseSocket(SOCKET s) = 0;
     virtual int LastError() = 0;
+    virtual DWORD DroppedDatagrams(SOCKET /*s*/) { return 0; }
 };
 
 // The layer over POSIX sockets that the programs use.
@@ -174,6 +175,10 @@ int recvfrom(SOCKET s, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom
              int* pnFromLength);
 int shutdown(SOCKET s, int how);
 int closesocket(SOCKET s);
+// Not a Windows Sockets call: how many datagrams the system dropped for this socket
+// because its receive queue was full, as far as it has said so with the datagrams
+// received since; 0 where the system does not tell.
+DWORD DroppedDatagrams(SOCKET s);
 
 // Dotted-decimal text of an address; the text lives until the next call on this thread.
 const char* inet_ntoa(IN_ADDR address);

@@ -39,9 +39,14 @@ void ReportSearchErrorLocation(int nLine) {
 }  // namespace
 
 // Devices that answered once the table was full: remembered by a hash of their record,
-// so that a repeat is counted once.
+// so that a repeat is counted once. Datagrams the system dropped may have been more of
+// them, so the count is then a lower bound.
 class UnlistedDevices {
 public:
+    void NoteDrops(DWORD nDropped) { m_nDropped = nDropped; }
+    int Count() const { return m_nRemembered; }
+    bool AtLeast() const { return m_bSaturated || m_nDropped > 0; }
+
     void Note(const DeviceEntry& entry) {
         const uint64_t nHash = HashOf(entry);
         for (int i = 0; i < m_nRemembered; ++i) {
@@ -57,11 +62,21 @@ public:
     }
 
     void Report() const {
+        const bool bGerman = ReportInGerman();
         if (m_nRemembered == 0) {
+            if (m_nDropped > 0) {
+                // Devices may be missing from the list without the table being full.
+                ReportF(bGerman ? "WARNING: %lu Datagramme gingen verloren, weil sie schneller "
+                                  "kamen, als sie gelesen werden konnten: es k\xF6nnen Ger\xE4te "
+                                  "fehlen; bitte nochmal suchen.\r\n"
+                                : "WARNING: %lu datagrams were lost because they came faster "
+                                  "than they could be read: devices may be missing; search "
+                                  "again.\r\n",
+                        static_cast<unsigned long>(m_nDropped));
+            }
             return;
         }
-        const bool bGerman = ReportInGerman();
-        const char* pszAtLeast = m_bSaturated ? (bGerman ? "mindestens " : "at least ") : "";
+        const char* pszAtLeast = AtLeast() ? (bGerman ? "mindestens " : "at least ") : "";
         // One device reads differently from several, in both languages.
         const bool bOne = m_nRemembered == 1;
         if (bGerman) {
@@ -97,6 +112,7 @@ private:
     uint64_t m_hashes[kCapacity] = {};
     int m_nRemembered = 0;
     bool m_bSaturated = false;
+    DWORD m_nDropped = 0;
 };
 
 void CDeviceInfo::SearchDevices() {
@@ -105,6 +121,8 @@ void CDeviceInfo::SearchDevices() {
 
     std::memset(m_Devices, 0, sizeof m_Devices);
     m_nDevices = 0;
+    m_nUnlistedDevices = 0;
+    m_bUnlistedAtLeast = false;
 
     ReportSearchStart();
     ReportSeparator();
@@ -119,9 +137,12 @@ void CDeviceInfo::SearchDevices() {
             ReportSeparator();
             ReportF(ReportInGerman() ? "... fertig.\r\n" : "... done.\r\n");
         }
+        unlisted.NoteDrops(ws::DroppedDatagrams(s));
         ws::shutdown(s, ws::SD_BOTH);
         ws::closesocket(s);
         unlisted.Report();
+        m_nUnlistedDevices = unlisted.Count();
+        m_bUnlistedAtLeast = unlisted.AtLeast();
     }
 
     if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
@@ -160,6 +181,17 @@ bool CDeviceInfo::SendRequests(ws::SOCKET s) {
                      &cbReturned, nullptr, nullptr) != ws::SOCKET_ERROR) {
         nInterfaces = static_cast<int>(cbReturned / sizeof(INTERFACE_INFO));
         nInterfaces = nInterfaces < kInterfaceListCapacity ? nInterfaces : kInterfaceListCapacity;
+    } else if (ws::WSAGetLastError() == ws::WSAEFAULT) {
+        // More addresses than the list holds: no network gets its directed broadcast,
+        // and a device that hears only that one would be missed without a word.
+        ReportF(ReportInGerman()
+                    ? "WARNING: Der Computer hat mehr IPv4-Adressen, als die Liste der "
+                      "Schnittstellen fasst (%d): die Anfrage ging nur an 255.255.255.255, nicht "
+                      "an die Broadcast-Adresse jedes Netzes.\r\n"
+                    : "WARNING: The computer has more IPv4 addresses than the interface list "
+                      "holds (%d): the request went to 255.255.255.255 only, not to the "
+                      "broadcast address of each network.\r\n",
+                kInterfaceListCapacity);
     }
     for (int i = 0; i < nInterfaces; ++i) {
         const SOCKADDR_IN& address = interfaces[i].iiAddress.AddressIn;

@@ -66,6 +66,11 @@ public:
     int32_t m_nDevices = 0;    // entries in use, from the start of m_Devices
     char m_szProductName[40] = {};
     DeviceEntry m_Devices[kMaxDevices] = {};
+    // Devices that answered in the last search but found the table full; with
+    // m_bUnlistedAtLeast the count is a lower bound (the system dropped datagrams, or
+    // too many answered to tell repeats apart).
+    int32_t m_nUnlistedDevices = 0;
+    bool m_bUnlistedAtLeast = false;
 
 private:
     // The search's send phase: the limited broadcast, then each interface's directed

@@ -1,6 +1,7 @@
 // The report texts of a search: the header that opens it and the block that describes
 // each found device, in English and German (Windows-1252: "\xE4" is "ä").
 #include <cstring>
+#include <string>
 
 #include "report/AppGlobals.h"
 #include "report/Report.h"
@@ -23,31 +24,60 @@ void CDeviceInfo::ReportSearchStart() {
     }
 }
 
+namespace {
+
+// A device's text as the report shows it: a control character inside it becomes "?", so
+// that what a device sends can never start a line of the report (a forged "ERROR:" line,
+// or a whole "Found" block with another address). A line end that closes the text, as a
+// reply ending in CR LF leaves in its last field, stays as it is.
+std::string Shown(const char* pszText) {
+    std::string text = pszText;
+    size_t nEnd = text.size();
+    if (nEnd >= 2 && text.compare(nEnd - 2, 2, "\r\n") == 0) {
+        nEnd -= 2;
+    } else if (nEnd >= 1 && (text[nEnd - 1] == '\n' || text[nEnd - 1] == '\r')) {
+        nEnd -= 1;
+    }
+    for (size_t i = 0; i < nEnd; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x20 || byte == 0x7F) {
+            text[i] = '?';
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 void CDeviceInfo::ReportFoundDevice(const DeviceEntry& device) {
     const bool bGerman = ReportInGerman();
     // Every fragment after the first starts a new, indented line; none ends one.
     if (bGerman) {
-        ReportF("%s %s Ger\xE4t gefunden", device.szProduct, device.szModel);
+        ReportF("%s %s Ger\xE4t gefunden", Shown(device.szProduct).c_str(),
+                Shown(device.szModel).c_str());
     } else {
-        ReportF("Found %s %s device", device.szProduct, device.szModel);
+        ReportF("Found %s %s device", Shown(device.szProduct).c_str(),
+                Shown(device.szModel).c_str());
     }
     if (device.szIPv4Address[0] != '\0') {
         ReportF(bGerman ? "\r\n  an IPv4 Adresse %s" : "\r\n  at IPv4 address %s",
-                device.szIPv4Address);
+                Shown(device.szIPv4Address).c_str());
     }
     if (device.szIPv6Address[0] != '\0') {
         ReportF(bGerman ? "\r\n  an IPv6 Adresse %s" : "\r\n  at IPv6 address %s",
-                device.szIPv6Address);
+                Shown(device.szIPv6Address).c_str());
     }
     if (std::strcmp(device.szHostName, device.szDNSName) != 0) {
-        ReportF(bGerman ? "\r\n  Host-Name = '%s'" : "\r\n  host name = '%s'", device.szHostName);
+        ReportF(bGerman ? "\r\n  Host-Name = '%s'" : "\r\n  host name = '%s'",
+                Shown(device.szHostName).c_str());
     }
     if (device.szDNSName[0] != '\0') {
-        ReportF(bGerman ? "\r\n  DNS-Name = '%s'" : "\r\n  DNS name = '%s'", device.szDNSName);
+        ReportF(bGerman ? "\r\n  DNS-Name = '%s'" : "\r\n  DNS name = '%s'",
+                Shown(device.szDNSName).c_str());
     }
     ReportF(bGerman ? "\r\n  Serien-Nummer = %s" : "\r\n  serial number = %s",
-            device.szSerialNumber);
+            Shown(device.szSerialNumber).c_str());
     ReportF(bGerman ? "\r\n  Firmware-Version = %s" : "\r\n  firmware version = %s",
-            device.szFirmwareVersion);
+            Shown(device.szFirmwareVersion).c_str());
     ReportSeparator();
 }

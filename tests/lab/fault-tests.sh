@@ -11,8 +11,9 @@ lab_add_host 1 10
 lab_add_host 1 11
 lab_add_host 2 10
 
+# The simulator floods once for each request it hears; a search sends it two.
 echo "== A flood of 20000 junk datagrams a second during the search ($SECONDS s)"
-start_sim h1-10 flood --device "reply=junk flood=20000 flood-ms=2500"
+start_sim h1-10 flood --device "reply=junk flood=10000 flood-ms=2500"
 start_sim h1-11 f1 --device "serial=F1 delay=500"
 start_sim h2-10 f2 --device "serial=F2 delay=2000"
 find flood --json
@@ -92,5 +93,51 @@ find loose --json
 lab_check "without the filter it is listed with its own address" \
   test "$(json loose '.devices[0].ipv4_address')" = 10.77.50.10
 stop_sims
+
+echo "== Replies that try to forge report lines ($SECONDS s)"
+start_sim h1-10 forged --device 'serial=A1001\nERROR:\x20forged host=a' \
+  --device "serial=B2 host=b.$(printf 'd%.0s' {1..900})\r\n\r\nFound\x20morva\x20ML-8\x20device\r\n\x20\x20at\x20IPv4\x20address\x2010.66.6.6"
+find forged
+lab_check "a line end in a device's text starts no line of the report" \
+  test "$(grep -c '^ERROR' "$WORK/forged.out"):$(grep -c '^Found' "$WORK/forged.out"):$(grep -c '10.66.6.6$' "$WORK/forged.out")" = "0:2:0"
+lab_check "and the search counts as a success" test "$status" = 0
+find forged-json --json
+lab_check "also with --json, where the texts arrive whole" \
+  test "$status:$(json forged-json .errors):$(json forged-json '.devices | length')" = "0:0:2"
+stop_sims
+
+echo "== More IPv4 addresses than the interface list holds ($SECONDS s)"
+for i in $(seq 1 70); do lab_exec pc ip addr add "10.77.200.$i/32" dev n1; done
+start_sim h1-10 crowded --device "serial=C1"
+find crowded --json
+lab_check "the search says the directed broadcasts were left out" \
+  test "$(json crowded '[.messages[] | select(.kind == "warning") | .text] | join("")')" = \
+  "WARNING: The computer has more IPv4 addresses than the interface list holds (64): the request went to 255.255.255.255 only, not to the broadcast address of each network."
+lab_check "and the device is found by the limited broadcast" test "$(serials crowded)" = C1
+for i in $(seq 1 70); do lab_exec pc ip addr del "10.77.200.$i/32" dev n1; done
+stop_sims
+
+echo "== 80 devices with long replies at once ($SECONDS s)"
+devices=()
+for i in $(seq 10 89); do devices+=(--device "serial=M$i size=1400"); done
+start_sim h1-10 many "${devices[@]}"
+find many --json
+echo "   not listed: $(json many .not_listed), at least: $(json many .not_listed_at_least)"
+lab_check "40 are listed" test "$(json many '.devices | length')" = 40
+lab_check "the other 40 are counted, or the count says it is a lower bound" \
+  test "$(json many '.not_listed == 40 or .not_listed_at_least')" = true
+stop_sims
+
+echo "== A device program on the computer itself ($SECONDS s)"
+start_sim pc local --device "serial=LOC"
+find local --json
+lab_check "it is listed at its network addresses, not also at 127.0.0.1" \
+  test "$(json local '[.devices[].ipv4_address | select(startswith("127."))] | length')" = 0
+stop_sims
+
+echo "== Standard output closed ($SECONDS s)"
+lab_exec pc "$FIND" >&- 2>"$WORK/closed.err"
+lab_check "a report that has nowhere to go is status 2" test $? = 2
+lab_check "saying why" grep -q "^morva-find: standard output is closed" "$WORK/closed.err"
 
 lab_summary

@@ -104,6 +104,42 @@ TEST_F(DeviceSearch, ReceiveErrorsThatArePassedOverLeaveTheQuietPeriodRunning) {
     EXPECT_EQ(ReportAfterHeader(), "... done.\r\n");
 }
 
+TEST_F(DeviceSearch, DroppedDatagramsMakeTheCountsLowerBounds) {
+    for (int i = 0; i < 42; ++i) {
+        m_net.Reply(static_cast<DWORD>(10 + i), "QAX,morva,ML-8,S" + std::to_string(10 + i));
+    }
+    m_net.m_nDropped = 7;
+    m_info.SearchDevices();
+    EXPECT_NE(m_report.m_strReport.find("WARNING: at least 2 more devices answered but are not "
+                                        "listed: the list holds at most 40 devices.\r\n"),
+              std::string::npos);
+    EXPECT_EQ(m_info.m_nUnlistedDevices, 2);
+    EXPECT_TRUE(m_info.m_bUnlistedAtLeast);
+
+    // With room in the table, lost datagrams may still be devices that are missing.
+    m_net.Reply(10, "QAX,morva,ML-8,A1");
+    m_info.SearchDevices();
+    EXPECT_EQ(ReportAfterHeader().substr(ReportAfterHeader().find("... done.")),
+              "... done.\r\n\r\nWARNING: 7 datagrams were lost because they came faster than "
+              "they could be read: devices may be missing; search again.\r\n\r\n");
+    EXPECT_EQ(m_info.m_nUnlistedDevices, 0);
+}
+
+TEST_F(DeviceSearch, MoreAddressesThanTheListHoldsAreReported) {
+    m_net.m_interfaces.clear();
+    for (int i = 0; i < 65; ++i) {
+        m_net.m_interfaces.push_back(
+            test::Interface(("10.77." + std::to_string(i) + ".1").c_str(), "255.255.255.0"));
+    }
+    m_info.SearchDevices();
+    EXPECT_EQ(m_net.m_sentTo.size(), 1u);  // the limited broadcast alone
+    EXPECT_EQ(ReportAfterHeader(),
+              "WARNING: The computer has more IPv4 addresses than the interface list holds "
+              "(64): the request went to 255.255.255.255 only, not to the broadcast address of "
+              "each network.\r\n\r\n... done.\r\n");
+    EXPECT_EQ(m_report.m_nWarnings, 1);
+}
+
 TEST_F(DeviceSearch, GermanReportEndsWithFertig) {
     m_report.m_pszLanguageTag = "de-DE";
     m_info.SearchDevices();

@@ -95,6 +95,12 @@ TEST(ReportFoundDevice, WritesTheLinesItsFieldsCallFor) {
          "de-DE",
          "morva ML-8 Ger\xE4t gefunden\r\n  an IPv6 Adresse fe80::1\r\n  Host-Name = 'h'\r\n"
          "  Serien-Nummer = S\r\n  Firmware-Version = F\r\n\r\n"},
+        {"line ends and control characters inside device text cannot start a line",
+         {"10.77.1.5", "", "h\r\nERROR: forged", "", "A1001\nWARNING: x\x1B[2J", "2.0\r\n"},
+         "en-US",
+         "Found morva ML-8 device\r\n  at IPv4 address 10.77.1.5\r\n"
+         "  host name = 'h??ERROR: forged'\r\n  serial number = A1001?WARNING: x?[2J\r\n"
+         "  firmware version = 2.0\r\n\r\n"},
         {"tag that only looks German",
          {"", "", "h"},
          "DE-de",

@@ -79,6 +79,7 @@ public:
     int m_nShortSendNumber = -1;  // the send that reports 3 bytes sent
     std::deque<Event> m_events;
 
+    DWORD m_nDropped = 0;  // datagrams the system says it dropped
     int m_nStartupResult = 0;
     WORD m_wGrantedVersion = 0x0202;
 
@@ -200,6 +201,7 @@ public:
         m_bShutDown = s == kSocket && how == ws::SD_BOTH;
         return 0;
     }
+    DWORD DroppedDatagrams(ws::SOCKET) override { return m_nDropped; }
     int CloseSocket(ws::SOCKET s) override {
         m_bClosed = s == kSocket && m_bShutDown;
         return 0;

@@ -83,12 +83,14 @@ TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
               "{\"devices\":[{\"manufacturer\":\"QAX\",\"product\":\"morva\",\"model\":"
               "\"M\\\"\\\\\\u0001\",\"serial_number\":\"\xC3\xA4\xE2\x82\xAC\\r\\n\",\"host_name\":"
               "\"\",\"dns_name\":\"\",\"ipv4_address\":\"10.77.1.5\",\"source_port\":9959,"
-              "\"firmware_version\":\"\"}],\"errors\":2,\"warnings\":1,\"messages\":[]}");
+              "\"firmware_version\":\"\"}],\"not_listed\":0,\"not_listed_at_least\":false,"
+              "\"errors\":2,\"warnings\":1,\"messages\":[]}");
     info.m_nDevices = 0;
     EXPECT_EQ(DevicesAsJson(info, 1, 0,
                             {{"verbose", "IPv4 broadcast onto '10.77.1.255'.", ""},
                              {"error", "ERROR: select(UDP) returned 10050.", "in f() line 1"}}),
-              "{\"devices\":[],\"errors\":1,\"warnings\":0,\"messages\":["
+              "{\"devices\":[],\"not_listed\":0,\"not_listed_at_least\":false,\"errors\":1,"
+              "\"warnings\":0,\"messages\":["
               "{\"kind\":\"verbose\",\"text\":\"IPv4 broadcast onto '10.77.1.255'.\"},"
               "{\"kind\":\"error\",\"text\":\"ERROR: select(UDP) returned 10050.\","
               "\"location\":\"in f() line 1\"}]}");

@@ -59,7 +59,9 @@ std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
         json += ",\"firmware_version\":" + JsonString(device.szFirmwareVersion);
         json += "}";
     }
-    json += "],\"errors\":" + std::to_string(nErrors);
+    json += "],\"not_listed\":" + std::to_string(info.m_nUnlistedDevices);
+    json += std::string(",\"not_listed_at_least\":") + (info.m_bUnlistedAtLeast ? "true" : "false");
+    json += ",\"errors\":" + std::to_string(nErrors);
     json += ",\"warnings\":" + std::to_string(nWarnings) + ",\"messages\":[";
     for (size_t i = 0; i < messages.size(); ++i) {
         json += i == 0 ? "{" : ",{";

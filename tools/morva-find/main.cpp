@@ -3,8 +3,10 @@
 // Exit status: 0 when devices answered and the search ended by its time rule, 1 when
 // none answered, 2 when the search ended with an error, the report could not be written,
 // or the command line was wrong.
+#include <fcntl.h>
 #include <getopt.h>
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
@@ -103,9 +105,29 @@ bool OutputIsUtf8() {
     return false;
 }
 
+// A descriptor among 0, 1 and 2 that is closed at start would be taken by the first file
+// or socket the program opens, and the report written into it: each gets /dev/null.
+// Returns false when standard output was closed: the report has nowhere to go.
+bool OpenClosedStandardStreams() {
+    bool bOutputOpen = true;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            // The lowest free descriptor is this one.
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+            bOutputOpen = bOutputOpen && fd != 1;
+        }
+    }
+    return bOutputOpen;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (!OpenClosedStandardStreams()) {
+        std::fprintf(stderr, "%s: standard output is closed: the report has nowhere to go\n",
+                     kName);
+        return kExitError;
+    }
     Options options;
     if (const int nExit = ParseOptions(argc, argv, options); nExit >= 0) {
         return nExit;
