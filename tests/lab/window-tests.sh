@@ -50,7 +50,7 @@ finder_windows() {
 wait_windows() {
   local count=$1 deadline=$((SECONDS + 20))
   until (($(finder_windows | wc -l) == count)); do
-    ((SECONDS < deadline)) || { echo "windows: $(finder_windows | tr '\n' ' ')" >&2; return 1; }
+    ((SECONDS < deadline)) || { echo "windows: $(finder_windows | tr '\n' ' ')" >&2; finder_output; return 1; }
     sleep 0.1
   done
   sleep 0.3  # let the dialog take the focus
@@ -63,7 +63,11 @@ start_finder() {
   lab_exec pc env DISPLAY="$DISPLAY" LANG="${2:-C.UTF-8}" PATH="${3:-$WORK/bin}:$PATH" \
     "$FINDER" >"$WORK/$1.out" 2>&1 &
   finder_pid=$!
+  finder_name=$1
 }
+
+# What the finder printed, for a check that failed.
+finder_output() { sed "s/^/   $finder_name: /" "$WORK/$finder_name.out" >&2; }
 
 finder_running() { kill -0 "$finder_pid" 2>/dev/null; }
 
@@ -92,6 +96,7 @@ finder_ended() {
   done
   wait "$finder_pid"
   finder_status=$?
+  ((finder_status == 0)) || { echo "status $finder_status" >&2; finder_output; }
 }
 
 opened() { cat "$WORK/opened"; }
