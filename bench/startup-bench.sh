@@ -24,10 +24,7 @@ trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
 lab_up
 lab_add_host 1 10
 lab_check_isolated pc
-exec 3>"$WORK/display"
-lab_spawn pc "$WORK/xvfb.log" Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp
-lab_wait_for "$WORK/display" "[0-9]" || exit 1
-DISPLAY=:$(head -n 1 "$WORK/display")
+lab_xvfb xvfb 1280x1024x24 || exit 1
 lab_spawn h1-10 "$WORK/sim.log" "$SIM" --exit-after 600 --device "serial=B1"
 lab_wait_for "$WORK/sim.log" "listening on" || exit 1
 

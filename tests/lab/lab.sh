@@ -146,6 +146,18 @@ lab_check_isolated() {
   done
 }
 
+# lab_xvfb NAME SCREEN [XVFB ARGS...]: an X server of its own on a free display in the
+# computer host, its log and display number in the caller's $WORK/NAME.*; sets DISPLAY.
+lab_xvfb() {
+  local name=$1 screen=$2 fd
+  shift 2
+  exec {fd}>"$WORK/$name.display"
+  lab_spawn pc "$WORK/$name.log" Xvfb -displayfd "$fd" -screen 0 "$screen" -nolisten tcp "$@"
+  lab_wait_for "$WORK/$name.display" "[0-9]" || return 1
+  DISPLAY=:$(head -n 1 "$WORK/$name.display")
+  export DISPLAY
+}
+
 # Waits, up to a deadline, until the file holds the pattern.
 lab_wait_for() {
   local file=$1 pattern=$2 deadline=$((SECONDS + ${3:-10}))

@@ -30,12 +30,7 @@ lab_add_host 1 10
 lab_add_host 1 11
 lab_check_isolated pc
 
-# Xvfb in the lab's computer host, on a free display.
-exec 3>"$WORK/display"
-lab_spawn pc "$WORK/xvfb.log" Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp
-lab_wait_for "$WORK/display" "[0-9]" || exit 1
-DISPLAY=:$(head -n 1 "$WORK/display")
-export DISPLAY
+lab_xvfb xvfb 1024x768x24 || exit 1
 
 x() { lab_exec pc env DISPLAY="$DISPLAY" xdotool "$@"; }
 
@@ -205,10 +200,7 @@ screenshots() {  # SUFFIX
 }
 if [[ -n $SHOTS ]]; then
   screenshots ""
-  exec 4>"$WORK/display-hidpi"
-  lab_spawn pc "$WORK/xvfb-hidpi.log" Xvfb -displayfd 4 -screen 0 2048x1536x24 -dpi 192 -nolisten tcp
-  lab_wait_for "$WORK/display-hidpi" "[0-9]" || exit 1
-  DISPLAY=:$(head -n 1 "$WORK/display-hidpi")
+  lab_xvfb xvfb-hidpi 2048x1536x24 -dpi 192 || exit 1
   lab_spawn pc "$WORK/openbox-hidpi.log" env DISPLAY="$DISPLAY" openbox --sm-disable
   sleep 1
   screenshots "-192dpi"

@@ -56,20 +56,28 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return m_pWindow->shown() && m_pWindow->visible(); }));
     }
 
+    // Fills the report and gives the screen position of the vertical scroll bar's thumb:
+    // scrolled to the end, it sits at the bottom of the track, above the arrow.
+    std::pair<int, int> ThumbOfALongReport() {
+        for (int i = 0; i < 200; ++i) {
+            m_report.WriteReport("a line of the report\r\n");
+        }
+        Fl_Scrollbar* pBar = VerticalScrollBar(ReportDisplay(m_report));
+        EXPECT_NE(pBar, nullptr);
+        if (pBar == nullptr || !PumpUntil([&] { return pBar->visible(); })) {
+            return {0, 0};
+        }
+        return {m_pWindow->x() + pBar->x() + pBar->w() / 2,
+                m_pWindow->y() + pBar->y() + pBar->h() - pBar->w() - 3};
+    }
+
     TestReportWindow m_report;
     Fl_Window* m_pWindow = nullptr;
 };
 
 TEST_F(ReportWindowUi, ThumbDragHoldsTheReportBackUntilItIsLetGo) {
-    for (int i = 0; i < 200; ++i) {
-        m_report.WriteReport("a line of the report\r\n");
-    }
-    Fl_Scrollbar* pBar = VerticalScrollBar(ReportDisplay(m_report));
-    ASSERT_NE(pBar, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return pBar->visible(); }));
-    // Scrolled to the end, the thumb sits at the bottom of the track, above the arrow.
-    const int x = m_pWindow->x() + pBar->x() + pBar->w() / 2;
-    const int y = m_pWindow->y() + pBar->y() + pBar->h() - pBar->w() - 3;
+    const auto [x, y] = ThumbOfALongReport();
+    ASSERT_NE(x, 0);
     const std::string before = Shown(m_report);
 
     ASSERT_TRUE(
@@ -89,14 +97,8 @@ TEST_F(ReportWindowUi, ThumbDragHoldsTheReportBackUntilItIsLetGo) {
 }
 
 TEST_F(ReportWindowUi, APressOnTheThumbWithoutMovingItIsNoDrag) {
-    for (int i = 0; i < 200; ++i) {
-        m_report.WriteReport("a line of the report\r\n");
-    }
-    Fl_Scrollbar* pBar = VerticalScrollBar(ReportDisplay(m_report));
-    ASSERT_NE(pBar, nullptr);
-    ASSERT_TRUE(PumpUntil([&] { return pBar->visible(); }));
-    const int x = m_pWindow->x() + pBar->x() + pBar->w() / 2;
-    const int y = m_pWindow->y() + pBar->y() + pBar->h() - pBar->w() - 3;
+    const auto [x, y] = ThumbOfALongReport();
+    ASSERT_NE(x, 0);
 
     ASSERT_TRUE(
         XDoTool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
