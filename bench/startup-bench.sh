@@ -35,13 +35,15 @@ run() {
   lab_exec pc env DISPLAY="$DISPLAY" "$WATCH" >"$WORK/map" &
   local watcher=$!
   lab_wait_for "$WORK/map" "watching" || return 1
+  # The shell becomes /usr/bin/time, whose child is the program: its PID says which
+  # process to end (other tests may run the same program at the same time).
   lab_exec pc env DISPLAY="$DISPLAY" LANG=C.UTF-8 bash -c \
-    'echo "$EPOCHREALTIME" >"$1"; exec /usr/bin/time -f %M -o "$2" "$0"' \
-    "$program" "$WORK/start" "$WORK/rss" >/dev/null 2>&1 &
+    'echo $$ >"$3"; echo "$EPOCHREALTIME" >"$1"; exec /usr/bin/time -f %M -o "$2" "$0"' \
+    "$program" "$WORK/start" "$WORK/rss" "$WORK/time.pid" >/dev/null 2>&1 &
   local runner=$!
   wait "$watcher"
   sleep "$seconds"
-  lab_exec pc pkill -TERM -f "^$program\$" 2>/dev/null
+  pkill -TERM -P "$(cat "$WORK/time.pid")" 2>/dev/null
   wait "$runner" 2>/dev/null
   local mapped drawn
   read -r mapped drawn < <(tail -n 1 "$WORK/map")
