@@ -58,9 +58,9 @@ protected:
     }
     void TearDown() override { DestroyWindow(m_dialog.m_hWnd); }
 
-    // The messages that arrive within a short while.
-    std::vector<MSG> TakeMessages(double dSeconds = 0.3) {
-        PumpUntil([] { return false; }, dSeconds);
+    // The messages that the input so far has made.
+    std::vector<MSG> TakeMessages() {
+        test::Settle();
         std::vector<MSG> messages;
         MSG msg;
         while (platform::TakeMessage(msg)) {
@@ -69,9 +69,9 @@ protected:
         return messages;
     }
 
-    std::vector<int> CommandsTaken(double dSeconds = 0.3) {
+    std::vector<int> CommandsTaken() {
         std::vector<int> ids;
-        for (const MSG& msg : TakeMessages(dSeconds)) {
+        for (const MSG& msg : TakeMessages()) {
             if (msg.message == WM_COMMAND) {
                 ids.push_back(LOWORD(msg.wParam));
             }
@@ -147,19 +147,19 @@ TEST_F(DialogUi, TheListKeepsItsSelectionAndTakesTheListBoxKeys) {
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(Key(c.pszKey));
-        TakeMessages(0.2);
+        TakeMessages();
         EXPECT_EQ(Selection(), c.nSelection) << c.pszKey;
         EXPECT_EQ(pList->value(), c.nSelection + 1) << c.pszKey;
     }
     // A page down moves by what the list shows, less one line, and shows the new line.
     ASSERT_TRUE(Key("Page_Down"));
-    TakeMessages(0.2);
+    TakeMessages();
     EXPECT_GT(Selection(), 1);
     EXPECT_LT(Selection(), 19);
     EXPECT_TRUE(pList->displayed(pList->value()));
     const int nFirstPage = Selection();
     ASSERT_TRUE(Key("Page_Down"));
-    TakeMessages(0.2);
+    TakeMessages();
     EXPECT_GT(Selection(), nFirstPage);
     EXPECT_TRUE(pList->displayed(pList->value()));
     EXPECT_FALSE(pList->displayed(1));

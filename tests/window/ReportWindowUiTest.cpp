@@ -86,7 +86,7 @@ TEST_F(ReportWindowUi, ThumbDragHoldsTheReportBackUntilItIsLetGo) {
     ASSERT_TRUE(PumpUntil([&] { return m_report.m_pReportEdit->m_bThumbTracking; }));
     m_report.WriteReport("written during the drag\r\n");
     ASSERT_TRUE(XDoTool("mousemove " + std::to_string(x) + " " + std::to_string(y - 40)));
-    Fl::wait(0.1);
+    test::Settle();
     EXPECT_EQ(Shown(m_report), before);
 
     ASSERT_TRUE(XDoTool("mouseup 1"));
@@ -102,13 +102,13 @@ TEST_F(ReportWindowUi, APressOnTheThumbWithoutMovingItIsNoDrag) {
 
     ASSERT_TRUE(
         XDoTool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1"));
-    Fl::wait(0.2);
+    test::Settle();
     EXPECT_FALSE(m_report.m_pReportEdit->m_bThumbTracking);
     m_report.WriteReport("written while the thumb is pressed\r\n");
     EXPECT_EQ(Shown(m_report).substr(Shown(m_report).size() - 35),
               "written while the thumb is pressed\n");
     ASSERT_TRUE(XDoTool("mouseup 1"));
-    Fl::wait(0.2);
+    test::Settle();
     EXPECT_FALSE(m_report.m_pReportEdit->m_bThumbTracking);
     EXPECT_TRUE(m_report.m_notifications.empty());
 }
@@ -119,7 +119,7 @@ TEST_F(ReportWindowUi, TheViewFollowsTheEndAndTheControlKnowsWhatItShows) {
     for (int i = 0; i < 100; ++i) {
         m_report.WriteReport(("line " + std::to_string(i) + "\r\n").c_str());
     }
-    Fl::wait(0.1);
+    test::Settle();
     Fl_Text_Display* pDisplay = ReportDisplay(m_report);
     const std::string shown = Shown(m_report);
     // The first visible line is drawn in the view; the line above it is not.

@@ -4,6 +4,7 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <chrono>
 #include <cstdio>
@@ -24,6 +25,17 @@ inline bool PumpUntil(const std::function<bool()>& condition, double dSeconds = 
         Fl::wait(0.02);
     }
     return true;
+}
+
+// Lets FLTK handle every event the X server holds for the program so far. Once xdotool
+// has returned, the server has its input; a round trip then brings every event that
+// input made, so a test can look at the outcome without waiting for a time.
+inline void Settle() {
+    XSync(fl_display, False);
+    while (XQLength(fl_display) > 0) {
+        Fl::check();
+    }
+    Fl::check();
 }
 
 // The status of a window test program that finds no display: the skip status, but in CI
