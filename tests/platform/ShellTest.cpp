@@ -20,7 +20,8 @@ protected:
         ASSERT_NE(mkdtemp(szDir), nullptr);
         m_dir = szDir;
         m_path = std::getenv("PATH");
-        setenv("PATH", (m_dir + ":/usr/bin:/bin").c_str(), 1);
+        // Only the stand-in: the machine's own xdg-open must never run here.
+        setenv("PATH", m_dir.c_str(), 1);
     }
     void TearDown() override {
         setenv("PATH", m_path.c_str(), 1);
@@ -54,7 +55,7 @@ TEST_F(ShellExecute, AnOpenerThatEndsWellOrKeepsRunningOpened) {
     EXPECT_EQ(Opened(), "http://10.77.1.10/");
 
     // A browser run in the foreground is not waited for.
-    Opener("exec sleep 30 </dev/null >/dev/null 2>&1");
+    Opener("exec /bin/sleep 30 </dev/null >/dev/null 2>&1");
     const auto start = std::chrono::steady_clock::now();
     EXPECT_GT(Open("http://a;b'$(x)/"), 32);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
