@@ -148,11 +148,14 @@ lab_check_isolated() {
 
 # lab_xvfb NAME SCREEN [XVFB ARGS...]: an X server of its own on a free display in the
 # computer host, its log and display number in the caller's $WORK/NAME.*; sets DISPLAY.
+# It does not reset when its last client leaves: a program started in that moment could
+# not connect.
 lab_xvfb() {
   local name=$1 screen=$2 fd
   shift 2
   exec {fd}>"$WORK/$name.display"
-  lab_spawn pc "$WORK/$name.log" Xvfb -displayfd "$fd" -screen 0 "$screen" -nolisten tcp "$@"
+  lab_spawn pc "$WORK/$name.log" Xvfb -displayfd "$fd" -screen 0 "$screen" -nolisten tcp \
+    -noreset "$@"
   lab_wait_for "$WORK/$name.display" "[0-9]" || return 1
   DISPLAY=:$(head -n 1 "$WORK/$name.display")
   export DISPLAY
