@@ -6,7 +6,7 @@ set -euo pipefail
 build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid)
 test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-14-dev iproute2
   nftables jq time xvfb xauth xdotool openbox x11-utils dpkg-dev lintian appstream
-  desktop-file-utils xdg-utils)
+  desktop-file-utils xdg-utils locales)
 
 wanted=("${build_packages[@]}")
 if [[ "${1:-build}" == test ]]; then
