@@ -1,9 +1,9 @@
 // The open-device dialog's list lines and URLs, as a table of entries.
 #include <gtest/gtest.h>
 
-#include <strings.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -74,9 +74,11 @@ TEST(EqualIgnoringAsciiCase, FoldsOnlyAsciiLettersWhateverTheLocale) {
     }
     setenv("LOCPATH", szFolder, 1);
 
-    // In Turkish the C library lowers "I" to a dotless i: strcasecmp tells them apart.
+    // In Turkish the C library lowers "I" to a dotless i (0xFD), so strcasecmp tells
+    // "I" and "i" apart. (AddressSanitizer's strcasecmp folds ASCII alone, so the check
+    // of the locale looks at tolower.)
     ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.ISO-8859-9"), nullptr);
-    EXPECT_NE(strcasecmp("LOGGER-I1", "logger-i1"), 0);
+    ASSERT_EQ(std::tolower('I'), 0xFD);
     EXPECT_TRUE(EqualIgnoringAsciiCase("LOGGER-I1", "logger-i1"));
     EXPECT_TRUE(EqualIgnoringAsciiCase("Logger-A1", "lOGGER-a1"));
     EXPECT_TRUE(EqualIgnoringAsciiCase("", ""));
@@ -86,7 +88,7 @@ TEST(EqualIgnoringAsciiCase, FoldsOnlyAsciiLettersWhateverTheLocale) {
 
     // In Latin-1 the C library folds umlauts; the device texts' comparison does not.
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.ISO-8859-1"), nullptr);
-    EXPECT_EQ(strcasecmp("\xC4", "\xE4"), 0);
+    ASSERT_EQ(std::tolower(0xC4), 0xE4);
     EXPECT_FALSE(EqualIgnoringAsciiCase("\xC4", "\xE4"));
 
     std::setlocale(LC_ALL, "C");
