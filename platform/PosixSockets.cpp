@@ -1,5 +1,6 @@
 // The socket layer over POSIX, with the Windows results the search relies on:
-// - the limited broadcast goes out of every interface that is up, even without a route;
+// - the limited broadcast goes out of every interface that is up and running (loopback
+//   only when it is the only one), even without a route;
 // - the interface list holds the IPv4 addresses of interfaces that are up and running;
 // - a datagram longer than the buffer fails the receive with WSAEMSGSIZE;
 // - errors are Windows codes.

@@ -678,8 +678,8 @@ Fl_Widget* MakeWidget(HWND hDialog, HWND hControl, const DialogControl& control,
 
 // The desktop's busy pointer as one still picture. Its theme animates it in dozens of
 // frames (4 MB in Adwaita), and loading them all held the first search back by more than
-// 10 ms; the pointer would not move while a search holds the thread anyway. None without
-// a cursor theme: FLTK's own watch is cheap then.
+// 10 ms. The still pointer is the price: the X server would have animated the other one
+// during the search. None without a cursor theme: FLTK's own watch is cheap then.
 Cursor WaitCursor() {
     static const Cursor s_cursor = [] {
         XcursorImage* pImage = XcursorLibraryLoadImage("watch", XcursorGetTheme(fl_display),
@@ -799,9 +799,7 @@ private:
     std::map<HWND, View> m_views;
 };
 
-// Every event passes here before FLTK handles it: typed characters become WM_CHAR
-// messages for the focused window (and still reach the widget), Enter and Esc become
-// the dialog's commands, and the focus the user moves is noted.
+// The events of the user's input, which a disabled window does not take.
 bool IsInput(int event) {
     switch (event) {
         case FL_PUSH:
@@ -822,6 +820,10 @@ bool IsInput(int event) {
     }
 }
 
+// Every event passes here before FLTK handles it: typed characters become WM_CHAR
+// messages for the focused window (and still reach the widget), Enter and Esc become
+// the dialog's commands, the focus the user moves is noted, and a disabled dialog gets
+// no input at all.
 int DispatchEvent(int event, Fl_Window* pWindow) {
     auto* pDialogView = dynamic_cast<DialogView*>(pWindow);
     HWND hDialog = pDialogView != nullptr ? pDialogView->Handle() : nullptr;

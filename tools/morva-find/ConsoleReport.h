@@ -46,6 +46,6 @@ private:
     bool m_bUtf8;
     std::string m_strPending;
     std::vector<ReportMessage> m_messages;
-    std::string* m_pCollecting = nullptr;
-    int m_nWriteErrno = 0;  // a message line that a later write goes on
+    std::string* m_pCollecting = nullptr;  // a message line that a later write goes on
+    int m_nWriteErrno = 0;
 };

@@ -1,6 +1,7 @@
 // The search result as one JSON object, for scripts:
-// {"devices":[{...}],"errors":N,"warnings":N,"messages":[{...}]}, devices in table order,
-// messages in the order written, texts in UTF-8.
+// {"devices":[{...}],"not_listed":N,"not_listed_at_least":B,"errors":N,"warnings":N,
+// "messages":[{...}]}, devices in table order, messages in the order written, texts in
+// UTF-8.
 #pragma once
 
 #include <string>

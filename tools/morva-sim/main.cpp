@@ -83,24 +83,24 @@ std::string_view WithoutComment(std::string_view line) {
     return line;
 }
 
+// Says why a device file cannot be read; always false.
+bool CannotRead(const char* pszPath, const char* pszReason) {
+    std::fprintf(stderr, "morva-sim: cannot read %s: %s\n", Printable(pszPath).c_str(), pszReason);
+    return false;
+}
+
 bool ReadConfig(const char* pszPath, std::vector<SimDevice>& devices) {
-    std::ifstream file;
     struct stat status {};
     if (stat(pszPath, &status) != 0) {
-        std::fprintf(stderr, "morva-sim: cannot read %s: %s\n", Printable(pszPath).c_str(),
-                     std::strerror(errno));
-        return false;
+        return CannotRead(pszPath, std::strerror(errno));
     }
     if (!S_ISREG(status.st_mode)) {
-        std::fprintf(stderr, "morva-sim: cannot read %s: %s\n", Printable(pszPath).c_str(),
-                     S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file");
-        return false;
+        return CannotRead(pszPath,
+                          S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     }
-    file.open(pszPath);
+    std::ifstream file(pszPath);
     if (!file) {
-        std::fprintf(stderr, "morva-sim: cannot read %s: %s\n", Printable(pszPath).c_str(),
-                     std::strerror(errno));
-        return false;
+        return CannotRead(pszPath, std::strerror(errno));
     }
     std::string line;
     for (int nLine = 1; std::getline(file, line); ++nLine) {
@@ -112,12 +112,7 @@ bool ReadConfig(const char* pszPath, std::vector<SimDevice>& devices) {
             return false;
         }
     }
-    if (file.bad()) {
-        std::fprintf(stderr, "morva-sim: cannot read %s: %s\n", Printable(pszPath).c_str(),
-                     std::strerror(errno));
-        return false;
-    }
-    return true;
+    return file.bad() ? CannotRead(pszPath, std::strerror(errno)) : true;
 }
 
 bool ParseCount(const char* pszText, long nMax, long& nValue) {
