@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "FinderDialog.h"
+#include "platform/CommonControls.h"
 #include "platform/Resources.h"
 #include "platform/WinSock.h"
 #include "report/AppGlobals.h"
@@ -12,6 +13,10 @@
 CmorvalogfinderApp theApp;
 
 BOOL CmorvalogfinderApp::InitInstance() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&controls);
     CWinApp::InitInstance();
 
     ws::WSADATA data{};
@@ -26,7 +31,7 @@ BOOL CmorvalogfinderApp::InitInstance() {
     }
 
     std::memset(g_AppGlobals.szLanguageTag, 0, sizeof g_AppGlobals.szLanguageTag);
-    if (LoadStringA(nullptr, IDS_LANGUAGE_TAG, g_AppGlobals.szLanguageTag,
+    if (LoadStringA(AfxGetInstanceHandle(), IDS_LANGUAGE_TAG, g_AppGlobals.szLanguageTag,
                     sizeof g_AppGlobals.szLanguageTag) <= 0) {
         std::strncpy(g_AppGlobals.szLanguageTag, "en-US", sizeof g_AppGlobals.szLanguageTag - 1);
     }

@@ -22,7 +22,8 @@ const MessageMap* CmorvalogfinderDlg::GetMessageMap() const {
     return &map;
 }
 
-CmorvalogfinderDlg::CmorvalogfinderDlg() : m_hIcon(LoadIconW(nullptr, IDR_MAINFRAME_ICON)) {
+CmorvalogfinderDlg::CmorvalogfinderDlg()
+    : m_hIcon(LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME_ICON))) {
     m_nReportEditID = IDC_REPORT;
     m_pszTitle = "morva-finder version " MORVA_VERSION;
     m_pszLanguageTag = g_AppGlobals.szLanguageTag[0] != '\0' ? g_AppGlobals.szLanguageTag : "en-US";

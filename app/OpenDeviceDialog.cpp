@@ -101,7 +101,9 @@ void COpenDeviceDialog::OpenDevice(OpenBy way) {
     ReportSeparator();
     // A failed open must not end the program as if the page had been opened: the report
     // keeps the address, so the user can open it by hand.
-    if (ShellExecuteA(nullptr, nullptr, url->c_str(), nullptr, nullptr, SW_SHOWNORMAL) <= 32) {
+    const auto nResult = reinterpret_cast<intptr_t>(
+        ShellExecuteA(nullptr, nullptr, url->c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (nResult <= 32) {
         ReportF(bGerman ? "ERROR: Kein Web-Browser lie\xDF sich f\xFCr %s starten.\r\n"
                         : "ERROR: No web browser could be started for %s\r\n",
                 url->c_str());

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "FinderApp.h"
-#include "platform/fltk/FltkBackend.h"
+#include "platform/UserInterface.h"
 #include "res/resource.h"
 
 namespace {
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         }
     }
     RegisterFinderResources();
-    if (!platform::InstallFltkBackend()) {
+    if (!platform::StartUserInterface()) {
         std::fputs(
             "morva-finder: cannot open the display: it needs a graphical desktop (DISPLAY is "
             "not set, or names no X server that lets it in)\n",

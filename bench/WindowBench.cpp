@@ -8,8 +8,8 @@
 
 #include <FL/Fl.H>
 
-#include "platform/UiBackend.h"
-#include "platform/fltk/FltkBackend.h"
+#include "platform/linux/UiBackend.h"
+#include "platform/linux/fltk/FltkBackend.h"
 #include "shared/DeviceInfo.h"
 #include "support/TestReportWindow.h"
 #include "window/UiTestSupport.h"
@@ -56,7 +56,7 @@ public:
 }  // namespace
 
 int main() {
-    if (!platform::InstallFltkBackend()) {
+    if (!platform::StartUserInterface()) {
         return test::SkipWithoutDisplay();
     }
     TimedReportWindow report;

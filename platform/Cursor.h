@@ -1,14 +1,8 @@
-// The wait cursor, as SetCursor and LoadCursorA give it.
+// The wait cursor: SetCursor and LoadCursorA.
 #pragma once
 
-#include "WinTypes.h"
-
-struct CursorHandle;
-using HCURSOR = const CursorHandle*;
-
-inline const char* const IDC_ARROW = reinterpret_cast<const char*>(32512);
-inline const char* const IDC_WAIT = reinterpret_cast<const char*>(32514);
-
-HCURSOR LoadCursorA(void* hInstance, const char* pszCursorName);
-// Shows the cursor over the program's windows at once and returns the one it replaces.
-HCURSOR SetCursor(HCURSOR hCursor);
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "platform/linux/Cursor.h"
+#endif

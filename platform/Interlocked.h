@@ -1,9 +1,8 @@
-// InterlockedExchangePointer: takes a pointer out of a shared place in one atomic step.
+// InterlockedExchangePointer.
 #pragma once
 
-#include <atomic>
-
-template <class T>
-T* InterlockedExchangePointer(T** ppTarget, T* pValue) {
-    return std::atomic_ref<T*>(*ppTarget).exchange(pValue);
-}
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "platform/linux/Interlocked.h"
+#endif

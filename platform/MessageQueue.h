@@ -1,19 +1,8 @@
-// The thread's message queue: PostMessageA puts a message at its end, the modal loops
-// take messages from its front.
+// MSG and PostMessageA.
 #pragma once
 
-#include "WinTypes.h"
-
-struct MSG {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
-BOOL PostMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-namespace platform {
-// Takes the oldest message; false when the queue is empty.
-bool TakeMessage(MSG& msg);
-}  // namespace platform
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "platform/linux/MessageQueue.h"
+#endif

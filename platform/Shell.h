@@ -1,23 +1,10 @@
-// ShellExecuteA for the one thing the finder asks of the shell: open a URL in the
-// desktop's default browser.
+// ShellExecuteA, for opening a device's web page in the default browser.
 #pragma once
 
-#include <string>
-
-#include "WinTypes.h"
-
-inline constexpr int SW_SHOWNORMAL = 1;
-
-// Starts `xdg-open URL` directly (no shell reads the URL) and leaves no zombie. Returns a
-// value above 32 when the URL was handed over, as Windows does: the opener ended well or
-// is still running after a moment (a browser in the foreground is not waited for); 31
-// (SE_ERR_NOASSOC) when it could not be started or reported at once that it found no
-// browser.
-intptr_t ShellExecuteA(HWND hWnd, const char* pszOperation, const char* pszFile,
-                       const char* pszParameters, const char* pszDirectory, int nShowCmd);
-
-namespace platform {
-// The seam: tests record the URL instead of starting a browser.
-using UrlOpener = bool (*)(const std::string& url);
-UrlOpener SetUrlOpener(UrlOpener opener);
-}  // namespace platform
+#if defined(_WIN32)
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+#else
+#include "platform/linux/Shell.h"
+#endif

@@ -1,20 +1,8 @@
-// GetTickCount: milliseconds since the system started, as an unsigned 32-bit value that
-// wraps at 2^32 as Windows' does. Tests put a clock of their own in its place.
+// GetTickCount: milliseconds since the system started, wrapping at 2^32.
 #pragma once
 
-#include "WinTypes.h"
-
-namespace platform {
-
-class TickSource {
-public:
-    virtual ~TickSource() = default;
-    virtual DWORD Now() = 0;
-};
-
-// Puts a clock in place and returns the one it replaces; none means the system clock.
-TickSource* SetTickSource(TickSource* pSource);
-
-}  // namespace platform
-
-DWORD GetTickCount();
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "platform/linux/TickCount.h"
+#endif

@@ -1,5 +1,5 @@
 // The Windows Sockets calls: each goes to the current socket layer.
-#include "WinSock.h"
+#include "platform/WinSock.h"
 
 #include <cstdio>
 #include <iterator>
@@ -10,7 +10,7 @@ namespace {
 SocketLayer* g_pLayer = nullptr;
 
 SocketLayer& Layer() {
-    return g_pLayer != nullptr ? *g_pLayer : PosixSocketLayer();
+    return g_pLayer != nullptr ? *g_pLayer : SystemSocketLayer();
 }
 
 }  // namespace

@@ -1,14 +1,57 @@
-// The Windows Sockets 2.2 subset that the device search uses, over POSIX.
+// The Windows Sockets 2.2 subset that the device search uses: over POSIX sockets on
+// Linux, over the system's own Windows Sockets (ws2_32) on Windows.
 //
 // Calls and constants keep their Windows names, values and results; the calls live in
-// namespace ws because several names clash with POSIX. Every call goes through the
-// current SocketLayer, so tests can put a scripted network in its place.
+// namespace ws because several names clash with POSIX and with the system's headers. Every call
+// goes through the current SocketLayer, so tests can put a scripted network in its place.
 #pragma once
 
 #include <bit>
 #include <cstddef>
 
-#include "WinTypes.h"
+#include "platform/WinTypes.h"
+
+#if defined(_WIN32)
+// winerror.h, which windows.h includes, has the error codes as macros; here they are
+// constants of namespace ws, with the same values.
+#undef WSAEINTR
+#undef WSAEACCES
+#undef WSAEFAULT
+#undef WSAEINVAL
+#undef WSAEMFILE
+#undef WSAEWOULDBLOCK
+#undef WSAEINPROGRESS
+#undef WSAEALREADY
+#undef WSAENOTSOCK
+#undef WSAEDESTADDRREQ
+#undef WSAEMSGSIZE
+#undef WSAEPROTOTYPE
+#undef WSAENOPROTOOPT
+#undef WSAEPROTONOSUPPORT
+#undef WSAESOCKTNOSUPPORT
+#undef WSAEOPNOTSUPP
+#undef WSAEPFNOSUPPORT
+#undef WSAEAFNOSUPPORT
+#undef WSAEADDRINUSE
+#undef WSAEADDRNOTAVAIL
+#undef WSAENETDOWN
+#undef WSAENETUNREACH
+#undef WSAENETRESET
+#undef WSAECONNABORTED
+#undef WSAECONNRESET
+#undef WSAENOBUFS
+#undef WSAEISCONN
+#undef WSAENOTCONN
+#undef WSAESHUTDOWN
+#undef WSAETOOMANYREFS
+#undef WSAETIMEDOUT
+#undef WSAECONNREFUSED
+#undef WSAELOOP
+#undef WSAENAMETOOLONG
+#undef WSAEHOSTDOWN
+#undef WSAEHOSTUNREACH
+#undef WSAVERNOTSUPPORTED
+#endif
 
 // The address records, with their Windows layout: the device table stores them byte for
 // byte.
@@ -126,7 +169,8 @@ struct WSADATA {
     WORD wHighVersion;
 };
 
-// The seam: one implementation over POSIX, and whatever a test puts in its place.
+// The seam: one implementation over the system's sockets, and whatever a test puts in
+// its place.
 class SocketLayer {
 public:
     virtual ~SocketLayer() = default;
@@ -147,11 +191,8 @@ public:
     virtual DWORD DroppedDatagrams(SOCKET /*s*/) { return 0; }
 };
 
-// The layer over POSIX sockets that the programs use.
-SocketLayer& PosixSocketLayer();
-// The Windows Sockets code of a POSIX error number; WSAENETDOWN for one that no socket
-// call of the layer is known to give.
-int WsaErrorFromErrno(int nErrno);
+// The layer over the system's own sockets, which the programs use.
+SocketLayer& SystemSocketLayer();
 // Puts a layer in place and returns the one it replaces.
 SocketLayer* SetSocketLayer(SocketLayer* pLayer);
 

@@ -5,10 +5,10 @@
 
 #include <span>
 
-#include "MessageQueue.h"
-#include "NativeWindow.h"
-#include "WinMessages.h"
-#include "WinTypes.h"
+#include "platform/MessageQueue.h"
+#include "platform/WinMessages.h"
+#include "platform/WinTypes.h"
+#include "platform/WindowCalls.h"
 
 class CWnd;
 class CScrollBar;
@@ -102,3 +102,5 @@ public:
 };
 
 CWinApp* AfxGetApp();
+// The module whose resources the program loads: the program itself.
+HINSTANCE AfxGetInstanceHandle();

@@ -43,7 +43,8 @@ void CReportWindow::OnDestroy() {
     m_nReportEditID = 0;
     Default(WM_DESTROY, 0, 0);
     // The control's window is destroyed with the control object, if it is still there.
-    delete InterlockedExchangePointer(&m_pReportEdit, static_cast<CReportEditControl*>(nullptr));
+    delete static_cast<CReportEditControl*>(
+        InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&m_pReportEdit), nullptr));
 }
 
 void CReportWindow::HandleReportKey(UINT nChar) {
@@ -71,7 +72,8 @@ CReportWindow::~CReportWindow() {
     m_nReportEditID = 0;
     // OnDestroy may have taken the control object already; whichever comes first
     // deletes it.
-    delete InterlockedExchangePointer(&m_pReportEdit, static_cast<CReportEditControl*>(nullptr));
+    delete static_cast<CReportEditControl*>(
+        InterlockedExchangePointer(reinterpret_cast<void* volatile*>(&m_pReportEdit), nullptr));
 }
 
 HWND CReportWindow::ReportEditWindow() const {
@@ -109,8 +111,8 @@ void CReportWindow::WriteReport(const char* pszText) {
     const size_t nLength = std::strlen(pszText);
     TrimReport(static_cast<int>(std::min<size_t>(nLength, INT_MAX)));
     m_strReport.append(pszText, nLength);
-    if (m_pMirrorFile != nullptr) {
-        std::fwrite(pszText, 1, nLength, m_pMirrorFile);
+    if (m_pMirror != nullptr) {
+        m_pMirror->Write(std::string_view(pszText, nLength));
     }
 
     if (bSetApart) {
@@ -186,7 +188,7 @@ void CReportWindow::FlushReport() {
     if (m_pReportEdit != nullptr && m_pReportEdit->m_bThumbTracking) {
         return;
     }
-    SetWindowTextA(hEdit, m_strReport.c_str());
+    ::SetWindowTextA(hEdit, m_strReport.c_str());
     SendMessageA(hEdit, EM_SETSEL, static_cast<WPARAM>(-1), -1);
     SendMessageA(hEdit, EM_LINESCROLL, 0, kScrollToEnd);
 }

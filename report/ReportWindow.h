@@ -11,9 +11,18 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "platform/Dialog.h"
 #include "report/ReportEditControl.h"
+
+// Receives every text written to the report as it is written (the command-line finder
+// prints it).
+class ReportMirror {
+public:
+    virtual ~ReportMirror() = default;
+    virtual void Write(std::string_view text) = 0;
+};
 
 class CReportWindow : public CDialogEx {
 public:
@@ -49,7 +58,7 @@ public:
     bool m_bAutoFlush = true;
     int m_nErrors = 0;
     int m_nWarnings = 0;
-    FILE* m_pMirrorFile = nullptr;
+    ReportMirror* m_pMirror = nullptr;
 
 private:
     // The report edit control's window, or none when there is no such control.

@@ -7,16 +7,21 @@
 namespace {
 
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP;
-constexpr DWORD kReportEdit =
-    WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL;
+constexpr DWORD kGroupBox = WS_VISIBLE | BS_GROUPBOX;
+constexpr DWORD kReportEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | WS_HSCROLL |
+                              ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | ES_AUTOHSCROLL;
+constexpr DWORD kLogo = WS_VISIBLE | SS_BITMAP | SS_REALSIZEIMAGE;
+constexpr DWORD kDeviceList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY |
+                              LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT | LBS_DISABLENOSCROLL;
+constexpr DWORD kMainDialog = WS_VISIBLE | WS_MINIMIZEBOX;
 
 constexpr DialogControl kMainEnglish[] = {
     {IDC_SEARCH, ControlKind::Button, "Search", 144, 90, 50, 14, WS_TABSTOP},
     {IDC_OPEN_DEVICE, ControlKind::Button, "Open Device", 18, 90, 78, 14, kButton | WS_DISABLED},
     {IDC_QUIT, ControlKind::Button, "Quit", 252, 90, 50, 14, kButton},
-    {-1, ControlKind::GroupBox, "Device Search Results", 12, 114, 294, 204, WS_VISIBLE},
+    {-1, ControlKind::GroupBox, "Device Search Results", 12, 114, 294, 204, kGroupBox},
     {IDC_REPORT, ControlKind::Edit, "", 18, 126, 282, 186, kReportEdit},
-    {-1, ControlKind::Picture, "", 23, 12, 267, 70, WS_VISIBLE, IDB_LOGO},
+    {-1, ControlKind::Picture, "", 23, 12, 267, 70, kLogo, IDB_LOGO},
     {IDC_SEARCH_AGAIN, ControlKind::Button, "Search again", 138, 90, 69, 14, kButton | WS_DISABLED},
 };
 
@@ -27,17 +32,17 @@ constexpr DialogControl kMainGerman[] = {
      "ffnen",
      18, 90, 78, 14, kButton | WS_DISABLED},
     {IDC_QUIT, ControlKind::Button, "Beenden", 252, 90, 50, 14, kButton},
-    {-1, ControlKind::GroupBox, "Ergebnis der Ger\xE4tesuche", 12, 114, 294, 204, WS_VISIBLE},
+    {-1, ControlKind::GroupBox, "Ergebnis der Ger\xE4tesuche", 12, 114, 294, 204, kGroupBox},
     {IDC_REPORT, ControlKind::Edit, "", 18, 126, 282, 186, kReportEdit},
-    {-1, ControlKind::Picture, "", 23, 12, 267, 70, WS_VISIBLE, IDB_LOGO},
+    {-1, ControlKind::Picture, "", 23, 12, 267, 70, kLogo, IDB_LOGO},
     {IDC_SEARCH_AGAIN, ControlKind::Button, "Nochmal suchen", 138, 90, 69, 14,
      kButton | WS_DISABLED},
 };
 
 constexpr DialogControl kOpenEnglish[] = {
-    {-1, ControlKind::GroupBox, "Select device to open", 6, 12, 300, 174, WS_VISIBLE},
-    {IDC_DEVICE_LIST, ControlKind::ListBox, "", 12, 30, 288, 150, WS_VISIBLE | WS_TABSTOP},
-    {-1, ControlKind::GroupBox, "Open device ...", 6, 192, 300, 32, WS_VISIBLE},
+    {-1, ControlKind::GroupBox, "Select device to open", 6, 12, 300, 174, kGroupBox},
+    {IDC_DEVICE_LIST, ControlKind::ListBox, "", 12, 30, 288, 150, kDeviceList},
+    {-1, ControlKind::GroupBox, "Open device ...", 6, 192, 300, 32, kGroupBox},
     {IDC_OPEN_BY_NAME, ControlKind::Button, "by Name", 12, 204, 48, 14, kButton},
     {IDC_OPEN_BY_IPV4_ADDRESS, ControlKind::Button, "by IP-Address", 108, 204, 72, 14, kButton},
     {IDCANCEL, ControlKind::Button, "Cancel", 240, 204, 56, 14, kButton},
@@ -47,21 +52,26 @@ constexpr DialogControl kOpenGerman[] = {
     {-1, ControlKind::GroupBox,
      "Auswahl des Ger\xE4tes, das ge\xF6"
      "ffnet werden soll",
-     6, 12, 300, 174, WS_VISIBLE},
-    {IDC_DEVICE_LIST, ControlKind::ListBox, "", 12, 30, 288, 150, WS_VISIBLE | WS_TABSTOP},
+     6, 12, 300, 174, kGroupBox},
+    {IDC_DEVICE_LIST, ControlKind::ListBox, "", 12, 30, 288, 150, kDeviceList},
     {-1, ControlKind::GroupBox,
      "Ger\xE4t \xF6"
      "ffnen ...",
-     6, 192, 300, 32, WS_VISIBLE},
+     6, 192, 300, 32, kGroupBox},
     {IDC_OPEN_BY_NAME, ControlKind::Button, "mit Name", 12, 204, 48, 14, kButton},
     {IDC_OPEN_BY_IPV4_ADDRESS, ControlKind::Button, "mit IP-Adresse", 108, 204, 72, 14, kButton},
     {IDCANCEL, ControlKind::Button, "Abbrechen", 240, 204, 56, 14, kButton},
 };
 
-constexpr DialogTemplate kMainDialogEnglish = {
-    IDD_MORVALOGFINDER_DIALOG, 315, 326, WS_VISIBLE, "morva-finder", kMainEnglish};
+constexpr DialogTemplate kMainDialogEnglish = {IDD_MORVALOGFINDER_DIALOG,
+                                               315,
+                                               326,
+                                               kMainDialog,
+                                               "morva-finder",
+                                               kMainEnglish,
+                                               WS_EX_APPWINDOW};
 constexpr DialogTemplate kMainDialogGerman = {
-    IDD_MORVALOGFINDER_DIALOG, 315, 326, WS_VISIBLE, "morva-finder", kMainGerman};
+    IDD_MORVALOGFINDER_DIALOG, 315, 326, kMainDialog, "morva-finder", kMainGerman, WS_EX_APPWINDOW};
 constexpr DialogTemplate kOpenDialogEnglish = {IDD_OPEN_DEVICE, 315,         230, 0,
                                                "morva-finder",  kOpenEnglish};
 constexpr DialogTemplate kOpenDialogGerman = {IDD_OPEN_DEVICE, 315,        230, 0,

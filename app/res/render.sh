@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the vector sources into the PNG images that the program carries inside itself.
-# Needs rsvg-convert (Debian: librsvg2-bin) and the DejaVu fonts (fonts-dejavu-core).
+# Needs rsvg-convert (Debian: librsvg2-bin), the DejaVu fonts (fonts-dejavu-core) and
+# ImageMagick (imagemagick).
 set -euo pipefail
 cd "$(dirname "$0")"
 rsvg-convert -w 400 -h 100 logo-en.svg -o logo-en.png
@@ -11,3 +12,10 @@ rsvg-convert -w 800 -h 190 logo-de.svg -o logo-de-2x.png
 for size in 256 192 128 96 72 64 48 32 24 16; do
   rsvg-convert -w "$size" -h "$size" icon.svg -o "icon-$size.png"
 done
+# The Windows resources: the logo as 32-bit bitmaps with alpha, the icon group with its
+# ten sizes (ImageMagick).
+for language in de en; do
+  convert "logo-$language.png" -define bmp:format=bmp4 "BMP:logo-$language.bmp"
+done
+convert icon-256.png icon-192.png icon-128.png icon-96.png icon-72.png icon-64.png \
+  icon-48.png icon-32.png icon-24.png icon-16.png icon.ico

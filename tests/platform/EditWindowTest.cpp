@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/Dialog.h"
-#include "platform/EditWindow.h"
 #include "platform/WinMessages.h"
+#include "platform/linux/EditWindow.h"
 
 namespace {
 

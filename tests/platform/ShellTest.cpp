@@ -42,7 +42,8 @@ protected:
     }
 
     static intptr_t Open(const char* pszUrl) {
-        return ShellExecuteA(nullptr, nullptr, pszUrl, nullptr, nullptr, SW_SHOWNORMAL);
+        return reinterpret_cast<intptr_t>(
+            ShellExecuteA(nullptr, nullptr, pszUrl, nullptr, nullptr, SW_SHOWNORMAL));
     }
 
     std::string m_dir;

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "platform/WinSock.h"
+#include "platform/linux/WsaError.h"
 
 namespace {
 

@@ -152,19 +152,16 @@ TEST(FlushReport, WithoutControlTheReportStillGrows) {
     EXPECT_EQ(report.Edit(), nullptr);
 }
 
-TEST(WriteReport, MirrorFileReceivesEveryWrittenText) {
+TEST(WriteReport, MirrorReceivesEveryWrittenText) {
+    struct : ReportMirror {
+        void Write(std::string_view text) override { written += text; }
+        std::string written;
+    } mirror;
     TestReportWindow report(Control::Absent);
-    FILE* pMirror = std::tmpfile();
-    ASSERT_NE(pMirror, nullptr);
-    report.m_pMirrorFile = pMirror;
+    report.m_pMirror = &mirror;
     report.WriteReport("a");
     report.WriteReport("ERROR: b\r\n");
-
-    std::rewind(pMirror);
-    char szMirror[64] = {};
-    const size_t nRead = std::fread(szMirror, 1, sizeof szMirror - 1, pMirror);
-    std::fclose(pMirror);
-    EXPECT_EQ(std::string(szMirror, nRead), "a\r\n\r\nERROR: b\r\n\r\n");
+    EXPECT_EQ(mirror.written, "a\r\n\r\nERROR: b\r\n\r\n");
 }
 
 }  // namespace

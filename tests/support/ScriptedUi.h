@@ -12,7 +12,8 @@
 
 #include "platform/Dialog.h"
 #include "platform/MessageQueue.h"
-#include "platform/UiBackend.h"
+#include "platform/linux/DialogWindow.h"
+#include "platform/linux/UiBackend.h"
 
 namespace test {
 

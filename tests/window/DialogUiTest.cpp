@@ -12,11 +12,11 @@
 
 #include "UiTestSupport.h"
 #include "platform/Dialog.h"
-#include "platform/ListBoxWindow.h"
 #include "platform/MessageQueue.h"
-#include "platform/UiBackend.h"
 #include "platform/WinMessages.h"
-#include "platform/fltk/FltkBackend.h"
+#include "platform/linux/ListBoxWindow.h"
+#include "platform/linux/UiBackend.h"
+#include "platform/linux/fltk/FltkBackend.h"
 
 namespace {
 
@@ -247,7 +247,7 @@ TEST(CharCodeOfKey, IsWhatWmCharWouldCarry) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (!platform::InstallFltkBackend()) {
+    if (!platform::StartUserInterface()) {
         return test::SkipWithoutDisplay();
     }
     platform::RegisterDialogTemplate(300, &kTemplate, &kTemplate);

@@ -12,8 +12,9 @@
 #include <string>
 
 #include "UiTestSupport.h"
-#include "platform/UiBackend.h"
-#include "platform/fltk/FltkBackend.h"
+#include "platform/Resources.h"
+#include "platform/linux/UiBackend.h"
+#include "platform/linux/fltk/FltkBackend.h"
 #include "support/TestReportWindow.h"
 
 // The window through which FLTK owns the selections it offers.
@@ -278,7 +279,7 @@ TEST(DialogUnits, PicturesAndScrollBarsFollowTheScreenResolution) {
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
-    if (!platform::InstallFltkBackend()) {
+    if (!platform::StartUserInterface()) {
         return test::SkipWithoutDisplay();
     }
     return RUN_ALL_TESTS();

@@ -7,20 +7,6 @@
 
 ConsoleReport::ConsoleReport(FILE* pOut, bool bUtf8) : m_pOut(pOut), m_bUtf8(bUtf8) {}
 
-FILE* ConsoleReport::OpenMirror() {
-    cookie_io_functions_t functions{};
-    functions.write = [](void* pCookie, const char* pBuffer, size_t nSize) -> ssize_t {
-        static_cast<ConsoleReport*>(pCookie)->Write(std::string_view(pBuffer, nSize));
-        return static_cast<ssize_t>(nSize);
-    };
-    FILE* pMirror = fopencookie(this, "w", functions);
-    if (pMirror != nullptr) {
-        // Unbuffered, so every line is printed the moment the search writes it.
-        std::setvbuf(pMirror, nullptr, _IONBF, 0);
-    }
-    return pMirror;
-}
-
 bool ConsoleReport::SawError() const {
     for (const ReportMessage& message : m_messages) {
         if (message.kind == "error") {

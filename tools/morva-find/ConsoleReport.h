@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "report/ReportWindow.h"
+
 // One message of the search: kind "error", "warning" or "verbose", its line, and for an
 // error the source-location line that follows it.
 struct ReportMessage {
@@ -17,18 +19,15 @@ struct ReportMessage {
     std::string location;
 };
 
-class ConsoleReport {
+class ConsoleReport : public ReportMirror {
 public:
     // pOut may be empty: the report is then only watched, not printed.
     ConsoleReport(FILE* pOut, bool bUtf8);
     ConsoleReport(const ConsoleReport&) = delete;
     ConsoleReport& operator=(const ConsoleReport&) = delete;
 
-    // A stream that the report window mirrors every written text into.
-    FILE* OpenMirror();
-
     // One write of the report, as the report window makes it.
-    void Write(std::string_view text);
+    void Write(std::string_view text) override;
     // Prints what is left of an unfinished line.
     void Finish();
     const std::vector<ReportMessage>& Messages() const { return m_messages; }

@@ -3,20 +3,15 @@
 // Exit status: 0 when devices answered and the search ended by its time rule, 1 when
 // none answered, 2 when the search ended with an error, the report could not be written,
 // or the command line was wrong.
-#include <fcntl.h>
 #include <getopt.h>
-#include <langinfo.h>
-#include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 
 #include "ConsoleReport.h"
 #include "JsonReport.h"
+#include "platform/Console.h"
 #include "platform/UserLanguage.h"
 #include "platform/WinSock.h"
 #include "report/AppGlobals.h"
@@ -88,42 +83,10 @@ int ParseOptions(int argc, char** argv, Options& options) {
     return -1;
 }
 
-// True when the terminal takes UTF-8: by the locale, or, where the named locale is not
-// installed, by its name (de_DE.UTF-8 on a machine that only has C.UTF-8).
-bool OutputIsUtf8() {
-    // Only the character type matters here, and loading it alone keeps start-up quick.
-    if (std::setlocale(LC_CTYPE, "") != nullptr) {
-        return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-    }
-    for (const char* pszVariable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-        const char* pszValue = std::getenv(pszVariable);
-        if (pszValue != nullptr && *pszValue != '\0') {
-            return strcasestr(pszValue, "UTF-8") != nullptr ||
-                   strcasestr(pszValue, "utf8") != nullptr;
-        }
-    }
-    return false;
-}
-
-// A descriptor among 0, 1 and 2 that is closed at start would be taken by the first file
-// or socket the program opens, and the report written into it: each gets /dev/null.
-// Returns false when standard output was closed: the report has nowhere to go.
-bool OpenClosedStandardStreams() {
-    bool bOutputOpen = true;
-    for (int fd = 0; fd <= 2; ++fd) {
-        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
-            // The lowest free descriptor is this one.
-            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
-            bOutputOpen = bOutputOpen && fd != 1;
-        }
-    }
-    return bOutputOpen;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!OpenClosedStandardStreams()) {
+    if (!platform::OpenClosedStandardStreams()) {
         std::fprintf(stderr, "%s: standard output is closed: the report has nowhere to go\n",
                      kName);
         return kExitError;
@@ -133,7 +96,7 @@ int main(int argc, char** argv) {
         return nExit;
     }
     // JSON is always UTF-8; the locale only decides how the report is printed.
-    const bool bUtf8 = options.bJson || OutputIsUtf8();
+    const bool bUtf8 = options.bJson || platform::OutputIsUtf8();
 
     ws::WSADATA data{};
     if (ws::WSAStartup(0x0202, &data) != 0) {
@@ -149,17 +112,14 @@ int main(int argc, char** argv) {
     report.m_pszBuildDate = __DATE__;
     report.m_pszBuildTime = __TIME__;
     report.m_pszLanguageTag = g_AppGlobals.szLanguageTag;
-    report.m_pMirrorFile = console.OpenMirror();
+    report.m_pMirror = &console;
     g_AppGlobals.pReportWindow = &report;
 
     theDeviceInfo.m_nVerbosity = options.bVerbose ? 1 : 0;
     theDeviceInfo.SearchDevices();
 
     g_AppGlobals.pReportWindow = nullptr;
-    if (report.m_pMirrorFile != nullptr) {
-        std::fclose(report.m_pMirrorFile);
-        report.m_pMirrorFile = nullptr;
-    }
+    report.m_pMirror = nullptr;
     console.Finish();
     ws::WSACleanup();
 

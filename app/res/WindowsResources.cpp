@@ -1,0 +1,10 @@
+// On Windows the language tag (string 131), the logo (bitmap 130) and the icon (icon group
+// 128) are resources of the program file, compiled from morva-finder.rc; only the dialog
+// templates are registered as data.
+#include "resource.h"
+
+void RegisterFinderDialogTemplates();
+
+void RegisterFinderResources() {
+    RegisterFinderDialogTemplates();
+}

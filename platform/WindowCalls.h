@@ -1,0 +1,9 @@
+// The window calls (SendMessageA, GetDlgItem, EnableWindow ...): USER32 on Windows, the stand-in's
+// native windows elsewhere.
+#pragma once
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "platform/linux/NativeWindow.h"
+#endif

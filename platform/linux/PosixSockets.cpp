@@ -1,0 +1,427 @@
+// The socket layer over POSIX, with the Windows results the search relies on:
+// - the limited broadcast goes out of every interface that is up and running (loopback
+//   only when it is the only one), even without a route;
+// - the interface list holds the IPv4 addresses of interfaces that are up and running;
+// - a datagram longer than the buffer fails the receive with WSAEMSGSIZE;
+// - errors are Windows codes.
+// First, before the system headers define htons and friends as macros.
+#include "platform/WinSock.h"
+#include "platform/linux/WsaError.h"
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace ws {
+namespace {
+
+thread_local int t_nLastError = 0;
+
+// Records the failure of the last call and gives the Windows failure result.
+int Fail(int nErrno) {
+    t_nLastError = WsaErrorFromErrno(nErrno);
+    return SOCKET_ERROR;
+}
+
+// The one place that retries a system call a signal interrupted.
+template <class Call>
+auto RetryOnEintr(Call call) {
+    for (;;) {
+        auto result = call();
+        if (result >= 0 || errno != EINTR) {
+            return result;
+        }
+    }
+}
+
+int Fd(SOCKET s) {
+    return static_cast<int>(s);
+}
+
+sockaddr_in ToPosix(const SOCKADDR_IN& address) {
+    sockaddr_in posix{};
+    posix.sin_family = AF_INET;
+    posix.sin_port = address.sin_port;
+    std::memcpy(&posix.sin_addr, address.sin_addr.s_b, 4);
+    return posix;
+}
+
+SOCKADDR_IN FromPosix(const sockaddr_in& posix) {
+    SOCKADDR_IN address{};
+    address.sin_family = WS_AF_INET;
+    address.sin_port = posix.sin_port;
+    std::memcpy(address.sin_addr.s_b, &posix.sin_addr, 4);
+    return address;
+}
+
+struct IfAddrsDeleter {
+    void operator()(ifaddrs* pList) const { freeifaddrs(pList); }
+};
+using IfAddrsList = std::unique_ptr<ifaddrs, IfAddrsDeleter>;
+
+IfAddrsList ReadInterfaces() {
+    ifaddrs* pList = nullptr;
+    if (getifaddrs(&pList) != 0) {
+        return nullptr;
+    }
+    return IfAddrsList(pList);
+}
+
+// What Windows lists: interfaces that are up and have a carrier. An interface that is
+// up without one (a cable pulled, a veth whose peer is down) cannot send.
+bool IsUpIPv4(const ifaddrs* pEntry) {
+    constexpr unsigned kUpAndRunning = IFF_UP | IFF_RUNNING;
+    return pEntry->ifa_addr != nullptr && pEntry->ifa_addr->sa_family == AF_INET &&
+           (pEntry->ifa_flags & kUpAndRunning) == kUpAndRunning;
+}
+
+in_addr IPv4Of(const sockaddr* pAddress) {
+    return reinterpret_cast<const sockaddr_in*>(pAddress)->sin_addr;
+}
+
+// Linux refuses a send to 255.255.255.255 when no route covers it; Windows sends it.
+// Naming the interface with IP_PKTINFO needs no route, so the request goes out of each
+// interface that is up and running; out of loopback only when it is the only one, as
+// Windows does (a device program on the computer itself would answer twice, from
+// 127.0.0.1 and from its network address). It counts as sent when one interface took it.
+int SendLimitedBroadcast(int fd, const char* pBuffer, int nLength, const sockaddr_in& to) {
+    IfAddrsList interfaces = ReadInterfaces();
+    if (!interfaces) {
+        return Fail(errno);
+    }
+    bool bOtherThanLoopback = false;
+    for (const ifaddrs* pEntry = interfaces.get(); pEntry; pEntry = pEntry->ifa_next) {
+        bOtherThanLoopback =
+            bOtherThanLoopback || (IsUpIPv4(pEntry) && (pEntry->ifa_flags & IFF_LOOPBACK) == 0);
+    }
+    std::vector<unsigned> sentIndexes;
+    int nSent = SOCKET_ERROR;
+    int nLastErrno = ENETUNREACH;
+    for (const ifaddrs* pEntry = interfaces.get(); pEntry; pEntry = pEntry->ifa_next) {
+        if (!IsUpIPv4(pEntry) || (bOtherThanLoopback && (pEntry->ifa_flags & IFF_LOOPBACK) != 0)) {
+            continue;
+        }
+        const unsigned nIndex = if_nametoindex(pEntry->ifa_name);
+        if (nIndex == 0 ||
+            std::find(sentIndexes.begin(), sentIndexes.end(), nIndex) != sentIndexes.end()) {
+            continue;
+        }
+        sentIndexes.push_back(nIndex);
+
+        in_pktinfo info{};
+        info.ipi_ifindex = static_cast<int>(nIndex);
+        info.ipi_spec_dst = IPv4Of(pEntry->ifa_addr);
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof info)] = {};
+        iovec data{const_cast<char*>(pBuffer), static_cast<size_t>(nLength)};
+        msghdr message{};
+        message.msg_name = const_cast<sockaddr_in*>(&to);
+        message.msg_namelen = sizeof to;
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* pHeader = CMSG_FIRSTHDR(&message);
+        pHeader->cmsg_level = IPPROTO_IP;
+        pHeader->cmsg_type = IP_PKTINFO;
+        pHeader->cmsg_len = CMSG_LEN(sizeof info);
+        std::memcpy(CMSG_DATA(pHeader), &info, sizeof info);
+
+        const ssize_t nResult = RetryOnEintr([&] { return sendmsg(fd, &message, MSG_NOSIGNAL); });
+        if (nResult >= 0) {
+            nSent = static_cast<int>(nResult);
+        } else {
+            nLastErrno = errno;
+        }
+    }
+    return nSent >= 0 ? nSent : Fail(nLastErrno);
+}
+
+class PosixLayer : public SocketLayer {
+public:
+    int Startup(WORD wVersionRequested, WSADATA* pData) override {
+        // Version 2.2 is what there is; an older request is refused, as Windows does.
+        if ((wVersionRequested & 0xFF) < 2 || pData == nullptr) {
+            return WSAVERNOTSUPPORTED;
+        }
+        pData->wVersion = 0x0202;
+        pData->wHighVersion = 0x0202;
+        return 0;
+    }
+
+    int Cleanup() override { return 0; }
+
+    SOCKET Socket(int af, int type, int protocol) override {
+        if (af != WS_AF_INET || type != WS_SOCK_DGRAM || protocol != WS_IPPROTO_UDP) {
+            Fail(EAFNOSUPPORT);
+            return INVALID_SOCKET;
+        }
+        const int fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+        if (fd < 0) {
+            Fail(errno);
+            return INVALID_SOCKET;
+        }
+        // Many devices answer at once: a larger receive queue than Linux's default keeps
+        // their replies (the system caps it at what it allows a user, net.core.rmem_max),
+        // and the system counts what it drops all the same.
+        const int nQueueBytes = kReceiveQueueBytes;
+        ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &nQueueBytes, sizeof nQueueBytes);
+        const int nOn = 1;
+        ::setsockopt(fd, SOL_SOCKET, SO_RXQ_OVFL, &nOn, sizeof nOn);
+        m_dropped[fd] = 0;
+        return static_cast<SOCKET>(fd);
+    }
+
+    int SetSockOpt(SOCKET s, int level, int optname, const void* pValue, int nLength) override {
+        if (level != WS_SOL_SOCKET || optname != WS_SO_BROADCAST || pValue == nullptr ||
+            nLength < static_cast<int>(sizeof(int))) {
+            return Fail(EINVAL);
+        }
+        int nValue = 0;
+        std::memcpy(&nValue, pValue, sizeof nValue);
+        if (::setsockopt(Fd(s), SOL_SOCKET, SO_BROADCAST, &nValue, sizeof nValue) != 0) {
+            return Fail(errno);
+        }
+        return 0;
+    }
+
+    int SendTo(SOCKET s, const char* pBuffer, int nLength, int flags, const SOCKADDR_IN* pTo,
+               int nToLength) override {
+        if (pTo == nullptr || nToLength < static_cast<int>(sizeof(SOCKADDR_IN)) || nLength < 0) {
+            return Fail(EFAULT);
+        }
+        const sockaddr_in to = ToPosix(*pTo);
+        if (to.sin_addr.s_addr == INADDR_BROADCAST) {
+            return SendLimitedBroadcast(Fd(s), pBuffer, nLength, to);
+        }
+        const ssize_t nSent = RetryOnEintr([&] {
+            return ::sendto(Fd(s), pBuffer, static_cast<size_t>(nLength), flags | MSG_NOSIGNAL,
+                            reinterpret_cast<const sockaddr*>(&to), sizeof to);
+        });
+        return nSent >= 0 ? static_cast<int>(nSent) : Fail(errno);
+    }
+
+    int IoctlInterfaceList(SOCKET /*s*/, INTERFACE_INFO* pList, DWORD cbList,
+                           DWORD* pcbReturned) override {
+        IfAddrsList interfaces = ReadInterfaces();
+        if (!interfaces) {
+            return Fail(errno);
+        }
+        const DWORD nCapacity = static_cast<DWORD>(cbList / sizeof(INTERFACE_INFO));
+        DWORD nRecords = 0;
+        for (const ifaddrs* pEntry = interfaces.get(); pEntry; pEntry = pEntry->ifa_next) {
+            if (!IsUpIPv4(pEntry)) {
+                continue;
+            }
+            if (pList == nullptr || nRecords == nCapacity) {
+                return Fail(EFAULT);  // Windows: the buffer is too small for the list
+            }
+            pList[nRecords++] = MakeInterfaceInfo(*pEntry);
+        }
+        if (pcbReturned != nullptr) {
+            *pcbReturned = nRecords * static_cast<DWORD>(sizeof(INTERFACE_INFO));
+        }
+        return 0;
+    }
+
+    int Select(FD_SET_WS* pReadSet, const TIMEVAL_WS* pTimeout) override {
+        if (pReadSet == nullptr || pReadSet->fd_count == 0) {
+            return Fail(EINVAL);
+        }
+        std::vector<pollfd> polled;
+        for (UINT i = 0; i < pReadSet->fd_count; ++i) {
+            polled.push_back({Fd(pReadSet->fd_array[i]), POLLIN, 0});
+        }
+        // Rounded up, so a short timeout still waits rather than spins.
+        const int nTimeoutMs =
+            pTimeout == nullptr
+                ? -1
+                : static_cast<int>(pTimeout->tv_sec * 1000 + (pTimeout->tv_usec + 999) / 1000);
+        const int nReady =
+            RetryOnEintr([&] { return ::poll(polled.data(), polled.size(), nTimeoutMs); });
+        if (nReady < 0) {
+            return Fail(errno);
+        }
+        FdZero(pReadSet);
+        for (const pollfd& entry : polled) {
+            if ((entry.revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)) != 0) {
+                FdSet(static_cast<SOCKET>(entry.fd), pReadSet);
+            }
+        }
+        return static_cast<int>(pReadSet->fd_count);
+    }
+
+    int RecvFrom(SOCKET s, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom,
+                 int* pnFromLength) override {
+        if (nLength < 0) {
+            return Fail(EINVAL);
+        }
+        // Windows refuses a sender buffer too small for the address before it receives.
+        if (pFrom != nullptr &&
+            (pnFromLength == nullptr || *pnFromLength < static_cast<int>(sizeof(SOCKADDR_IN)))) {
+            return Fail(EFAULT);
+        }
+        sockaddr_in from{};
+        iovec data{pBuffer, static_cast<size_t>(nLength)};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(uint32_t))] = {};
+        msghdr message{};
+        message.msg_name = &from;
+        message.msg_namelen = sizeof from;
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        // MSG_TRUNC makes Linux tell the datagram's real length, so a datagram that
+        // did not fit fails the receive as on Windows instead of being cut silently.
+        const ssize_t nReceived =
+            RetryOnEintr([&] { return ::recvmsg(Fd(s), &message, flags | MSG_TRUNC); });
+        if (nReceived < 0) {
+            return Fail(errno);
+        }
+        NoteDrops(Fd(s), message);
+        if (pFrom != nullptr) {
+            *pFrom = FromPosix(from);
+            *pnFromLength = sizeof(SOCKADDR_IN);
+        }
+        if (nReceived > nLength) {
+            return Fail(EMSGSIZE);
+        }
+        return static_cast<int>(nReceived);
+    }
+
+    int Shutdown(SOCKET s, int how) override {
+        const int nHow = how == SD_BOTH ? SHUT_RDWR : how;
+        return ::shutdown(Fd(s), nHow) == 0 ? 0 : Fail(errno);
+    }
+
+    int CloseSocket(SOCKET s) override {
+        m_dropped.erase(Fd(s));
+        return ::close(Fd(s)) == 0 ? 0 : Fail(errno);
+    }
+
+    int LastError() override { return t_nLastError; }
+
+    DWORD DroppedDatagrams(SOCKET s) override {
+        const auto it = m_dropped.find(Fd(s));
+        return it != m_dropped.end() ? it->second : 0;
+    }
+
+private:
+    static constexpr int kReceiveQueueBytes = 4 * 1024 * 1024;
+
+    // With SO_RXQ_OVFL every datagram brings the socket's count of drops so far.
+    void NoteDrops(int fd, msghdr& message) {
+        for (cmsghdr* pHeader = CMSG_FIRSTHDR(&message); pHeader != nullptr;
+             pHeader = CMSG_NXTHDR(&message, pHeader)) {
+            if (pHeader->cmsg_level == SOL_SOCKET && pHeader->cmsg_type == SO_RXQ_OVFL) {
+                uint32_t nDropped = 0;
+                std::memcpy(&nDropped, CMSG_DATA(pHeader), sizeof nDropped);
+                m_dropped[fd] = nDropped;
+            }
+        }
+    }
+
+    std::map<int, DWORD> m_dropped;  // by socket
+    static INTERFACE_INFO MakeInterfaceInfo(const ifaddrs& entry) {
+        INTERFACE_INFO info{};
+        const auto flags = entry.ifa_flags;
+        info.iiFlags = ((flags & IFF_UP) ? IFF_UP_WS : 0) |
+                       ((flags & IFF_BROADCAST) ? IFF_BROADCAST_WS : 0) |
+                       ((flags & IFF_LOOPBACK) ? IFF_LOOPBACK_WS : 0) |
+                       ((flags & IFF_POINTOPOINT) ? IFF_POINTTOPOINT_WS : 0) |
+                       ((flags & IFF_MULTICAST) ? IFF_MULTICAST_WS : 0);
+        sockaddr_in address{};
+        address.sin_addr = IPv4Of(entry.ifa_addr);
+        sockaddr_in netmask{};
+        netmask.sin_addr.s_addr =
+            entry.ifa_netmask != nullptr && entry.ifa_netmask->sa_family == AF_INET
+                ? IPv4Of(entry.ifa_netmask).s_addr
+                : INADDR_BROADCAST;
+        sockaddr_in broadcast{};
+        broadcast.sin_addr.s_addr = address.sin_addr.s_addr | ~netmask.sin_addr.s_addr;
+        info.iiAddress.AddressIn = FromPosix(address);
+        info.iiNetmask.AddressIn = FromPosix(netmask);
+        info.iiBroadcastAddress.AddressIn = FromPosix(broadcast);
+        return info;
+    }
+};
+
+}  // namespace
+
+// Each errno the socket calls can give, with the code Windows gives for the same failure.
+// ECONNREFUSED is what Linux reports for an ICMP port unreachable; Windows reports that
+// as a reset.
+int WsaErrorFromErrno(int nErrno) {
+    static constexpr struct {
+        int nErrno;
+        int nWsaError;
+    } kCodes[] = {
+        {EINTR, WSAEINTR},
+        {EACCES, WSAEACCES},
+        {EPERM, WSAEACCES},
+        {EFAULT, WSAEFAULT},
+        {EINVAL, WSAEINVAL},
+        {EMFILE, WSAEMFILE},
+        {ENFILE, WSAEMFILE},
+        {EAGAIN, WSAEWOULDBLOCK},
+        {EINPROGRESS, WSAEINPROGRESS},
+        {EALREADY, WSAEALREADY},
+        {ENOTSOCK, WSAENOTSOCK},
+        {EBADF, WSAENOTSOCK},
+        {EDESTADDRREQ, WSAEDESTADDRREQ},
+        {EMSGSIZE, WSAEMSGSIZE},
+        {EPROTOTYPE, WSAEPROTOTYPE},
+        {ENOPROTOOPT, WSAENOPROTOOPT},
+        {EPROTONOSUPPORT, WSAEPROTONOSUPPORT},
+        {ESOCKTNOSUPPORT, WSAESOCKTNOSUPPORT},
+        {EOPNOTSUPP, WSAEOPNOTSUPP},
+        {EPFNOSUPPORT, WSAEPFNOSUPPORT},
+        {EAFNOSUPPORT, WSAEAFNOSUPPORT},
+        {EADDRINUSE, WSAEADDRINUSE},
+        {EADDRNOTAVAIL, WSAEADDRNOTAVAIL},
+        {ENETDOWN, WSAENETDOWN},
+        {ENODEV, WSAENETDOWN},
+        {ENXIO, WSAENETDOWN},
+        {ENETUNREACH, WSAENETUNREACH},
+        {ENETRESET, WSAENETRESET},
+        {ECONNABORTED, WSAECONNABORTED},
+        {ECONNRESET, WSAECONNRESET},
+        {ECONNREFUSED, WSAECONNRESET},
+        {ENOBUFS, WSAENOBUFS},
+        {ENOMEM, WSAENOBUFS},
+        {EISCONN, WSAEISCONN},
+        {ENOTCONN, WSAENOTCONN},
+        {ESHUTDOWN, WSAESHUTDOWN},
+        {EPIPE, WSAESHUTDOWN},
+        {ETOOMANYREFS, WSAETOOMANYREFS},
+        {ETIMEDOUT, WSAETIMEDOUT},
+        {ELOOP, WSAELOOP},
+        {ENAMETOOLONG, WSAENAMETOOLONG},
+        {EHOSTDOWN, WSAEHOSTDOWN},
+        {EHOSTUNREACH, WSAEHOSTUNREACH},
+    };
+    for (const auto& code : kCodes) {
+        if (code.nErrno == nErrno) {
+            return code.nWsaError;
+        }
+    }
+    // The code Windows Sockets gives when the network subsystem itself failed.
+    return WSAENETDOWN;
+}
+
+SocketLayer& SystemSocketLayer() {
+    static PosixLayer layer;
+    return layer;
+}
+
+}  // namespace ws

@@ -1,0 +1,34 @@
+#include "platform/Console.h"
+
+#include <fcntl.h>
+#include <io.h>
+
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+// Always: a console is switched to UTF-8 output, and files and pipes get UTF-8 as on
+// Linux, so a script reads the same bytes from both systems.
+bool OutputIsUtf8() {
+    if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR) {
+        SetConsoleOutputCP(CP_UTF8);
+    }
+    return true;
+}
+
+bool OpenClosedStandardStreams() {
+    bool bOutputOpen = true;
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (_get_osfhandle(fd) == -1) {
+            const int nNull = _open("NUL", fd == 0 ? _O_RDONLY : _O_WRONLY);
+            if (nNull >= 0 && nNull != fd) {
+                _dup2(nNull, fd);
+                _close(nNull);
+            }
+            bOutputOpen = bOutputOpen && fd != 1;
+        }
+    }
+    return bOutputOpen;
+}
+
+}  // namespace platform

@@ -1,0 +1,14 @@
+#include "platform/UserInterface.h"
+
+#include "platform/WinTypes.h"
+
+namespace platform {
+
+// Windows programs always have a desktop; the manifest asks for the version 6 common
+// controls and per-monitor resolution awareness. A program started without a console
+// gets none: what it prints goes where its standard streams were sent, if anywhere.
+bool StartUserInterface() {
+    return GetDesktopWindow() != nullptr;
+}
+
+}  // namespace platform

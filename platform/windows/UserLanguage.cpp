@@ -1,0 +1,8 @@
+#include "platform/UserLanguage.h"
+
+#include "platform/WinTypes.h"
+
+// The language the user reads Windows in, which also picks the program's resources.
+bool UserInterfaceIsGerman() {
+    return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_GERMAN;
+}

@@ -1,0 +1,89 @@
+// The socket layer on Windows: each call goes to the system's Windows Sockets as it is.
+#include <cstring>
+
+#include "platform/WinSock.h"
+#include "platform/windows/Ws2.h"
+
+namespace ws {
+namespace {
+
+// The records the layer hands over have the system's layout byte for byte.
+static_assert(sizeof(FD_SET_WS) == sizeof(UINT_PTR) + 64 * sizeof(SOCKET));
+static_assert(sizeof(TIMEVAL_WS) == 2 * sizeof(long));
+
+class Win32Layer : public SocketLayer {
+public:
+    int Startup(WORD wVersionRequested, WSADATA* pData) override {
+        WORD wVersion = 0;
+        WORD wHighVersion = 0;
+        const int nResult = system::Startup(wVersionRequested, &wVersion, &wHighVersion);
+        if (nResult == 0 && pData != nullptr) {
+            pData->wVersion = wVersion;
+            pData->wHighVersion = wHighVersion;
+        }
+        return nResult;
+    }
+
+    int Cleanup() override { return system::Cleanup(); }
+
+    SOCKET Socket(int af, int type, int protocol) override {
+        const SOCKET s = system::Socket(af, type, protocol);
+        if (system::IsInvalid(s)) {
+            return INVALID_SOCKET;
+        }
+        // Many devices answer at once: a larger receive queue than the default keeps their
+        // replies. Windows does not say how many it dropped.
+        const int nQueueBytes = kReceiveQueueBytes;
+        system::SetSockOpt(s, WS_SOL_SOCKET, kSoRcvBuf, &nQueueBytes, sizeof nQueueBytes);
+        return s;
+    }
+
+    int SetSockOpt(SOCKET s, int level, int optname, const void* pValue, int nLength) override {
+        return system::SetSockOpt(s, level, optname, pValue, nLength);
+    }
+
+    int SendTo(SOCKET s, const char* pBuffer, int nLength, int flags, const SOCKADDR_IN* pTo,
+               int nToLength) override {
+        return system::SendTo(s, pBuffer, nLength, flags, pTo, nToLength);
+    }
+
+    int IoctlInterfaceList(SOCKET s, INTERFACE_INFO* pList, DWORD cbList,
+                           DWORD* pcbReturned) override {
+        uint32_t cbReturned = 0;
+        const int nResult = system::Ioctl(s, SIO_GET_INTERFACE_LIST, pList, cbList, &cbReturned);
+        if (pcbReturned != nullptr) {
+            *pcbReturned = cbReturned;
+        }
+        return nResult;
+    }
+
+    int Select(FD_SET_WS* pReadSet, const TIMEVAL_WS* pTimeout) override {
+        const long timeout[2] = {pTimeout != nullptr ? pTimeout->tv_sec : 0,
+                                 pTimeout != nullptr ? pTimeout->tv_usec : 0};
+        return system::Select(pReadSet, pTimeout != nullptr ? timeout : nullptr);
+    }
+
+    int RecvFrom(SOCKET s, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom,
+                 int* pnFromLength) override {
+        return system::RecvFrom(s, pBuffer, nLength, flags, pFrom, pnFromLength);
+    }
+
+    int Shutdown(SOCKET s, int how) override { return system::Shutdown(s, how); }
+
+    int CloseSocket(SOCKET s) override { return system::CloseSocket(s); }
+
+    int LastError() override { return system::LastError(); }
+
+private:
+    static constexpr int kReceiveQueueBytes = 4 * 1024 * 1024;
+    static constexpr int kSoRcvBuf = 0x1002;
+};
+
+}  // namespace
+
+SocketLayer& SystemSocketLayer() {
+    static Win32Layer layer;
+    return layer;
+}
+
+}  // namespace ws

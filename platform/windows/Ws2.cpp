@@ -1,0 +1,72 @@
+#include "platform/windows/Ws2.h"
+
+#include <winsock2.h>
+
+namespace ws::system {
+
+int Startup(uint16_t wVersionRequested, uint16_t* pVersion, uint16_t* pHighVersion) {
+    WSADATA data{};
+    const int nResult = ::WSAStartup(wVersionRequested, &data);
+    if (nResult == 0) {
+        *pVersion = data.wVersion;
+        *pHighVersion = data.wHighVersion;
+    }
+    return nResult;
+}
+
+int Cleanup() {
+    return ::WSACleanup();
+}
+
+int LastError() {
+    return ::WSAGetLastError();
+}
+
+uintptr_t Socket(int af, int type, int protocol) {
+    return ::socket(af, type, protocol);
+}
+
+bool IsInvalid(uintptr_t s) {
+    return s == INVALID_SOCKET;
+}
+
+int SetSockOpt(uintptr_t s, int level, int optname, const void* pValue, int nLength) {
+    return ::setsockopt(s, level, optname, static_cast<const char*>(pValue), nLength);
+}
+
+int SendTo(uintptr_t s, const char* pBuffer, int nLength, int flags, const void* pTo,
+           int nToLength) {
+    return ::sendto(s, pBuffer, nLength, flags, static_cast<const sockaddr*>(pTo), nToLength);
+}
+
+int Ioctl(uintptr_t s, uint32_t dwControlCode, void* pOut, uint32_t cbOut, uint32_t* pcbReturned) {
+    DWORD cbReturned = 0;
+    const int nResult =
+        ::WSAIoctl(s, dwControlCode, nullptr, 0, pOut, cbOut, &cbReturned, nullptr, nullptr);
+    *pcbReturned = cbReturned;
+    return nResult;
+}
+
+int Select(void* pReadSet, const long* pSecondsAndMicroseconds) {
+    timeval timeout{};
+    if (pSecondsAndMicroseconds != nullptr) {
+        timeout.tv_sec = pSecondsAndMicroseconds[0];
+        timeout.tv_usec = pSecondsAndMicroseconds[1];
+    }
+    return ::select(0, static_cast<fd_set*>(pReadSet), nullptr, nullptr,
+                    pSecondsAndMicroseconds != nullptr ? &timeout : nullptr);
+}
+
+int RecvFrom(uintptr_t s, char* pBuffer, int nLength, int flags, void* pFrom, int* pnFromLength) {
+    return ::recvfrom(s, pBuffer, nLength, flags, static_cast<sockaddr*>(pFrom), pnFromLength);
+}
+
+int Shutdown(uintptr_t s, int how) {
+    return ::shutdown(s, how);
+}
+
+int CloseSocket(uintptr_t s) {
+    return ::closesocket(s);
+}
+
+}  // namespace ws::system
