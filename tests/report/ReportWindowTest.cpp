@@ -18,15 +18,21 @@ TEST(ScrollTracking, ThumbDragHoldsTheControlBackUntilItEnds) {
         report.m_pReportEdit->m_nNotifyID = 1003;
         report.m_pReportEdit->m_nNotifyCode = 8;
         Scroll(report.Edit(), SB_THUMBTRACK, message);
-        report.WriteReport("during the drag\r\n");
+        // More lines than the control shows, so that showing the end means scrolling.
+        std::string lines;
+        for (int i = 0; i < 60; ++i) {
+            lines += "during the drag\r\n";
+        }
+        report.WriteReport(lines.c_str());
         Scroll(report.Edit(), SB_THUMBPOSITION, message);  // the thumb is let go
         EXPECT_EQ(report.EditText(), report.Banner());
         EXPECT_TRUE(report.m_notifications.empty());
 
         Scroll(report.Edit(), SB_ENDSCROLL, message);
-        EXPECT_EQ(report.EditText(), report.Banner() + "during the drag\r\n");
-        EXPECT_EQ(SendMessageA(report.Edit(), EM_GETFIRSTVISIBLELINE, 0, 0), 2);
-        EXPECT_EQ(report.m_notifications, (std::vector<std::pair<UINT, UINT>>{{1003, 8}}));
+        EXPECT_EQ(report.EditText(), report.Banner() + lines);
+        EXPECT_GT(SendMessageA(report.Edit(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+        EXPECT_TRUE(report.ShowsTheEnd());
+        EXPECT_EQ(report.m_notifications, (decltype(report.m_notifications){{1003, 8}}));
     }
 }
 
@@ -60,7 +66,7 @@ TEST(HandleReportKey, CtrlASelectsAllAndPlusClosesTheParagraph) {
         return std::make_pair(dwStart, dwEnd);
     };
     report.HandleReportKey(1);
-    EXPECT_EQ(selection(), std::make_pair(0u, static_cast<DWORD>(report.Banner().size())));
+    EXPECT_EQ(selection(), std::make_pair(DWORD{0}, static_cast<DWORD>(report.Banner().size())));
 
     report.HandleReportKey('+');
     const std::string expected = report.Banner() + "line\r\n\r\n";

@@ -124,14 +124,18 @@ TEST(FlushReport, OnlyTextsWithALineEndReachTheControl) {
     report.WriteReport(" line\r\n");
     EXPECT_EQ(report.EditText(), banner + "partial line\r\n");
 
-    // The control shows the end: last line at the top, nothing selected.
+    // The control shows the end, nothing selected; with more lines than it shows, too.
     DWORD dwStart = 1;
     DWORD dwEnd = 2;
     SendMessageA(report.Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart),
                  reinterpret_cast<LPARAM>(&dwEnd));
     EXPECT_EQ(dwStart, dwEnd);
-    EXPECT_EQ(SendMessageA(report.Edit(), EM_GETFIRSTVISIBLELINE, 0, 0),
-              SendMessageA(report.Edit(), EM_GETLINECOUNT, 0, 0) - 1);
+    EXPECT_TRUE(report.ShowsTheEnd());
+    for (int i = 0; i < 60; ++i) {
+        report.WriteReport("one more line\r\n");
+    }
+    EXPECT_GT(SendMessageA(report.Edit(), EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    EXPECT_TRUE(report.ShowsTheEnd());
 }
 
 TEST(FlushReport, ThumbTrackingHoldsTheControlBack) {

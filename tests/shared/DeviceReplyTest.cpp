@@ -1,10 +1,12 @@
 // Test and parse of one datagram, as a table of replies and the entries they give.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <string>
 
 #include "shared/DeviceReply.h"
-#include "support/FakeNetwork.h"
+#include "support/Addresses.h"
 
 namespace {
 

@@ -60,7 +60,17 @@ public:
     std::vector<std::pair<UINT, UINT>> m_notifications;  // id and code
 
     HWND Edit() const { return ::GetDlgItem(m_hWnd, kReportEditId); }
-    std::string EditText() const { return Edit() != nullptr ? Edit()->Text() : std::string(); }
+    std::string EditText() const {
+        std::string text(static_cast<size_t>(SendMessageA(Edit(), WM_GETTEXTLENGTH, 0, 0)), '\0');
+        SendMessageA(Edit(), WM_GETTEXT, text.size() + 1, reinterpret_cast<LPARAM>(text.data()));
+        return text;
+    }
+    // True when the control shows the end of its text: one more line down moves nothing.
+    bool ShowsTheEnd() const {
+        const LRESULT nFirst = SendMessageA(Edit(), EM_GETFIRSTVISIBLELINE, 0, 0);
+        SendMessageA(Edit(), EM_LINESCROLL, 0, 1);
+        return SendMessageA(Edit(), EM_GETFIRSTVISIBLELINE, 0, 0) == nFirst;
+    }
     std::string Banner() const {
         return std::string(
             "This is morva-finder version 2.0.48 built on Dec 15 2026, 16:15:00\r\n");

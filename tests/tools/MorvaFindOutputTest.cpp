@@ -13,17 +13,16 @@
 namespace {
 
 std::string Printed(bool bUtf8, std::string_view report) {
-    char* pBuffer = nullptr;
-    size_t nSize = 0;
-    FILE* pOut = open_memstream(&pBuffer, &nSize);
+    FILE* pOut = std::tmpfile();
     {
         ConsoleReport console(pOut, bUtf8);
         console.Write(report);
         console.Finish();
     }
+    std::string printed(static_cast<size_t>(std::ftell(pOut)), '\0');
+    std::rewind(pOut);
+    printed.resize(std::fread(printed.data(), 1, printed.size(), pOut));
     std::fclose(pOut);
-    std::string printed(pBuffer, nSize);
-    std::free(pBuffer);
     return printed;
 }
 

@@ -1,0 +1,175 @@
+// Dialogs built from the program's template data by Windows' own dialog manager, and the
+// modal loop around it: what the stand-in's dialogs do, checked against Windows itself.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Dialog.h"
+#include "platform/MessageQueue.h"
+
+namespace {
+
+constexpr int kListId = 10;
+constexpr int kEditId = 11;
+constexpr int kFirstButtonId = 12;
+constexpr int kDisabledButtonId = 13;
+
+constexpr DialogControl kControls[] = {
+    {-1, ControlKind::GroupBox, "Ger\xE4te", 4, 4, 190, 80, WS_VISIBLE | BS_GROUPBOX},
+    {kListId, ControlKind::ListBox, "", 10, 14, 180, 40,
+     WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS},
+    {kEditId, ControlKind::Edit, "", 10, 56, 180, 20,
+     WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY},
+    {kFirstButtonId, ControlKind::Button,
+     "\xD6"
+     "ffnen",
+     10, 90, 50, 14, WS_VISIBLE | WS_TABSTOP},
+    {kDisabledButtonId, ControlKind::Button, "Off", 70, 90, 50, 14,
+     WS_VISIBLE | WS_TABSTOP | WS_DISABLED},
+    {IDCANCEL, ControlKind::Button, "Cancel", 130, 90, 50, 14, WS_VISIBLE | WS_TABSTOP},
+};
+constexpr DialogTemplate kTemplate = {700,
+                                      200,
+                                      110,
+                                      0,
+                                      "Pr\xFC"
+                                      "fung",
+                                      kControls,
+                                      WS_EX_APPWINDOW};
+
+std::string ClassOf(HWND hWnd) {
+    char szClass[32] = {};
+    GetClassNameA(hWnd, szClass, sizeof szClass);
+    return szClass;
+}
+
+std::string TextOf(HWND hWnd) {
+    char szText[64] = {};
+    GetWindowTextA(hWnd, szText, sizeof szText);
+    return szText;
+}
+
+// A dialog that runs a script of posted messages once it is up, and notes what the
+// application's pre-translation and its own handlers saw.
+class ScriptedDialog : public CDialogEx {
+public:
+    ScriptedDialog() : CDialogEx(700) {}
+    BOOL OnInitDialog() override {
+        CDialogEx::OnInitDialog();
+        for (const Step& step : m_script) {
+            PostMessageA(m_hWnd, step.message, step.wParam, 0);
+        }
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+            m_commands.push_back(LOWORD(wParam));
+        }
+        return CDialogEx::WindowProc(message, wParam, lParam);
+    }
+    struct Step {
+        UINT message;
+        WPARAM wParam;
+    };
+    std::vector<Step> m_script;
+    std::vector<int> m_commands;
+};
+
+class Application : public CWinApp {
+public:
+    BOOL PreTranslateMessage(MSG* pMsg) override {
+        if (pMsg->message == WM_CHAR) {
+            m_chars.push_back(static_cast<UINT>(pMsg->wParam));
+        }
+        return CWinApp::PreTranslateMessage(pMsg);
+    }
+    std::vector<UINT> m_chars;
+};
+
+class Dialogs : public ::testing::Test {
+protected:
+    void SetUp() override { platform::RegisterDialogTemplate(700, &kTemplate, &kTemplate); }
+};
+
+TEST_F(Dialogs, TheDialogManagerBuildsEveryControlFromTheTemplate) {
+    CDialogEx dialog(700);
+    ASSERT_TRUE(dialog.CreateIndirect(kTemplate));
+    HWND hDialog = dialog.m_hWnd;
+    ASSERT_NE(hDialog, nullptr);
+    EXPECT_EQ(TextOf(hDialog),
+              "Pr\xFC"
+              "fung");
+    EXPECT_NE(GetWindowLongA(hDialog, GWL_EXSTYLE) & WS_EX_APPWINDOW, 0);
+    EXPECT_EQ(GetWindowLongA(hDialog, GWL_STYLE) & (WS_CAPTION | WS_SYSMENU | WS_POPUP),
+              static_cast<LONG>(WS_CAPTION | WS_SYSMENU | WS_POPUP));
+    EXPECT_EQ(ClassOf(GetDlgItem(hDialog, kListId)), "ListBox");
+    EXPECT_EQ(ClassOf(GetDlgItem(hDialog, kEditId)), "Edit");
+    EXPECT_EQ(TextOf(GetDlgItem(hDialog, kFirstButtonId)),
+              "\xD6"
+              "ffnen");
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(hDialog, kDisabledButtonId)));
+    // Tab order is template order; the disabled button is passed over.
+    EXPECT_EQ(GetNextDlgTabItem(hDialog, GetDlgItem(hDialog, kFirstButtonId), FALSE),
+              GetDlgItem(hDialog, IDCANCEL));
+    // Positions are dialog units.
+    RECT units = {10, 90, 60, 104};
+    MapDialogRect(hDialog, &units);
+    RECT button{};
+    GetWindowRect(GetDlgItem(hDialog, kFirstButtonId), &button);
+    EXPECT_EQ(button.right - button.left, units.right - units.left);
+    DestroyWindow(hDialog);
+}
+
+TEST_F(Dialogs, EscapeEndsTheLoopWithCancelAndTypedCharactersPassThePreTranslation) {
+    Application app;
+    ScriptedDialog dialog;
+    dialog.m_script = {{WM_CHAR, 1}, {WM_CHAR, '+'}, {WM_KEYDOWN, VK_ESCAPE}};
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(app.m_chars, (std::vector<UINT>{1, '+'}));
+}
+
+TEST_F(Dialogs, EnterNeverPressesADisabledButton) {
+    ScriptedDialog dialog;
+    // Enter with a disabled default button does nothing; Esc then ends the dialog.
+    dialog.m_script = {
+        {DM_SETDEFID, kDisabledButtonId}, {WM_KEYDOWN, VK_RETURN}, {WM_KEYDOWN, VK_ESCAPE}};
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(dialog.m_commands, (std::vector<int>{IDCANCEL}));
+}
+
+TEST_F(Dialogs, TheOwnerTakesNoInputWhileItsModalChildRuns) {
+    class Owner : public ScriptedDialog {
+    public:
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_COMMAND && LOWORD(wParam) == kFirstButtonId) {
+                class Child : public CDialogEx {
+                public:
+                    Child() : CDialogEx(700) {}
+                    BOOL OnInitDialog() override {
+                        m_hOwner = GetWindow(m_hWnd, GW_OWNER);
+                        m_bOwnerEnabled = IsWindowEnabled(m_hOwner);
+                        EndDialog(IDOK);
+                        return TRUE;
+                    }
+                    HWND m_hOwner = nullptr;
+                    BOOL m_bOwnerEnabled = TRUE;
+                } child;
+                m_nChildResult = static_cast<int>(child.DoModal());
+                m_bChildSawOwner = child.m_hOwner == m_hWnd && !child.m_bOwnerEnabled;
+                m_bEnabledAfter = IsWindowEnabled(m_hWnd);
+            }
+            return ScriptedDialog::WindowProc(message, wParam, lParam);
+        }
+        int m_nChildResult = 0;
+        bool m_bChildSawOwner = false;
+        BOOL m_bEnabledAfter = FALSE;
+    } owner;
+    owner.m_script = {{WM_COMMAND, kFirstButtonId}, {WM_CLOSE, 0}};
+    EXPECT_EQ(owner.DoModal(), IDCANCEL);
+    EXPECT_EQ(owner.m_nChildResult, IDOK);
+    EXPECT_TRUE(owner.m_bChildSawOwner);
+    EXPECT_TRUE(owner.m_bEnabledAfter);
+}
+
+}  // namespace

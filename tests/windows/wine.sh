@@ -1,0 +1,52 @@
+# Wine for the Windows tests. Source it after tests/lab/lab.sh (for lab_skip).
+#
+# Safety: under Wine a socket is made by the wineserver, in the wineserver's network
+# namespace, whatever namespace the program runs in, and one wineserver serves a prefix.
+# So every run stops the prefix's server first (a stray one from anywhere is replaced),
+# checks the addresses of the namespace it is in, and only then starts the first Wine
+# process there, which starts a new server beside it; the run stops that server at its
+# end. The prefix is booted in a namespace with loopback alone.
+
+WINE64=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+# No Mono or Gecko installer dialogs: the tests need neither.
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+wine_require() {
+  [[ -x $WINE64 && -x $WINESERVER ]] || lab_skip "the Windows tests need Wine (Debian package wine64)"
+  command -v unshare >/dev/null || lab_skip "the Windows tests need unshare (util-linux)"
+  unshare -n true 2>/dev/null || lab_skip "the Windows tests need the right to make network namespaces"
+}
+
+# wine_prefix FOLDER: the prefix in FOLDER, booted once (about 10 s), its server stopped.
+wine_prefix() {
+  export WINEPREFIX=$1
+  (
+    flock 9
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+      echo "Booting a Wine prefix in $WINEPREFIX"
+      unshare -n bash -c "ip link set lo up && '$WINE64' wineboot -i >/dev/null 2>&1;
+                          '$WINESERVER' -k 2>/dev/null; '$WINESERVER' -w"
+    fi
+  ) 9>"$1.lock"
+  [[ -f $WINEPREFIX/system.reg ]] || { echo "FAIL: the Wine prefix did not boot" >&2; exit 1; }
+}
+
+# Stops the prefix's server, wherever it was started, and waits until it is gone.
+wine_stop_server() {
+  "$WINESERVER" -k 2>/dev/null
+  "$WINESERVER" -w 2>/dev/null
+  true
+}
+
+# Refuses to go on unless every IPv4 address of the namespace it runs in lies in the
+# lab's ranges.
+wine_check_isolated() {
+  local address
+  for address in $(ip -4 -o addr show | awk '{print $4}'); do
+    case $address in
+      10.77.*|127.*) ;;
+      *) echo "REFUSED: address $address: this is not a lab namespace" >&2; exit 1 ;;
+    esac
+  done
+}
