@@ -1,1 +1,29 @@
-# The Windows installer and the portable zip (cpack in a Windows build folder).
+# The Windows installer (NSIS) and the portable zip: cpack -G "NSIS;ZIP" in a Windows
+# build folder. The version comes from the project() line.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/copyright
+        DESTINATION .)
+
+set(CPACK_PACKAGE_NAME morva-finder)
+set(CPACK_PACKAGE_VENDOR "The morva-finder developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+    "Finds the morva devices on the local IPv4 networks and opens their web pages")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY morva-finder)
+set(CPACK_PACKAGE_FILE_NAME morva-finder-${PROJECT_VERSION}-win64)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/docs/copyright)
+set(CPACK_STRIP_FILES ON)
+# The Start menu entry: the finder, under its own name.
+set(CPACK_PACKAGE_EXECUTABLES morva-finder morva-finder)
+
+# A 64-bit installer: the programs are 64-bit, and Debian's 64-bit Wine cannot start the
+# 32-bit installer that NSIS makes by default.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_DISPLAY_NAME "morva-finder ${PROJECT_VERSION}")
+set(CPACK_NSIS_PACKAGE_NAME "morva-finder")
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/res/icon.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/app/res/icon.ico)
+set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\morva-finder.exe)
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+
+set(CPACK_GENERATOR "NSIS;ZIP")
+include(CPack)

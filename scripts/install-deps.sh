@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing morva-finder need, when they
-# are missing. Usage: scripts/install-deps.sh [build|test]
+# are missing. Usage: scripts/install-deps.sh [build|test|windows]
+# (windows: what the Windows programs' cross build, their tests under Wine and the
+# installer need; test installs these too.)
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid)
@@ -8,10 +10,14 @@ test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-1
   nftables jq time xvfb xauth xdotool openbox x11-utils dpkg-dev lintian appstream
   desktop-file-utils xdg-utils locales)
 
+windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64 nsis
+  util-linux)
+
 wanted=("${build_packages[@]}")
-if [[ "${1:-build}" == test ]]; then
-  wanted+=("${test_packages[@]}")
-fi
+case "${1:-build}" in
+  test) wanted+=("${test_packages[@]}" "${windows_packages[@]}") ;;
+  windows) wanted+=("${windows_packages[@]}") ;;
+esac
 
 missing=()
 for package in "${wanted[@]}"; do

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks formatting, builds morva-finder twice (normal, and
-# with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test in both, then
-# runs each fuzz target for a short while (FUZZ_SECONDS, 20 by default).
+# with AddressSanitizer and UndefinedBehaviorSanitizer) and runs every test in both,
+# builds the Windows programs with mingw-w64 and tests them, the installer and the zip
+# under Wine, then runs each fuzz target for a short while (FUZZ_SECONDS, 20 by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,6 +37,18 @@ if ((package_status == 77)); then
 elif ((package_status != 0)); then
   exit "$package_status"
 fi
+
+echo "== Building the Windows programs (mingw-w64) in build-win"
+cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DBUILD_TESTING=ON -DMORVA_LINUX_BUILD="$PWD/build"
+cmake --build build-win -j "$jobs"
+echo "== Testing the Windows programs under Wine"
+windows_start=$SECONDS
+ctest --test-dir build-win --output-on-failure --no-tests=error
+echo "== The Windows installer and zip"
+(cd build-win && cpack -G "NSIS;ZIP")
+tests/windows/installer-test.sh build-win/morva-finder-*-win64.exe
+echo "The Windows stage took $((SECONDS - windows_start)) s"
 
 echo "== Fuzzing (libFuzzer with ASan and UBSan, ${FUZZ_SECONDS:-20} s a target)"
 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DMORVA_FUZZ=ON -DMORVA_SANITIZE=ON

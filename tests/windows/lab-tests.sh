@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# morva-find.exe under Wine in the network lab: it finds the simulated devices on both
+# device networks and gives the same report and JSON as the Linux build. Wine hands the
+# limited broadcast to Linux, which needs a default route for it: this lab has one.
+# Usage: lab-tests.sh MORVA_FIND_EXE LINUX_MORVA_FIND MORVA_SIM
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+FIND_EXE=$(realpath "$1")
+source "$here/../lab/lab-search.sh" "$2" "$3"
+source "$here/wine.sh"
+wine_require
+wine_prefix "$(dirname "$FIND_EXE")/wine-prefix"
+# Wine takes the user's language from the C library's locale, so the German one must
+# exist: made here, in a folder of the test's own.
+mkdir -p "$WORK/locales"
+localedef -i de_DE -f UTF-8 "$WORK/locales/de_DE.UTF-8" >/dev/null 2>&1 ||
+  lab_skip "localedef could not make the de_DE.UTF-8 locale (package locales)"
+
+# find_exe NAME ARGS...: one search from the pc under a fresh wineserver started there.
+find_exe() {
+  local name=$1
+  shift
+  wine_stop_server
+  lab_check_isolated pc
+  lab_exec pc env LOCPATH="$WORK/locales" LANG="${FIND_LANG:-C.UTF-8}" "$WINE64" "$FIND_EXE" "$@" \
+    >"$WORK/$name.out" 2>"$WORK/$name.err"
+  status=$?
+  lab_exec pc "$WINESERVER" -k 2>/dev/null
+  lab_exec pc "$WINESERVER" -w
+  # Windows ends lines with CR LF.
+  sed -i 's/\r$//' "$WORK/$name.out" "$WORK/$name.err"
+}
+
+# The report without its first line, which names the program and its build.
+body() { tail -n +2 "$WORK/$1.out"; }
+
+echo "== Lab with a default route: two device networks, the Windows and the Linux finder"
+lab_up --route
+lab_add_host 1 10
+lab_add_host 1 11
+lab_add_host 2 10
+start_sim h1-10 a --device "serial=A100 host=logger.lab.example firmware=2.1"
+start_sim h1-11 b --device "serial=B200 host=b delay=300"
+start_sim h2-10 c --device "serial=C300 host=c delay=600"
+
+# A stray wineserver of the prefix, started in a namespace with loopback alone: a Wine
+# program that used it would make its sockets there and find nothing.
+unshare -n bash -c "ip link set lo up; '$WINESERVER' -p" &
+sleep 1
+find_exe json --json
+lab_check "a stray wineserver is replaced by one in the lab: devices are found" test "$status" = 0
+lab_check "morva-find.exe finds the three devices on both networks" \
+  test "$(json json '[.devices[].serial_number] | join(" ")')" = "A100 B200 C300"
+find linux-json --json
+lab_check "and gives the same JSON as the Linux build" \
+  diff "$WORK/json.out" "$WORK/linux-json.out"
+
+find_exe report --verbose
+find linux-report --verbose
+lab_check "the report is the Linux build's, line for line" \
+  diff <(body report | sed 's/morva-find.exe/morva-find/') <(body linux-report)
+lab_check "it names the Windows program and its version" \
+  grep -q "^This is morva-find version $(sed -n 's/^project(morva-finder VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")" "$WORK/report.out"
+
+FIND_LANG=de_DE.UTF-8 find_exe german
+lab_check "with LANG=de_DE.UTF-8 the report is German" grep -q "^\.\.\. fertig\.$" "$WORK/german.out"
+
+find_exe version --version
+lab_check "--version names the version" grep -q "^morva-find [0-9]" "$WORK/version.out"
+stop_sims
+lab_down
+lab_summary
