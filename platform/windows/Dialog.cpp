@@ -23,7 +23,25 @@ INT_PTR CALLBACK DialogProc(HWND hDialog, UINT message, WPARAM /*wParam*/, LPARA
     }
     auto* pDialog = reinterpret_cast<CDialogEx*>(lParam);
     pDialog->Attach(hDialog);
-    return pDialog->OnInitDialog();
+    RECT before{};
+    GetWindowRect(hDialog, &before);
+    const BOOL bResult = pDialog->OnInitDialog();
+    // A dialog that did not place itself is centred over its owner, or in the work area
+    // of the screen when it has none, as the toolkit does after the initialisation.
+    RECT after{};
+    if (IsWindow(hDialog) && GetWindowRect(hDialog, &after) && EqualRect(&before, &after)) {
+        RECT area{};
+        HWND hOwner = GetWindow(hDialog, GW_OWNER);
+        if (hOwner == nullptr || !GetWindowRect(hOwner, &area)) {
+            SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+        }
+        const int nWidth = after.right - after.left;
+        const int nHeight = after.bottom - after.top;
+        SetWindowPos(hDialog, nullptr, area.left + (area.right - area.left - nWidth) / 2,
+                     area.top + (area.bottom - area.top - nHeight) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    return bResult;
 }
 
 }  // namespace

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# morva-finder.exe end to end under Wine: in the network lab (with its default route, for
+# Wine's limited broadcast), on an Xvfb display of its own, with simulated devices and a
+# recording xdg-open (Wine's ShellExecuteA hands URLs to it), driven with xdotool.
+# Usage: finder-tests.sh MORVA_FINDER_EXE MORVA_SIM [--screenshots DIR]
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+FINDER=$(realpath "$1")
+SIM=$(realpath "$2")
+SHOTS=${4:-}
+[[ ${3:-} == --screenshots ]] || SHOTS=""
+source "$here/../lab/lab.sh"
+source "$here/wine.sh"
+lab_require_rights
+wine_require
+for tool in Xvfb xdotool; do
+  command -v $tool >/dev/null || lab_skip "the window tests need $tool"
+done
+wine_prefix "$(dirname "$FINDER")/wine-prefix"
+
+WORK=$(mktemp -d)
+trap 'lab_exec pc "$WINESERVER" -k 2>/dev/null; lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+mkdir -p "$WORK/bin" "$WORK/locales"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\n' "$WORK" >"$WORK/bin/xdg-open"
+chmod +x "$WORK/bin/xdg-open"
+localedef -i de_DE -f UTF-8 "$WORK/locales/de_DE.UTF-8" >/dev/null 2>&1 ||
+  lab_skip "localedef could not make the de_DE.UTF-8 locale (package locales)"
+
+lab_up --route
+lab_add_host 1 10
+lab_add_host 2 10
+lab_spawn h1-10 "$WORK/a.log" "$SIM" --exit-after 300 --device "serial=A1 host=alpha.lab.example"
+lab_spawn h2-10 "$WORK/b.log" "$SIM" --exit-after 300 --device "serial=B2 host=beta"
+lab_wait_for "$WORK/a.log" "listening on" && lab_wait_for "$WORK/b.log" "listening on"
+lab_xvfb xvfb 1024x768x24 || exit 1
+
+x() { lab_exec pc env DISPLAY="$DISPLAY" xdotool "$@"; }
+# Windows of the finder, the open-device dialog (the smaller one) last.
+finder_windows() {
+  local id
+  for id in $(x search --onlyvisible --name '^morva-finder version' 2>/dev/null); do
+    echo "$(x getwindowgeometry "$id" | awk '/Geometry/ {split($2, s, "x"); print s[2]}') $id"
+  done | sort -rn | awk '{print $2}'
+}
+wait_windows() {
+  local count=$1 deadline=$((SECONDS + 60))
+  until (($(finder_windows | wc -l) == count)); do
+    ((SECONDS < deadline)) || { echo "windows: $(finder_windows | tr '\n' ' ')" >&2; return 1; }
+    sleep 0.2
+  done
+  sleep 0.5
+}
+# start_finder NAME [LANG]: a fresh wineserver in the lab, then the finder.
+start_finder() {
+  : >"$WORK/opened"
+  wine_stop_server
+  lab_check_isolated pc
+  lab_exec pc env DISPLAY="$DISPLAY" LOCPATH="$WORK/locales" LANG="${2:-C.UTF-8}" \
+    PATH="$WORK/bin:$PATH" "$WINE64" "$FINDER" >"$WORK/$1.out" 2>&1 &
+  finder_pid=$!
+}
+# The finder ended by itself within the deadline, with status 0.
+finder_ended() {
+  local deadline=$((SECONDS + 20))
+  while kill -0 "$finder_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+  wait "$finder_pid"
+}
+stop_finder() {
+  lab_exec pc "$WINESERVER" -k 2>/dev/null
+  lab_exec pc "$WINESERVER" -w
+}
+key() { x key --window "$(finder_windows | tail -n 1)" "$@"; }
+shot() {
+  [[ -n $SHOTS ]] && lab_exec pc env DISPLAY="$DISPLAY" import -window root "$SHOTS/$1.png"
+  true
+}
+
+echo "== morva-finder.exe under Wine"
+start_finder open-ip
+lab_check "the search at start opens the open-device dialog over the main dialog" wait_windows 2
+shot windows-finder-en
+key Tab Tab space
+lab_check "by IP-Address opens the device's address in the browser" finder_ended
+lab_check "through xdg-open" grep -qx "http://10.77.1.10/" "$WORK/opened"
+stop_finder
+
+start_finder open-name
+wait_windows 2
+key Tab space
+lab_check "by Name opens the device's DNS name" finder_ended
+lab_check "through xdg-open, too" grep -qx "http://alpha.lab.example/" "$WORK/opened"
+stop_finder
+
+start_finder enter
+wait_windows 2
+key Return
+lab_check "Enter in the open-device dialog ends the program" finder_ended
+lab_check "and opens nothing" test ! -s "$WORK/opened"
+stop_finder
+
+start_finder escape
+wait_windows 2
+key Escape
+lab_check "Esc closes the open-device dialog alone" wait_windows 1
+key Escape
+lab_check "Esc in the main dialog ends the program" finder_ended
+stop_finder
+
+start_finder german de_DE.UTF-8
+lab_check "in German the search opens the dialog as well" wait_windows 2
+shot windows-finder-de
+key Escape
+wait_windows 1
+shot windows-finder-main-de
+key Escape
+finder_ended
+stop_finder
+lab_summary
