@@ -1,22 +1,17 @@
+// The stand-in's dialogs: the dialog window with its dialog manager (focus, default
+// button, Enter and Esc, the close box), the modal loop's steps, and a dialog's windows
+// built from its template.
 #include "platform/Dialog.h"
 
 #include "platform/linux/DialogWindow.h"
 
-#include <vector>
-
-#include "platform/MessageQueue.h"
+#include "platform/ModalLoop.h"
 #include "platform/linux/EditWindow.h"
 #include "platform/linux/ListBoxWindow.h"
 #include "platform/linux/UiBackend.h"
 
 namespace platform {
 namespace {
-
-// The modal dialogs running now, innermost last: a new dialog's owner.
-std::vector<HWND>& ModalStack() {
-    static std::vector<HWND> stack;
-    return stack;
-}
 
 // The dialog manager gives the focus to the first visible, enabled tab stop.
 void FocusFirstTabStop(HWND hDialog) {
@@ -51,6 +46,30 @@ DialogWindow::DialogWindow(HWND hParent, const DialogTemplate* pTemplate, HWND h
       m_pTemplate(pTemplate),
       m_hOwner(hOwner) {}
 
+LRESULT DialogWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_CLOSE:
+            // The close box asks for Cancel, as the dialog manager does.
+            SendMessageA(this, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+            return 0;
+        case WM_SETICON:
+            m_pIcon = reinterpret_cast<const IconResource*>(lParam);
+            if (m_pPeer != nullptr) {
+                m_pPeer->IconChanged();
+            }
+            return 0;
+        case WM_NEXTDLGCTL:
+            if (lParam != 0) {
+                HWND hControl = reinterpret_cast<HWND>(wParam);
+                SetDefaultButton(this, hControl);
+                SetFocus(hControl);
+            }
+            return 0;
+        default:
+            return NativeWindow::DefaultProc(message, wParam, lParam);
+    }
+}
+
 void PressDialogKey(HWND hDialog, HWND hFocus, DialogKey key) {
     if (!IsWindow(hDialog)) {
         return;
@@ -71,10 +90,38 @@ void PressDialogKey(HWND hDialog, HWND hFocus, DialogKey key) {
     PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nId), BN_CLICKED), 0);
 }
 
-}  // namespace platform
+void ShowModalDialog(HWND hDialog) {
+    if (UiBackend* pBackend = CurrentUiBackend()) {
+        pBackend->ShowView(hDialog);
+    }
+}
 
-CDialogEx::CDialogEx(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd) {}
+bool TakeModalMessage(MSG& msg) {
+    for (;;) {
+        UiBackend* pBackend = CurrentUiBackend();
+        if (pBackend != nullptr) {
+            pBackend->TakePendingEvents();
+        }
+        if (TakeMessage(msg)) {
+            return true;
+        }
+        if (pBackend == nullptr) {
+            return false;  // nothing can happen any more: no screen, no messages
+        }
+        pBackend->WaitForEvents();
+    }
+}
+
+void DispatchModalMessage(HWND /*hDialog*/, MSG& msg) {
+    // The stand-in's dialog manager works in the windows' own procedures.
+    SendMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+}
+
+void ReturnToOwner(HWND hOwner) {
+    SetFocus(hOwner);
+}
+
+}  // namespace platform
 
 BOOL CDialogEx::CreateIndirect(const DialogTemplate& dialogTemplate, HWND hOwner) {
     if (m_hWnd != nullptr) {
@@ -109,104 +156,4 @@ BOOL CDialogEx::CreateIndirect(const DialogTemplate& dialogTemplate, HWND hOwner
         platform::FocusFirstTabStop(m_hWnd);
     }
     return TRUE;
-}
-
-BOOL CDialogEx::OnInitDialog() {
-    return TRUE;
-}
-
-intptr_t CDialogEx::DoModal() {
-    const DialogTemplate* pTemplate = platform::FindDialogTemplate(m_nIDTemplate);
-    if (pTemplate == nullptr) {
-        return -1;
-    }
-    auto& modalStack = platform::ModalStack();
-    HWND hOwner = m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd
-                  : !modalStack.empty()   ? modalStack.back()
-                                          : nullptr;
-    // The owner takes no input while its modal child runs.
-    const bool bOwnerWasEnabled = IsWindowEnabled(hOwner) != FALSE;
-    if (hOwner != nullptr) {
-        EnableWindow(hOwner, FALSE);
-    }
-    platform::UiBackend* pBackend = platform::CurrentUiBackend();
-    CreateIndirect(*pTemplate, hOwner);
-    HWND hDialog = m_hWnd;
-    modalStack.push_back(hDialog);
-    if (!m_bEnded && pBackend != nullptr) {
-        pBackend->ShowView(hDialog);
-    }
-
-    while (!m_bEnded) {
-        if (pBackend != nullptr) {
-            pBackend->TakePendingEvents();
-        }
-        MSG msg;
-        if (!platform::TakeMessage(msg)) {
-            if (pBackend == nullptr) {
-                break;  // nothing can happen any more: no screen, no messages
-            }
-            pBackend->WaitForEvents();
-            continue;
-        }
-        CWinApp* pApp = AfxGetApp();
-        if (pApp != nullptr && pApp->PreTranslateMessage(&msg)) {
-            continue;
-        }
-        SendMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    }
-
-    modalStack.pop_back();
-    if (hOwner != nullptr && bOwnerWasEnabled) {
-        EnableWindow(hOwner, TRUE);
-    }
-    if (IsWindow(hDialog)) {
-        DestroyWindow(hDialog);
-    }
-    m_hWnd = nullptr;
-    if (hOwner != nullptr && IsWindow(hOwner)) {
-        SetFocus(hOwner);
-    }
-    return m_nModalResult;
-}
-
-void CDialogEx::EndDialog(int nResult) {
-    m_nModalResult = nResult;
-    m_bEnded = true;
-}
-
-LRESULT CDialogEx::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_COMMAND:
-            if (LOWORD(wParam) == IDOK && HIWORD(wParam) == BN_CLICKED) {
-                OnOK();
-                return 0;
-            }
-            if (LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == BN_CLICKED) {
-                OnCancel();
-                return 0;
-            }
-            return 0;
-        case WM_CLOSE:
-            // The close box asks for Cancel, as the platform's dialog handling does.
-            SendMessageA(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            return 0;
-        case WM_SETICON: {
-            auto* pDialog = static_cast<platform::DialogWindow*>(m_hWnd);
-            pDialog->m_pIcon = reinterpret_cast<const platform::IconResource*>(lParam);
-            if (pDialog->m_pPeer != nullptr) {
-                pDialog->m_pPeer->IconChanged();
-            }
-            return 0;
-        }
-        case WM_NEXTDLGCTL:
-            if (lParam != 0) {
-                HWND hControl = reinterpret_cast<HWND>(wParam);
-                platform::SetDefaultButton(m_hWnd, hControl);
-                SetFocus(hControl);
-            }
-            return 0;
-        default:
-            return CWnd::DefWindowProc(message, wParam, lParam);
-    }
 }

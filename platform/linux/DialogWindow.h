@@ -12,6 +12,8 @@ namespace platform {
 class DialogWindow : public NativeWindow {
 public:
     DialogWindow(HWND hParent, const DialogTemplate* pTemplate, HWND hOwner);
+    // The dialog manager's part: the close box, the window icon, the default button.
+    LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     const DialogTemplate* Template() const { return m_pTemplate; }
     HWND OwnerWindow() const override { return m_hOwner; }
     // The window icon (WM_SETICON); one icon group serves both sizes here.
