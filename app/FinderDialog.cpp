@@ -9,6 +9,8 @@
 namespace {
 
 const MessageMapEntry kEntries[] = {
+    ON_MESSAGE_VOID(WM_PAINT, CmorvalogfinderDlg, OnPaint),
+    ON_MESSAGE_QUERY(WM_QUERYDRAGICON, CmorvalogfinderDlg, OnQueryDragIcon),
     ON_COMMAND_ID(IDC_SEARCH, CmorvalogfinderDlg, OnSearch),
     ON_COMMAND_ID(IDC_QUIT, CmorvalogfinderDlg, OnQuit),
     ON_COMMAND_ID(IDC_OPEN_DEVICE, CmorvalogfinderDlg, OnOpenDevice),
@@ -84,4 +86,26 @@ void CmorvalogfinderDlg::OnOpenDevice() {
     if (dialog.DoModal() == IDOK) {
         EndDialog(IDOK);
     }
+}
+
+void CmorvalogfinderDlg::OnPaint() {
+    if (!IsIconic(m_hWnd)) {
+        Default(WM_PAINT, 0, 0);
+        return;
+    }
+    PAINTSTRUCT paint{};
+    HDC hDC = BeginPaint(m_hWnd, &paint);
+    SendMessageA(m_hWnd, WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(hDC), 0);
+    const int cxIcon = GetSystemMetrics(SM_CXICON);
+    const int cyIcon = GetSystemMetrics(SM_CYICON);
+    RECT client{};
+    GetClientRect(m_hWnd, &client);
+    const int x = (client.right - client.left - cxIcon + 1) / 2;
+    const int y = (client.bottom - client.top - cyIcon + 1) / 2;
+    DrawIcon(hDC, x, y, m_hIcon);
+    EndPaint(m_hWnd, &paint);
+}
+
+HICON CmorvalogfinderDlg::OnQueryDragIcon() {
+    return m_hIcon;
 }

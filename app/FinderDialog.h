@@ -3,6 +3,7 @@
 // open-device dialog after every search that found devices.
 #pragma once
 
+#include "platform/Paint.h"
 #include "platform/Resources.h"
 #include "report/ReportWindow.h"
 
@@ -17,6 +18,10 @@ public:
     void OnQuit();
     void OnOpenDevice();
     void OnSearchAgain();
+    void OnPaint();
+    // The cursor shown while the minimised window is dragged: the icon itself (Windows
+    // takes an icon handle where it asks for a cursor).
+    HICON OnQueryDragIcon();
 
     HICON m_hIcon;
 };

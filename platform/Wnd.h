@@ -39,6 +39,11 @@ LRESULT CallScroll(CWnd* pWnd, WPARAM wParam, LPARAM lParam) {
                                       reinterpret_cast<CScrollBar*>(lParam));
     return 0;
 }
+// A handler that answers with a handle.
+template <class T, auto Handler>
+LRESULT CallQuery(CWnd* pWnd, WPARAM, LPARAM) {
+    return reinterpret_cast<LRESULT>((static_cast<T*>(pWnd)->*Handler)());
+}
 }  // namespace platform
 
 #define ON_COMMAND_ID(id, cls, fn) \

@@ -204,6 +204,11 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
     if (!IsWindow(hWnd)) {
         return FALSE;
     }
+    if (nCmdShow == SW_MINIMIZE) {
+        hWnd->m_bIconic = true;
+    } else if (nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWNORMAL) {
+        hWnd->m_bIconic = false;
+    }
     return ChangeState(hWnd, &platform::NativeWindow::m_bVisible, nCmdShow != SW_HIDE) ? TRUE
                                                                                        : FALSE;
 }

@@ -13,6 +13,7 @@
 
 #include "platform/DialogTemplate.h"
 #include "platform/WinTypes.h"
+#include "platform/linux/Resources.h"
 #include "platform/linux/WindowPeer.h"
 
 class CWnd;
@@ -22,6 +23,13 @@ struct RECT {
 };
 
 namespace platform {
+
+// An icon that a window's own painting drew, at its place in the client area.
+struct PaintedIcon {
+    int x;
+    int y;
+    HICON hIcon;
+};
 
 class NativeWindow {
 public:
@@ -63,6 +71,9 @@ public:
     bool m_bEnabled = true;
     bool m_bVisible = true;
     bool m_bDefaultButton = false;
+    bool m_bIconic = false;
+    // What the window's last WM_PAINT handling drew (Paint.h).
+    std::vector<PaintedIcon> m_paintedIcons;
     // Top-level windows: screen coordinates; controls: their parent's client coordinates.
     RECT m_rect = {0, 0, 0, 0};
 
@@ -91,7 +102,10 @@ BOOL DestroyWindow(HWND hWnd);
 BOOL EnableWindow(HWND hWnd, BOOL bEnable);
 BOOL IsWindowEnabled(HWND hWnd);
 inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOWNORMAL = 1;
 inline constexpr int SW_SHOW = 5;
+inline constexpr int SW_MINIMIZE = 6;
+inline constexpr int SW_RESTORE = 9;
 BOOL ShowWindow(HWND hWnd, int nCmdShow);
 BOOL IsWindowVisible(HWND hWnd);
 BOOL GetWindowRect(HWND hWnd, RECT* pRect);

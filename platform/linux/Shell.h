@@ -5,8 +5,7 @@
 #include <string>
 
 #include "platform/WinTypes.h"
-
-inline constexpr int SW_SHOWNORMAL = 1;
+#include "platform/linux/NativeWindow.h"  // the SW_ show commands
 
 // Starts `xdg-open URL` directly (no shell reads the URL) and leaves no zombie. Returns a
 // value above 32 when the URL was handed over, as Windows does: the opener ended well or

@@ -14,6 +14,7 @@
 #include "report/AppGlobals.h"
 #include "res/resource.h"
 #include "support/FakeNetwork.h"
+#include "support/IconEraseRecorder.h"
 #include "support/ScriptedUi.h"
 #include "support/TestReportWindow.h"
 
@@ -165,6 +166,35 @@ TEST_F(FinderDialog, NoDeviceLeavesOpenDeviceDisabledAndQuitEnds) {
         const std::string& report = dialog.m_strReport;
         EXPECT_EQ(report.substr(0, 8), "This is ");
         EXPECT_EQ(report.substr(report.size() - 11), "... done.\r\n");
+        Click(IDC_QUIT);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+TEST_F(FinderDialog, MinimisedItPaintsItsIconInTheMiddleAndIsDraggedByIt) {
+    test::IconEraseRecorder dialog;
+    ASSERT_NE(dialog.m_hIcon, nullptr);
+    m_ui.Then([&] {
+        HWND hMain = dialog.m_hWnd;
+        // An odd width and height: the half is taken after adding one.
+        MoveWindow(hMain, 10, 20, 101, 61, FALSE);
+        SendMessageA(hMain, WM_PAINT, 0, 0);
+        EXPECT_TRUE(dialog.m_iconErases.empty());
+        EXPECT_TRUE(hMain->m_paintedIcons.empty());
+
+        ShowWindow(hMain, SW_MINIMIZE);
+        SendMessageA(hMain, WM_PAINT, 0, 0);
+        ASSERT_EQ(dialog.m_iconErases.size(), 1u);
+        EXPECT_NE(dialog.m_iconErases[0], 0u);
+        ASSERT_EQ(hMain->m_paintedIcons.size(), 1u);
+        EXPECT_EQ(hMain->m_paintedIcons[0].x, (101 - 32 + 1) / 2);
+        EXPECT_EQ(hMain->m_paintedIcons[0].y, (61 - 32 + 1) / 2);
+        EXPECT_EQ(hMain->m_paintedIcons[0].hIcon, dialog.m_hIcon);
+        EXPECT_EQ(SendMessageA(hMain, WM_QUERYDRAGICON, 0, 0),
+                  reinterpret_cast<LRESULT>(dialog.m_hIcon));
+
+        ShowWindow(hMain, SW_RESTORE);
+        EXPECT_FALSE(IsIconic(hMain));
         Click(IDC_QUIT);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
