@@ -17,6 +17,7 @@
 #include "platform/linux/ListBoxWindow.h"
 #include "platform/linux/UiBackend.h"
 #include "platform/linux/fltk/FltkBackend.h"
+#include "support/ListBoxKeys.h"
 
 namespace {
 
@@ -138,18 +139,11 @@ TEST_F(DialogUi, TheListKeepsItsSelectionAndTakesTheListBoxKeys) {
     for (int i = 0; i < 15; ++i) {
         SendMessageA(m_hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("echo"));
     }
-    const struct {
-        const char* pszKey;
-        int nSelection;
-    } cases[] = {
-        {"End", 19}, {"Home", 0}, {"c", 2},       {"c", 3}, {"c", 2},  // the next "c", round again
-        {"D", 4},    {"Up", 3},   {"Page_Up", 0},
-    };
-    for (const auto& c : cases) {
-        ASSERT_TRUE(Key(c.pszKey));
+    for (const test::ListBoxKey& key : test::kListBoxKeys) {
+        ASSERT_TRUE(Key(key.pszName));
         TakeMessages();
-        EXPECT_EQ(Selection(), c.nSelection) << c.pszKey;
-        EXPECT_EQ(pList->value(), c.nSelection + 1) << c.pszKey;
+        EXPECT_EQ(Selection(), key.nSelection) << key.pszName;
+        EXPECT_EQ(pList->value(), key.nSelection + 1) << key.pszName;
     }
     // A page down moves by what the list shows, less one line, and shows the new line.
     ASSERT_TRUE(Key("Page_Down"));

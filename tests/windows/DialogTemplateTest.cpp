@@ -7,6 +7,7 @@
 
 #include "platform/Dialog.h"
 #include "platform/MessageQueue.h"
+#include "support/ListBoxKeys.h"
 
 namespace {
 
@@ -136,6 +137,37 @@ TEST_F(Dialogs, EnterNeverPressesADisabledButton) {
         {DM_SETDEFID, kDisabledButtonId}, {WM_KEYDOWN, VK_RETURN}, {WM_KEYDOWN, VK_ESCAPE}};
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.m_commands, (std::vector<int>{IDCANCEL}));
+}
+
+TEST_F(Dialogs, TheListKeepsItsSelectionAndTakesTheListBoxKeys) {
+    CDialogEx dialog(700);
+    ASSERT_TRUE(dialog.CreateIndirect(kTemplate));
+    HWND hList = dialog.GetDlgItem(kListId);
+    for (const char* pszLine : {"alpha", "bravo", "charlie", "cobalt", "delta"}) {
+        SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszLine));
+    }
+    for (int i = 0; i < 15; ++i) {
+        SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("echo"));
+    }
+    SendMessageA(hList, LB_SETCURSEL, 1, 0);
+    SetFocus(hList);
+    auto selection = [&] { return static_cast<int>(SendMessageA(hList, LB_GETCURSEL, 0, 0)); };
+    for (const test::ListBoxKey& key : test::kListBoxKeys) {
+        if (key.nVirtualKey != 0) {
+            SendMessageA(hList, WM_KEYDOWN, key.nVirtualKey, 0);
+        } else {
+            SendMessageA(hList, WM_CHAR, static_cast<unsigned char>(key.chTyped), 0);
+        }
+        EXPECT_EQ(selection(), key.nSelection) << key.pszName;
+    }
+    // A page down moves by what the list shows, less one line.
+    SendMessageA(hList, WM_KEYDOWN, VK_NEXT, 0);
+    const int nFirstPage = selection();
+    EXPECT_GT(nFirstPage, 1);
+    EXPECT_LT(nFirstPage, 19);
+    SendMessageA(hList, WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_GT(selection(), nFirstPage);
+    DestroyWindow(dialog.m_hWnd);
 }
 
 TEST_F(Dialogs, TheOwnerTakesNoInputWhileItsModalChildRuns) {

@@ -8,6 +8,7 @@
 #include "platform/WinSock.h"
 #include "platform/WinTypes.h"
 #include "support/Addresses.h"
+#include "support/Wine.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ TEST_F(Sockets, ADatagramLongerThanTheBufferFailsTheReceiveWith10040) {
 TEST_F(Sockets, ASenderLengthTooSmallFailsTheReceiveWith10014) {
     // Windows documents WSAEFAULT for this; Wine 8 receives the datagram and leaves the
     // sender out. The Linux layer follows Windows.
-    if (GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr) {
+    if (test::RunsUnderWine()) {
         GTEST_SKIP() << "Wine receives with a too small sender length (Windows fails with 10014)";
     }
     test::LoopbackPeer peer;
