@@ -62,7 +62,8 @@ TEST_F(EditWindowTest, SelectionAndScrolling) {
     EXPECT_EQ(selection(), Range(4, 10));
 
     EXPECT_EQ(SendMessageA(MultiLine(), EM_GETLINECOUNT, 0, 0), 4);
-    // From the top (Wine's EM_SETSEL has scrolled the caret into view, the stand-in's not).
+    // From the top: Wine's EM_SETSEL has scrolled the caret into view, which Windows leaves
+    // to EM_SCROLLCARET, as the stand-in does.
     SendMessageA(MultiLine(), EM_LINESCROLL, 0, -100);
     SendMessageA(MultiLine(), EM_LINESCROLL, 0, 0x7FFFFFFF);
     EXPECT_EQ(SendMessageA(MultiLine(), EM_GETFIRSTVISIBLELINE, 0, 0), 3);
