@@ -36,10 +36,11 @@ BOOL IsIconic(HWND hWnd) {
 }
 
 BOOL GetClientRect(HWND hWnd, RECT* pRect) {
-    if (!IsWindow(hWnd) || pRect == nullptr) {
+    RECT window{};
+    if (pRect == nullptr || !GetWindowRect(hWnd, &window)) {
         return FALSE;
     }
-    *pRect = {0, 0, hWnd->m_rect.right - hWnd->m_rect.left, hWnd->m_rect.bottom - hWnd->m_rect.top};
+    *pRect = {0, 0, window.right - window.left, window.bottom - window.top};
     return TRUE;
 }
 
