@@ -19,7 +19,22 @@ done
 wine_prefix "$(dirname "$FINDER")/wine-prefix"
 
 WORK=$(mktemp -d)
-trap 'lab_exec pc "$WINESERVER" -k 2>/dev/null; lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+# The prefix serves the other tests too: a changed screen resolution is set back.
+set_dpi() {
+  wine_stop_server
+  lab_check_isolated pc
+  if [[ $1 == default ]]; then
+    lab_exec pc "$WINE64" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+  else
+    lab_exec pc "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
+      /d "$1" /f >/dev/null 2>&1
+  fi
+  lab_exec pc "$WINESERVER" -k 2>/dev/null
+  lab_exec pc "$WINESERVER" -w
+}
+dpi_changed=0
+trap '((dpi_changed)) && set_dpi default; lab_exec pc "$WINESERVER" -k 2>/dev/null; lab_down
+      wait 2>/dev/null; rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/bin" "$WORK/locales"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\n' "$WORK" >"$WORK/bin/xdg-open"
 chmod +x "$WORK/bin/xdg-open"
@@ -73,6 +88,7 @@ stop_finder() {
   lab_exec pc "$WINESERVER" -w
 }
 key() { x key --window "$(finder_windows | tail -n 1)" "$@"; }
+main_width() { x getwindowgeometry "$(finder_windows | head -n 1)" | awk '/Geometry/ {split($2, s, "x"); print s[1]}'; }
 shot() {
   [[ -n $SHOTS ]] && lab_exec pc env DISPLAY="$DISPLAY" import -window root "$SHOTS/$1.png"
   true
@@ -105,6 +121,7 @@ start_finder escape
 wait_windows 2
 key Escape
 lab_check "Esc closes the open-device dialog alone" wait_windows 1
+width_96=$(main_width)
 key Escape
 lab_check "Esc in the main dialog ends the program" finder_ended
 stop_finder
@@ -118,4 +135,21 @@ shot windows-finder-main-de
 key Escape
 finder_ended
 stop_finder
+
+# Dialog units follow the screen's resolution: at 144 dpi the dialogs are half as large
+# again (the font's metrics make it a little more or less).
+dpi_changed=1
+set_dpi 144
+start_finder high-dpi
+wait_windows 2
+key Escape
+wait_windows 1
+width_144=$(main_width)
+lab_check "at 144 dpi the main dialog is 1.5 times as wide as at 96 ($width_96 -> $width_144 pixels)" \
+  awk -v a="$width_96" -v b="$width_144" 'BEGIN { exit !(a > 0 && b / a > 1.4 && b / a < 1.6) }'
+key Escape
+finder_ended
+stop_finder
+set_dpi default
+dpi_changed=0
 lab_summary
