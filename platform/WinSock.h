@@ -106,6 +106,9 @@ inline constexpr int WS_SOL_SOCKET = 0xFFFF;
 inline constexpr int WS_SO_BROADCAST = 0x0020;
 inline constexpr int SD_BOTH = 2;
 inline constexpr DWORD SIO_GET_INTERFACE_LIST = 0x4004747F;
+// The receive queue that each layer asks for on a new socket: many devices answer at once,
+// and a larger queue than the systems' default keeps their replies.
+inline constexpr int kReceiveQueueBytes = 4 * 1024 * 1024;
 
 // Interface flags of INTERFACE_INFO.
 inline constexpr DWORD IFF_UP_WS = 0x01;

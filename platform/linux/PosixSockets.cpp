@@ -171,9 +171,8 @@ public:
             Fail(errno);
             return INVALID_SOCKET;
         }
-        // Many devices answer at once: a larger receive queue than Linux's default keeps
-        // their replies (the system caps it at what it allows a user, net.core.rmem_max),
-        // and the system counts what it drops all the same.
+        // Linux caps the queue at what it allows a user (net.core.rmem_max) and counts
+        // what it drops all the same.
         const int nQueueBytes = kReceiveQueueBytes;
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &nQueueBytes, sizeof nQueueBytes);
         const int nOn = 1;
@@ -317,8 +316,6 @@ public:
     }
 
 private:
-    static constexpr int kReceiveQueueBytes = 4 * 1024 * 1024;
-
     // With SO_RXQ_OVFL every datagram brings the socket's count of drops so far.
     void NoteDrops(int fd, msghdr& message) {
         for (cmsghdr* pHeader = CMSG_FIRSTHDR(&message); pHeader != nullptr;

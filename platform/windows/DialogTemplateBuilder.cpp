@@ -72,7 +72,7 @@ std::vector<WORD> BuildDialogTemplateEx(const DialogTemplate& dialogTemplate) {
     out.Dword(dialogTemplate.dwExStyle);
     out.Dword(kDialogStyle | dialogTemplate.dwStyle);
     out.Word(static_cast<WORD>(dialogTemplate.controls.size()));
-    // At 0, 0 without a centring style: the dialog manager centres the dialog.
+    // At 0, 0: a dialog that does not place itself is centred after its initialisation.
     out.Short(0);
     out.Short(0);
     out.Short(dialogTemplate.cx);

@@ -1,6 +1,4 @@
 // The socket layer on Windows: each call goes to the system's Windows Sockets as it is.
-#include <cstring>
-
 #include "platform/WinSock.h"
 #include "platform/windows/Ws2.h"
 
@@ -31,8 +29,7 @@ public:
         if (system::IsInvalid(s)) {
             return INVALID_SOCKET;
         }
-        // Many devices answer at once: a larger receive queue than the default keeps their
-        // replies. Windows does not say how many it dropped.
+        // Windows does not say how many datagrams it dropped.
         const int nQueueBytes = kReceiveQueueBytes;
         system::SetSockOpt(s, WS_SOL_SOCKET, kSoRcvBuf, &nQueueBytes, sizeof nQueueBytes);
         return s;
@@ -75,7 +72,6 @@ public:
     int LastError() override { return system::LastError(); }
 
 private:
-    static constexpr int kReceiveQueueBytes = 4 * 1024 * 1024;
     static constexpr int kSoRcvBuf = 0x1002;
 };
 

@@ -29,12 +29,11 @@ set_dpi() {
     lab_exec pc "$WINE64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD \
       /d "$1" /f >/dev/null 2>&1
   fi
-  lab_exec pc "$WINESERVER" -k 2>/dev/null
-  lab_exec pc "$WINESERVER" -w
+  wine_stop_server
 }
 dpi_changed=0
-trap '((dpi_changed)) && set_dpi default; lab_exec pc "$WINESERVER" -k 2>/dev/null; lab_down
-      wait 2>/dev/null; rm -rf "$WORK"' EXIT
+trap '((dpi_changed)) && set_dpi default; wine_stop_server; lab_down; wait 2>/dev/null
+      rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/bin" "$WORK/locales"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\n' "$WORK" >"$WORK/bin/xdg-open"
 chmod +x "$WORK/bin/xdg-open"
@@ -83,10 +82,6 @@ finder_ended() {
   done
   wait "$finder_pid"
 }
-stop_finder() {
-  lab_exec pc "$WINESERVER" -k 2>/dev/null
-  lab_exec pc "$WINESERVER" -w
-}
 key() { x key --window "$(finder_windows | tail -n 1)" "$@"; }
 main_width() { x getwindowgeometry "$(finder_windows | head -n 1)" | awk '/Geometry/ {split($2, s, "x"); print s[1]}'; }
 shot() {
@@ -101,21 +96,21 @@ shot windows-finder-en
 key Tab Tab space
 lab_check "by IP-Address opens the device's address in the browser" finder_ended
 lab_check "through xdg-open" grep -qx "http://10.77.1.10/" "$WORK/opened"
-stop_finder
+wine_stop_server
 
 start_finder open-name
 wait_windows 2
 key Tab space
 lab_check "by Name opens the device's DNS name" finder_ended
 lab_check "through xdg-open, too" grep -qx "http://alpha.lab.example/" "$WORK/opened"
-stop_finder
+wine_stop_server
 
 start_finder enter
 wait_windows 2
 key Return
 lab_check "Enter in the open-device dialog ends the program" finder_ended
 lab_check "and opens nothing" test ! -s "$WORK/opened"
-stop_finder
+wine_stop_server
 
 start_finder escape
 wait_windows 2
@@ -124,7 +119,7 @@ lab_check "Esc closes the open-device dialog alone" wait_windows 1
 width_96=$(main_width)
 key Escape
 lab_check "Esc in the main dialog ends the program" finder_ended
-stop_finder
+wine_stop_server
 
 start_finder german de_DE.UTF-8
 lab_check "in German the search opens the dialog as well" wait_windows 2
@@ -134,7 +129,7 @@ wait_windows 1
 shot windows-finder-main-de
 key Escape
 finder_ended
-stop_finder
+wine_stop_server
 
 # Dialog units follow the screen's resolution: at 144 dpi the dialogs are half as large
 # again (the font's metrics make it a little more or less).
@@ -149,7 +144,7 @@ lab_check "at 144 dpi the main dialog is 1.5 times as wide as at 96 ($width_96 -
   awk -v a="$width_96" -v b="$width_144" 'BEGIN { exit !(a > 0 && b / a > 1.4 && b / a < 1.6) }'
 key Escape
 finder_ended
-stop_finder
+wine_stop_server
 set_dpi default
 dpi_changed=0
 lab_summary

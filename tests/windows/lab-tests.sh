@@ -25,8 +25,7 @@ find_exe() {
   lab_exec pc env LOCPATH="$WORK/locales" LANG="${FIND_LANG:-C.UTF-8}" "$WINE64" "$FIND_EXE" "$@" \
     >"$WORK/$name.out" 2>"$WORK/$name.err"
   status=$?
-  lab_exec pc "$WINESERVER" -k 2>/dev/null
-  lab_exec pc "$WINESERVER" -w
+  wine_stop_server
   # Windows ends lines with CR LF.
   sed -i 's/\r$//' "$WORK/$name.out" "$WORK/$name.err"
 }
