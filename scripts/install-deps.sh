@@ -6,12 +6,15 @@
 set -euo pipefail
 
 build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid)
+# fonts-dejavu-core: the fonts the FLTK windows under Xvfb draw with (fontconfig's default).
 test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-14-dev iproute2
   nftables jq time xvfb xauth xdotool openbox x11-utils dpkg-dev lintian appstream
-  desktop-file-utils xdg-utils locales)
+  desktop-file-utils xdg-utils locales fonts-dejavu-core)
 
-windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64 nsis
-  util-linux)
+# fonts-wine: Wine's own Tahoma, the face behind "MS Shell Dlg" (only recommended by Wine,
+# so --no-install-recommends leaves it out); the dialog tests under Wine draw with it.
+windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64 fonts-wine
+  nsis util-linux)
 
 wanted=("${build_packages[@]}")
 case "${1:-build}" in

@@ -12,16 +12,22 @@ echo "== Checking formatting (clang-format)"
 git ls-files -z '*.cpp' '*.h' | xargs -0 -r clang-format --dry-run --Werror
 
 jobs=$(nproc)
+# The normal build is fully optimised (Release, -O3), where GCC reports the most; the
+# sanitizer build keeps its debug information for the reports.
 for variant in normal sanitize; do
   build_dir=build
   sanitize=OFF
+  build_type=Release
   if [[ $variant == sanitize ]]; then
     build_dir=build-asan
     sanitize=ON
+    build_type=RelWithDebInfo
   fi
-  echo "== Building ($variant) in $build_dir"
-  # Tests always on, also where an earlier scripts/run.sh left them off in the cache.
-  cmake -S . -B "$build_dir" -G Ninja -DMORVA_SANITIZE=$sanitize -DBUILD_TESTING=ON
+  echo "== Building ($variant, $build_type) in $build_dir"
+  # Tests always on, also where an earlier scripts/run.sh left them off in the cache;
+  # warnings are errors here, as in every build of the test command.
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=$build_type -DMORVA_SANITIZE=$sanitize \
+    -DBUILD_TESTING=ON -DMORVA_WERROR=ON
   cmake --build "$build_dir" -j "$jobs"
   echo "== Testing ($variant)"
   ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
@@ -40,7 +46,7 @@ fi
 
 echo "== Building the Windows programs (mingw-w64) in build-win"
 cmake -S . -B build-win -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-  -DBUILD_TESTING=ON -DMORVA_LINUX_BUILD="$PWD/build"
+  -DBUILD_TESTING=ON -DMORVA_WERROR=ON -DMORVA_LINUX_BUILD="$PWD/build"
 cmake --build build-win -j "$jobs"
 echo "== Testing the Windows programs under Wine"
 windows_start=$SECONDS
@@ -51,7 +57,7 @@ tests/windows/installer-test.sh build-win/morva-finder-*-win64.exe
 echo "The Windows stage took $((SECONDS - windows_start)) s"
 
 echo "== Fuzzing (libFuzzer with ASan and UBSan, ${FUZZ_SECONDS:-20} s a target)"
-CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DMORVA_FUZZ=ON -DMORVA_SANITIZE=ON
+CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DMORVA_FUZZ=ON -DMORVA_SANITIZE=ON -DMORVA_WERROR=ON
 cmake --build build-fuzz -j "$jobs"
 for target in search report device_choice; do
   corpus=$(mktemp -d)

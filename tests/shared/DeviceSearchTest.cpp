@@ -215,8 +215,9 @@ TEST_F(DeviceSearch, FortyAreListedAndTheRestAreCountedOnce) {
         m_info.SearchDevices();
 
         EXPECT_EQ(m_info.m_nDevices, 40);
-        EXPECT_STREQ(m_info.m_Devices[39].szSerialNumber,
-                     ("S" + std::to_string(c.nDevices - 1)).c_str());
+        char szLastSerial[8];
+        std::snprintf(szLastSerial, sizeof szLastSerial, "S%02d", c.nDevices - 1);
+        EXPECT_STREQ(m_info.m_Devices[39].szSerialNumber, szLastSerial);
         const std::string& report = m_report.m_strReport;
         EXPECT_NE(report.find(std::string("\r\n\r\n") + c.pszWarning + "\r\n"), std::string::npos)
             << report;

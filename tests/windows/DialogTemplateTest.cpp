@@ -2,6 +2,7 @@
 // modal loop around it: what the stand-in's dialogs do, checked against Windows itself.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,23 +17,25 @@ constexpr int kEditId = 11;
 constexpr int kFirstButtonId = 12;
 constexpr int kDisabledButtonId = 13;
 
+// The list is some ten lines of the dialog font high, so that a page of it is several
+// lines whatever font the machine draws with.
 constexpr DialogControl kControls[] = {
-    {-1, ControlKind::GroupBox, "Ger\xE4te", 4, 4, 190, 80, WS_VISIBLE | BS_GROUPBOX},
-    {kListId, ControlKind::ListBox, "", 10, 14, 180, 40,
+    {-1, ControlKind::GroupBox, "Ger\xE4te", 4, 4, 190, 130, WS_VISIBLE | BS_GROUPBOX},
+    {kListId, ControlKind::ListBox, "", 10, 14, 180, 90,
      WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS},
-    {kEditId, ControlKind::Edit, "", 10, 56, 180, 20,
+    {kEditId, ControlKind::Edit, "", 10, 106, 180, 20,
      WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY},
     {kFirstButtonId, ControlKind::Button,
      "\xD6"
      "ffnen",
-     10, 90, 50, 14, WS_VISIBLE | WS_TABSTOP},
-    {kDisabledButtonId, ControlKind::Button, "Off", 70, 90, 50, 14,
+     10, 140, 50, 14, WS_VISIBLE | WS_TABSTOP},
+    {kDisabledButtonId, ControlKind::Button, "Off", 70, 140, 50, 14,
      WS_VISIBLE | WS_TABSTOP | WS_DISABLED},
-    {IDCANCEL, ControlKind::Button, "Cancel", 130, 90, 50, 14, WS_VISIBLE | WS_TABSTOP},
+    {IDCANCEL, ControlKind::Button, "Cancel", 130, 140, 50, 14, WS_VISIBLE | WS_TABSTOP},
 };
 constexpr DialogTemplate kTemplate = {700,
                                       200,
-                                      110,
+                                      160,
                                       0,
                                       "Pr\xFC"
                                       "fung",
@@ -113,12 +116,14 @@ TEST_F(Dialogs, TheDialogManagerBuildsEveryControlFromTheTemplate) {
     // Tab order is template order; the disabled button is passed over.
     EXPECT_EQ(GetNextDlgTabItem(hDialog, GetDlgItem(hDialog, kFirstButtonId), FALSE),
               GetDlgItem(hDialog, IDCANCEL));
-    // Positions are dialog units.
-    RECT units = {10, 90, 60, 104};
+    // Sizes are dialog units: the dialog manager maps a control's width on its own, not
+    // as the difference of two mapped edges, which can round one pixel apart.
+    RECT units = {0, 0, 50, 14};
     MapDialogRect(hDialog, &units);
     RECT button{};
     GetWindowRect(GetDlgItem(hDialog, kFirstButtonId), &button);
-    EXPECT_EQ(button.right - button.left, units.right - units.left);
+    EXPECT_EQ(button.right - button.left, units.right);
+    EXPECT_EQ(button.bottom - button.top, units.bottom);
     DestroyWindow(hDialog);
 }
 
@@ -151,6 +156,11 @@ TEST_F(Dialogs, TheListKeepsItsSelectionAndTakesTheListBoxKeys) {
     }
     SendMessageA(hList, LB_SETCURSEL, 1, 0);
     SetFocus(hList);
+    // A page is the whole lines the list shows; the table's Page_Up needs four of them.
+    RECT client{};
+    GetClientRect(hList, &client);
+    const int nPage = client.bottom / static_cast<int>(SendMessageA(hList, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_GE(nPage, 4) << "the list shows too few lines in this font";
     auto selection = [&] { return static_cast<int>(SendMessageA(hList, LB_GETCURSEL, 0, 0)); };
     for (const test::ListBoxKey& key : test::kListBoxKeys) {
         if (key.nVirtualKey != 0) {
@@ -162,11 +172,9 @@ TEST_F(Dialogs, TheListKeepsItsSelectionAndTakesTheListBoxKeys) {
     }
     // A page down moves by what the list shows, less one line.
     SendMessageA(hList, WM_KEYDOWN, VK_NEXT, 0);
-    const int nFirstPage = selection();
-    EXPECT_GT(nFirstPage, 1);
-    EXPECT_LT(nFirstPage, 19);
+    EXPECT_EQ(selection(), nPage - 1);
     SendMessageA(hList, WM_KEYDOWN, VK_NEXT, 0);
-    EXPECT_GT(selection(), nFirstPage);
+    EXPECT_EQ(selection(), std::min(2 * (nPage - 1), 19));
     DestroyWindow(dialog.m_hWnd);
 }
 

@@ -14,6 +14,10 @@ export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 wine_require() {
   [[ -x $WINE64 && -x $WINESERVER ]] || lab_skip "the Windows tests need Wine (Debian package wine64)"
+  # The dialogs draw with Wine's own Tahoma, the same on every machine, instead of what
+  # fontconfig happens to offer.
+  [[ -f /usr/share/wine/fonts/tahoma.ttf ]] ||
+    lab_skip "the Windows tests need Wine's own fonts (Debian package fonts-wine)"
   command -v unshare >/dev/null || lab_skip "the Windows tests need unshare (util-linux)"
   unshare -n true 2>/dev/null || lab_skip "the Windows tests need the right to make network namespaces"
 }
