@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shared/DeviceInfo.h"
+#include "discovery/DeviceInfo.h"
 
 // True when the texts are equal apart from the case of the ASCII letters A-Z.
 bool EqualIgnoringAsciiCase(const char* pszA, const char* pszB);

@@ -4,10 +4,10 @@
 #include <cstring>
 
 #include "FinderDialog.h"
+#include "common/AppGlobals.h"
 #include "platform/CommonControls.h"
 #include "platform/Resources.h"
 #include "platform/WinSock.h"
-#include "report/AppGlobals.h"
 #include "res/resource.h"
 
 CmorvalogfinderApp theApp;

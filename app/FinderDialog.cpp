@@ -1,10 +1,10 @@
 #include "FinderDialog.h"
 
 #include "OpenDeviceDialog.h"
+#include "common/AppGlobals.h"
+#include "discovery/DeviceInfo.h"
 #include "platform/Cursor.h"
-#include "report/AppGlobals.h"
 #include "res/resource.h"
-#include "shared/DeviceInfo.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ BOOL CmorvalogfinderDlg::OnInitDialog() {
     CReportWindow::OnInitDialog();
     if (m_pReportEdit != nullptr) {
         m_pReportEdit->m_nNotifyID = IDC_REPORT;
-        m_pReportEdit->m_nNotifyCode = 8;
+        m_pReportEdit->m_nNotifyCode = kReportDragEndedCode;
         m_pReportEdit->SubclassDlgItem(IDC_REPORT, this);
     }
     SetWindowText(m_pszTitle);

@@ -6,6 +6,9 @@
 #include "DeviceChoice.h"
 #include "platform/Dialog.h"
 
+// A marker base with nothing in it: it names the open-device dialog as a writer to the
+// report (through the registered report window, as every writer does) and adds neither
+// data nor behaviour, so the dialog's layout is that of CDialogEx alone.
 class CReportTarget {};
 
 class COpenDeviceDialog : public CDialogEx, CReportTarget {

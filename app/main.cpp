@@ -37,10 +37,7 @@ int main(int argc, char** argv) {
     }
     RegisterFinderResources();
     if (!platform::StartUserInterface()) {
-        std::fputs(
-            "morva-finder: cannot open the display: it needs a graphical desktop (DISPLAY is "
-            "not set, or names no X server that lets it in)\n",
-            stderr);
+        std::fprintf(stderr, "morva-finder: %s\n", platform::NoUserInterfaceReason());
         return 1;
     }
     theApp.InitInstance();

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shared/DeviceReply.h"
+#include "discovery/DeviceReply.h"
 
 namespace {
 

@@ -8,11 +8,12 @@
 
 #include <FL/Fl.H>
 
+#include "discovery/DeviceInfo.h"
+#include "fltk/UiTestSupport.h"
+#include "platform/UserInterface.h"
 #include "platform/linux/UiBackend.h"
 #include "platform/linux/fltk/FltkBackend.h"
-#include "shared/DeviceInfo.h"
 #include "support/TestReportWindow.h"
-#include "window/UiTestSupport.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ FIND=$(realpath "$3")
 SIM=$(realpath "$4")
 RUNS=${BENCH_RUNS:-1}
 source "$here/../tests/lab/lab.sh"
-source "$here/../tests/windows/wine.sh"
+source "$here/../tests/wine/wine.sh"
 lab_require_rights
 wine_require
 wine_prefix "$(dirname "$FIND_EXE")/wine-prefix"

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "common/AppGlobals.h"
 #include "platform/WinMessages.h"
-#include "report/AppGlobals.h"
 #include "report/Report.h"
 #include "support/TestReportWindow.h"
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "report/AppGlobals.h"
+#include "common/AppGlobals.h"
+#include "discovery/DeviceInfo.h"
 #include "report/ReportWindow.h"
-#include "shared/DeviceInfo.h"
 #include "support/FakeNetwork.h"
 
 namespace {

@@ -8,18 +8,15 @@
 
 #include "platform/WinTypes.h"
 
-namespace platform {
+// What a window is: the dialog itself, or the kind of one of its controls.
 enum class WindowKind { Dialog, Static, Button, Edit, ListBox, GroupBox, Picture };
-}  // namespace platform
-
-using ControlKind = platform::WindowKind;
 
 // One control of a dialog template; positions and sizes are in dialog units. Texts are
 // Windows-1252. Styles are Windows' own; WS_CHILD and the window class follow from the
 // kind.
 struct DialogControl {
     int nId;
-    ControlKind kind;
+    WindowKind kind;
     const char* pszText;
     short x, y, cx, cy;
     DWORD dwStyle;

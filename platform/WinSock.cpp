@@ -56,12 +56,12 @@ int WSAIoctl(SOCKET s, DWORD dwControlCode, const void* /*pInBuffer*/, DWORD /*c
                                       pcbReturned);
 }
 
-int select(int /*nfds*/, FD_SET_WS* pReadSet, FD_SET_WS* /*pWriteSet*/, FD_SET_WS* /*pExceptSet*/,
-           const TIMEVAL_WS* pTimeout) {
+int select(int /*nfds*/, WS_FD_SET* pReadSet, WS_FD_SET* /*pWriteSet*/, WS_FD_SET* /*pExceptSet*/,
+           const WS_TIMEVAL* pTimeout) {
     return Layer().Select(pReadSet, pTimeout);
 }
 
-bool FdIsSet(SOCKET s, const FD_SET_WS* pSet) {
+bool FdIsSet(SOCKET s, const WS_FD_SET* pSet) {
     for (UINT i = 0; i < pSet->fd_count; ++i) {
         if (pSet->fd_array[i] == s) {
             return true;
@@ -70,11 +70,11 @@ bool FdIsSet(SOCKET s, const FD_SET_WS* pSet) {
     return false;
 }
 
-void FdZero(FD_SET_WS* pSet) {
+void FdZero(WS_FD_SET* pSet) {
     pSet->fd_count = 0;
 }
 
-void FdSet(SOCKET s, FD_SET_WS* pSet) {
+void FdSet(SOCKET s, WS_FD_SET* pSet) {
     if (!FdIsSet(s, pSet) && pSet->fd_count < std::size(pSet->fd_array)) {
         pSet->fd_array[pSet->fd_count++] = s;
     }

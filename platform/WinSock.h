@@ -1,9 +1,11 @@
 // The Windows Sockets 2.2 subset that the device search uses: over POSIX sockets on
 // Linux, over the system's own Windows Sockets (ws2_32) on Windows.
 //
-// Calls and constants keep their Windows names, values and results; the calls live in
-// namespace ws because several names clash with POSIX and with the system's headers. Every call
-// goes through the current SocketLayer, so tests can put a scripted network in its place.
+// Calls and constants keep their Windows names, values and results, in namespace ws,
+// because several names clash with POSIX and with the system's headers. The constants
+// and records that both systems' headers define as macros (AF_INET, IFF_UP, FD_SET ...)
+// carry the prefix WS_, as in Wine's headers. Every call goes through the current
+// SocketLayer, so tests can put a scripted network in its place.
 #pragma once
 
 #include <bit>
@@ -111,11 +113,11 @@ inline constexpr DWORD SIO_GET_INTERFACE_LIST = 0x4004747F;
 inline constexpr int kReceiveQueueBytes = 4 * 1024 * 1024;
 
 // Interface flags of INTERFACE_INFO.
-inline constexpr DWORD IFF_UP_WS = 0x01;
-inline constexpr DWORD IFF_BROADCAST_WS = 0x02;
-inline constexpr DWORD IFF_LOOPBACK_WS = 0x04;
-inline constexpr DWORD IFF_POINTTOPOINT_WS = 0x08;
-inline constexpr DWORD IFF_MULTICAST_WS = 0x10;
+inline constexpr DWORD WS_IFF_UP = 0x01;
+inline constexpr DWORD WS_IFF_BROADCAST = 0x02;
+inline constexpr DWORD WS_IFF_LOOPBACK = 0x04;
+inline constexpr DWORD WS_IFF_POINTTOPOINT = 0x08;
+inline constexpr DWORD WS_IFF_MULTICAST = 0x10;
 
 // Error codes, as WSAGetLastError gives them.
 inline constexpr int WSAEINTR = 10004;
@@ -157,12 +159,12 @@ inline constexpr int WSAEHOSTUNREACH = 10065;
 inline constexpr int WSAVERNOTSUPPORTED = 10092;
 
 // The read set of select: a count and the sockets.
-struct FD_SET_WS {
+struct WS_FD_SET {
     UINT fd_count;
     SOCKET fd_array[64];
 };
 
-struct TIMEVAL_WS {
+struct WS_TIMEVAL {
     long tv_sec;
     long tv_usec;
 };
@@ -185,7 +187,7 @@ public:
                        const SOCKADDR_IN* pTo, int nToLength) = 0;
     virtual int IoctlInterfaceList(SOCKET s, INTERFACE_INFO* pList, DWORD cbList,
                                    DWORD* pcbReturned) = 0;
-    virtual int Select(FD_SET_WS* pReadSet, const TIMEVAL_WS* pTimeout) = 0;
+    virtual int Select(WS_FD_SET* pReadSet, const WS_TIMEVAL* pTimeout) = 0;
     virtual int RecvFrom(SOCKET s, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom,
                          int* pnFromLength) = 0;
     virtual int Shutdown(SOCKET s, int how) = 0;
@@ -210,11 +212,11 @@ int sendto(SOCKET s, const char* pBuffer, int nLength, int flags, const SOCKADDR
 int WSAIoctl(SOCKET s, DWORD dwControlCode, const void* pInBuffer, DWORD cbInBuffer,
              void* pOutBuffer, DWORD cbOutBuffer, DWORD* pcbReturned, void* pOverlapped,
              void* pCompletionRoutine);
-int select(int nfds, FD_SET_WS* pReadSet, FD_SET_WS* pWriteSet, FD_SET_WS* pExceptSet,
-           const TIMEVAL_WS* pTimeout);
-bool FdIsSet(SOCKET s, const FD_SET_WS* pSet);
-void FdZero(FD_SET_WS* pSet);
-void FdSet(SOCKET s, FD_SET_WS* pSet);
+int select(int nfds, WS_FD_SET* pReadSet, WS_FD_SET* pWriteSet, WS_FD_SET* pExceptSet,
+           const WS_TIMEVAL* pTimeout);
+bool FdIsSet(SOCKET s, const WS_FD_SET* pSet);
+void FdZero(WS_FD_SET* pSet);
+void FdSet(SOCKET s, WS_FD_SET* pSet);
 int recvfrom(SOCKET s, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom,
              int* pnFromLength);
 int shutdown(SOCKET s, int how);

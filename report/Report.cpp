@@ -3,10 +3,8 @@
 #include <cstdarg>
 #include <cstring>
 
-#include "report/AppGlobals.h"
+#include "common/AppGlobals.h"
 #include "report/ReportWindow.h"
-
-AppGlobals g_AppGlobals = {};
 
 void ReportF(const char* pszFormat, ...) {
     CReportWindow* pReportWindow = g_AppGlobals.pReportWindow;

@@ -5,6 +5,11 @@
 
 #include "platform/Wnd.h"
 
+// The notification code the main dialog gives its report control for the end of a
+// scroll-box drag. A code of the finder's own (WM_NOTIFY codes of the common controls
+// are negative): the parent learns that the report caught up and takes no action on it.
+inline constexpr UINT kReportDragEndedCode = 8;
+
 class CReportEditControl : public CEdit {
 public:
     bool m_bThumbTracking = false;  // set while a scroll-bar thumb is held

@@ -25,7 +25,7 @@ constexpr LPARAM kScrollToEnd = 0x7FFFFFFF;
 }  // namespace
 
 CReportWindow::CReportWindow()
-    : CDialogEx(kTemplateId), m_pReportEdit(new (std::nothrow) CReportEditControl) {}
+    : CDialogEx(IDD_MORVALOGFINDER_DIALOG), m_pReportEdit(new (std::nothrow) CReportEditControl) {}
 
 namespace {
 const MessageMapEntry kReportWindowEntries[] = {

@@ -24,11 +24,12 @@ public:
     virtual void Write(std::string_view text) = 0;
 };
 
+// The main dialog's template: the finder's only report window is built on it, so its id
+// lives here, with the class that needs it, and the resources take it from here.
+inline constexpr UINT IDD_MORVALOGFINDER_DIALOG = 102;
+
 class CReportWindow : public CDialogEx {
 public:
-    // The main dialog's template; the only report window of the finder is built on it.
-    static constexpr UINT kTemplateId = 102;
-
     CReportWindow();
     ~CReportWindow() override;
 

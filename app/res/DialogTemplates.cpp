@@ -16,51 +16,51 @@ constexpr DWORD kDeviceList = WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL |
 constexpr DWORD kMainDialog = WS_VISIBLE | WS_MINIMIZEBOX;
 
 constexpr DialogControl kMainEnglish[] = {
-    {IDC_SEARCH, ControlKind::Button, "Search", 144, 90, 50, 14, WS_TABSTOP},
-    {IDC_OPEN_DEVICE, ControlKind::Button, "Open Device", 18, 90, 78, 14, kButton | WS_DISABLED},
-    {IDC_QUIT, ControlKind::Button, "Quit", 252, 90, 50, 14, kButton},
-    {-1, ControlKind::GroupBox, "Device Search Results", 12, 114, 294, 204, kGroupBox},
-    {IDC_REPORT, ControlKind::Edit, "", 18, 126, 282, 186, kReportEdit},
-    {-1, ControlKind::Picture, "", 23, 12, 267, 70, kLogo, IDB_LOGO},
-    {IDC_SEARCH_AGAIN, ControlKind::Button, "Search again", 138, 90, 69, 14, kButton | WS_DISABLED},
+    {IDC_SEARCH, WindowKind::Button, "Search", 144, 90, 50, 14, WS_TABSTOP},
+    {IDC_OPEN_DEVICE, WindowKind::Button, "Open Device", 18, 90, 78, 14, kButton | WS_DISABLED},
+    {IDC_QUIT, WindowKind::Button, "Quit", 252, 90, 50, 14, kButton},
+    {-1, WindowKind::GroupBox, "Device Search Results", 12, 114, 294, 204, kGroupBox},
+    {IDC_REPORT, WindowKind::Edit, "", 18, 126, 282, 186, kReportEdit},
+    {-1, WindowKind::Picture, "", 23, 12, 267, 70, kLogo, IDB_LOGO},
+    {IDC_SEARCH_AGAIN, WindowKind::Button, "Search again", 138, 90, 69, 14, kButton | WS_DISABLED},
 };
 
 constexpr DialogControl kMainGerman[] = {
-    {IDC_SEARCH, ControlKind::Button, "Suchen", 144, 90, 50, 14, WS_TABSTOP},
-    {IDC_OPEN_DEVICE, ControlKind::Button,
+    {IDC_SEARCH, WindowKind::Button, "Suchen", 144, 90, 50, 14, WS_TABSTOP},
+    {IDC_OPEN_DEVICE, WindowKind::Button,
      "Ger\xE4t \xF6"
      "ffnen",
      18, 90, 78, 14, kButton | WS_DISABLED},
-    {IDC_QUIT, ControlKind::Button, "Beenden", 252, 90, 50, 14, kButton},
-    {-1, ControlKind::GroupBox, "Ergebnis der Ger\xE4tesuche", 12, 114, 294, 204, kGroupBox},
-    {IDC_REPORT, ControlKind::Edit, "", 18, 126, 282, 186, kReportEdit},
-    {-1, ControlKind::Picture, "", 23, 12, 267, 70, kLogo, IDB_LOGO},
-    {IDC_SEARCH_AGAIN, ControlKind::Button, "Nochmal suchen", 138, 90, 69, 14,
+    {IDC_QUIT, WindowKind::Button, "Beenden", 252, 90, 50, 14, kButton},
+    {-1, WindowKind::GroupBox, "Ergebnis der Ger\xE4tesuche", 12, 114, 294, 204, kGroupBox},
+    {IDC_REPORT, WindowKind::Edit, "", 18, 126, 282, 186, kReportEdit},
+    {-1, WindowKind::Picture, "", 23, 12, 267, 70, kLogo, IDB_LOGO},
+    {IDC_SEARCH_AGAIN, WindowKind::Button, "Nochmal suchen", 138, 90, 69, 14,
      kButton | WS_DISABLED},
 };
 
 constexpr DialogControl kOpenEnglish[] = {
-    {-1, ControlKind::GroupBox, "Select device to open", 6, 12, 300, 174, kGroupBox},
-    {IDC_DEVICE_LIST, ControlKind::ListBox, "", 12, 30, 288, 150, kDeviceList},
-    {-1, ControlKind::GroupBox, "Open device ...", 6, 192, 300, 32, kGroupBox},
-    {IDC_OPEN_BY_NAME, ControlKind::Button, "by Name", 12, 204, 48, 14, kButton},
-    {IDC_OPEN_BY_IPV4_ADDRESS, ControlKind::Button, "by IP-Address", 108, 204, 72, 14, kButton},
-    {IDCANCEL, ControlKind::Button, "Cancel", 240, 204, 56, 14, kButton},
+    {-1, WindowKind::GroupBox, "Select device to open", 6, 12, 300, 174, kGroupBox},
+    {IDC_DEVICE_LIST, WindowKind::ListBox, "", 12, 30, 288, 150, kDeviceList},
+    {-1, WindowKind::GroupBox, "Open device ...", 6, 192, 300, 32, kGroupBox},
+    {IDC_OPEN_BY_NAME, WindowKind::Button, "by Name", 12, 204, 48, 14, kButton},
+    {IDC_OPEN_BY_IPV4_ADDRESS, WindowKind::Button, "by IP-Address", 108, 204, 72, 14, kButton},
+    {IDCANCEL, WindowKind::Button, "Cancel", 240, 204, 56, 14, kButton},
 };
 
 constexpr DialogControl kOpenGerman[] = {
-    {-1, ControlKind::GroupBox,
+    {-1, WindowKind::GroupBox,
      "Auswahl des Ger\xE4tes, das ge\xF6"
      "ffnet werden soll",
      6, 12, 300, 174, kGroupBox},
-    {IDC_DEVICE_LIST, ControlKind::ListBox, "", 12, 30, 288, 150, kDeviceList},
-    {-1, ControlKind::GroupBox,
+    {IDC_DEVICE_LIST, WindowKind::ListBox, "", 12, 30, 288, 150, kDeviceList},
+    {-1, WindowKind::GroupBox,
      "Ger\xE4t \xF6"
      "ffnen ...",
      6, 192, 300, 32, kGroupBox},
-    {IDC_OPEN_BY_NAME, ControlKind::Button, "mit Name", 12, 204, 48, 14, kButton},
-    {IDC_OPEN_BY_IPV4_ADDRESS, ControlKind::Button, "mit IP-Adresse", 108, 204, 72, 14, kButton},
-    {IDCANCEL, ControlKind::Button, "Abbrechen", 240, 204, 56, 14, kButton},
+    {IDC_OPEN_BY_NAME, WindowKind::Button, "mit Name", 12, 204, 48, 14, kButton},
+    {IDC_OPEN_BY_IPV4_ADDRESS, WindowKind::Button, "mit IP-Adresse", 108, 204, 72, 14, kButton},
+    {IDCANCEL, WindowKind::Button, "Abbrechen", 240, 204, 56, 14, kButton},
 };
 
 constexpr DialogTemplate kMainDialogEnglish = {IDD_MORVALOGFINDER_DIALOG,

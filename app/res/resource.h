@@ -1,8 +1,9 @@
 // Resource and control ids of the finder's dialogs, images and strings.
 #pragma once
 
+#include "report/ReportWindow.h"  // IDD_MORVALOGFINDER_DIALOG, the main dialog's template
+
 inline constexpr unsigned IDR_MAINFRAME_ICON = 128;  // icon group 128
-inline constexpr unsigned IDD_MORVALOGFINDER_DIALOG = 102;
 inline constexpr unsigned IDD_OPEN_DEVICE = 129;
 inline constexpr unsigned IDB_LOGO = 130;
 inline constexpr unsigned IDS_LANGUAGE_TAG = 131;

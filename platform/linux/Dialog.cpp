@@ -1,11 +1,9 @@
 // The stand-in's dialogs: the dialog window with its dialog manager (focus, default
-// button, Enter and Esc, the close box), the modal loop's steps, and a dialog's windows
-// built from its template.
+// button, Enter and Esc, the close box) and a dialog's windows built from its template.
 #include "platform/Dialog.h"
 
 #include "platform/linux/DialogWindow.h"
 
-#include "platform/ModalLoop.h"
 #include "platform/linux/EditWindow.h"
 #include "platform/linux/ListBoxWindow.h"
 #include "platform/linux/UiBackend.h"
@@ -29,7 +27,7 @@ void FocusFirstTabStop(HWND hDialog) {
 // WM_NEXTDLGCTL with a control: that control becomes the default push button, if it is one.
 void SetDefaultButton(HWND hDialog, HWND hButton) {
     for (const auto& child : hDialog->Children()) {
-        const bool bDefault = child.get() == hButton && child->Kind() == ControlKind::Button;
+        const bool bDefault = child.get() == hButton && child->Kind() == WindowKind::Button;
         if (child->m_bDefaultButton != bDefault) {
             child->m_bDefaultButton = bDefault;
             if (child->m_pPeer != nullptr) {
@@ -90,37 +88,6 @@ void PressDialogKey(HWND hDialog, HWND hFocus, DialogKey key) {
     PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nId), BN_CLICKED), 0);
 }
 
-void ShowModalDialog(HWND hDialog) {
-    if (UiBackend* pBackend = CurrentUiBackend()) {
-        pBackend->ShowView(hDialog);
-    }
-}
-
-bool TakeModalMessage(MSG& msg) {
-    for (;;) {
-        UiBackend* pBackend = CurrentUiBackend();
-        if (pBackend != nullptr) {
-            pBackend->TakePendingEvents();
-        }
-        if (TakeMessage(msg)) {
-            return true;
-        }
-        if (pBackend == nullptr) {
-            return false;  // nothing can happen any more: no screen, no messages
-        }
-        pBackend->WaitForEvents();
-    }
-}
-
-void DispatchModalMessage(HWND /*hDialog*/, MSG& msg) {
-    // The stand-in's dialog manager works in the windows' own procedures.
-    SendMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-}
-
-void ReturnToOwner(HWND hOwner) {
-    SetFocus(hOwner);
-}
-
 }  // namespace platform
 
 BOOL CDialogEx::CreateIndirect(const DialogTemplate& dialogTemplate, HWND hOwner) {
@@ -132,10 +99,10 @@ BOOL CDialogEx::CreateIndirect(const DialogTemplate& dialogTemplate, HWND hOwner
     for (const DialogControl& control : dialogTemplate.controls) {
         HWND hControl = nullptr;
         switch (control.kind) {
-            case ControlKind::Edit:
+            case WindowKind::Edit:
                 hControl = pDialog->AddChild<platform::EditWindow>(control.nId, control.dwStyle);
                 break;
-            case ControlKind::ListBox:
+            case WindowKind::ListBox:
                 hControl = pDialog->AddChild<platform::ListBoxWindow>(control.nId, control.dwStyle);
                 break;
             default:

@@ -139,7 +139,7 @@ HWND GetParent(HWND hWnd) {
         return nullptr;
     }
     // A dialog's parent, as GetParent gives it, is its owner.
-    if (hWnd->Kind() == platform::WindowKind::Dialog) {
+    if (hWnd->Kind() == WindowKind::Dialog) {
         return hWnd->OwnerWindow();
     }
     return hWnd->Parent();
@@ -154,7 +154,7 @@ BOOL DestroyWindow(HWND hWnd) {
         return FALSE;
     }
     // A dialog leaves the screen before its windows go.
-    if (hWnd->Kind() == platform::WindowKind::Dialog) {
+    if (hWnd->Kind() == WindowKind::Dialog) {
         if (platform::UiBackend* pBackend = platform::CurrentUiBackend()) {
             pBackend->DestroyView(hWnd);
         }

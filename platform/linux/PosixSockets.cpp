@@ -233,7 +233,7 @@ public:
         return 0;
     }
 
-    int Select(FD_SET_WS* pReadSet, const TIMEVAL_WS* pTimeout) override {
+    int Select(WS_FD_SET* pReadSet, const WS_TIMEVAL* pTimeout) override {
         if (pReadSet == nullptr || pReadSet->fd_count == 0) {
             return Fail(EINVAL);
         }
@@ -332,11 +332,11 @@ private:
     static INTERFACE_INFO MakeInterfaceInfo(const ifaddrs& entry) {
         INTERFACE_INFO info{};
         const auto flags = entry.ifa_flags;
-        info.iiFlags = ((flags & IFF_UP) ? IFF_UP_WS : 0) |
-                       ((flags & IFF_BROADCAST) ? IFF_BROADCAST_WS : 0) |
-                       ((flags & IFF_LOOPBACK) ? IFF_LOOPBACK_WS : 0) |
-                       ((flags & IFF_POINTOPOINT) ? IFF_POINTTOPOINT_WS : 0) |
-                       ((flags & IFF_MULTICAST) ? IFF_MULTICAST_WS : 0);
+        info.iiFlags = ((flags & IFF_UP) ? WS_IFF_UP : 0) |
+                       ((flags & IFF_BROADCAST) ? WS_IFF_BROADCAST : 0) |
+                       ((flags & IFF_LOOPBACK) ? WS_IFF_LOOPBACK : 0) |
+                       ((flags & IFF_POINTOPOINT) ? WS_IFF_POINTTOPOINT : 0) |
+                       ((flags & IFF_MULTICAST) ? WS_IFF_MULTICAST : 0);
         sockaddr_in address{};
         address.sin_addr = IPv4Of(entry.ifa_addr);
         sockaddr_in netmask{};
@@ -354,67 +354,6 @@ private:
 };
 
 }  // namespace
-
-// Each errno the socket calls can give, with the code Windows gives for the same failure.
-// ECONNREFUSED is what Linux reports for an ICMP port unreachable; Windows reports that
-// as a reset.
-int WsaErrorFromErrno(int nErrno) {
-    static constexpr struct {
-        int nErrno;
-        int nWsaError;
-    } kCodes[] = {
-        {EINTR, WSAEINTR},
-        {EACCES, WSAEACCES},
-        {EPERM, WSAEACCES},
-        {EFAULT, WSAEFAULT},
-        {EINVAL, WSAEINVAL},
-        {EMFILE, WSAEMFILE},
-        {ENFILE, WSAEMFILE},
-        {EAGAIN, WSAEWOULDBLOCK},
-        {EINPROGRESS, WSAEINPROGRESS},
-        {EALREADY, WSAEALREADY},
-        {ENOTSOCK, WSAENOTSOCK},
-        {EBADF, WSAENOTSOCK},
-        {EDESTADDRREQ, WSAEDESTADDRREQ},
-        {EMSGSIZE, WSAEMSGSIZE},
-        {EPROTOTYPE, WSAEPROTOTYPE},
-        {ENOPROTOOPT, WSAENOPROTOOPT},
-        {EPROTONOSUPPORT, WSAEPROTONOSUPPORT},
-        {ESOCKTNOSUPPORT, WSAESOCKTNOSUPPORT},
-        {EOPNOTSUPP, WSAEOPNOTSUPP},
-        {EPFNOSUPPORT, WSAEPFNOSUPPORT},
-        {EAFNOSUPPORT, WSAEAFNOSUPPORT},
-        {EADDRINUSE, WSAEADDRINUSE},
-        {EADDRNOTAVAIL, WSAEADDRNOTAVAIL},
-        {ENETDOWN, WSAENETDOWN},
-        {ENODEV, WSAENETDOWN},
-        {ENXIO, WSAENETDOWN},
-        {ENETUNREACH, WSAENETUNREACH},
-        {ENETRESET, WSAENETRESET},
-        {ECONNABORTED, WSAECONNABORTED},
-        {ECONNRESET, WSAECONNRESET},
-        {ECONNREFUSED, WSAECONNRESET},
-        {ENOBUFS, WSAENOBUFS},
-        {ENOMEM, WSAENOBUFS},
-        {EISCONN, WSAEISCONN},
-        {ENOTCONN, WSAENOTCONN},
-        {ESHUTDOWN, WSAESHUTDOWN},
-        {EPIPE, WSAESHUTDOWN},
-        {ETOOMANYREFS, WSAETOOMANYREFS},
-        {ETIMEDOUT, WSAETIMEDOUT},
-        {ELOOP, WSAELOOP},
-        {ENAMETOOLONG, WSAENAMETOOLONG},
-        {EHOSTDOWN, WSAEHOSTDOWN},
-        {EHOSTUNREACH, WSAEHOSTUNREACH},
-    };
-    for (const auto& code : kCodes) {
-        if (code.nErrno == nErrno) {
-            return code.nWsaError;
-        }
-    }
-    // The code Windows Sockets gives when the network subsystem itself failed.
-    return WSAENETDOWN;
-}
 
 SocketLayer& SystemSocketLayer() {
     static PosixLayer layer;

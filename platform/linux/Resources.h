@@ -1,5 +1,5 @@
 // The resources that the program carries inside itself, by id and language: PNG images,
-// icon groups and strings. Dialog templates are in Dialog.h.
+// icon groups and strings. Dialog templates are in platform/DialogTemplate.h.
 #pragma once
 
 #include <cstddef>

@@ -1,11 +1,9 @@
 // CDialogEx on Windows' dialog manager: the dialog is created from the in-memory form of
-// its template; the modal loop's steps hand what the application leaves to the dialog
-// manager.
+// its template.
 #include "platform/Dialog.h"
 
 #include <vector>
 
-#include "platform/ModalLoop.h"
 #include "platform/windows/DialogTemplateBuilder.h"
 
 namespace {
@@ -40,37 +38,6 @@ INT_PTR CALLBACK DialogProc(HWND hDialog, UINT message, WPARAM /*wParam*/, LPARA
 }
 
 }  // namespace
-
-namespace platform {
-
-void ShowModalDialog(HWND hDialog) {
-    ShowWindow(hDialog, SW_SHOW);
-    RedrawWindow(hDialog, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
-
-bool TakeModalMessage(MSG& msg) {
-    const BOOL bGot = GetMessageA(&msg, nullptr, 0, 0);
-    if (bGot <= 0) {
-        // WM_QUIT ends every loop: passed on to the one outside this dialog.
-        PostQuitMessage(bGot == 0 ? static_cast<int>(msg.wParam) : 1);
-        return false;
-    }
-    return true;
-}
-
-void DispatchModalMessage(HWND hDialog, MSG& msg) {
-    if (IsDialogMessageA(hDialog, &msg)) {
-        return;
-    }
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-}
-
-void ReturnToOwner(HWND hOwner) {
-    SetActiveWindow(hOwner);
-}
-
-}  // namespace platform
 
 BOOL CDialogEx::CreateIndirect(const DialogTemplate& dialogTemplate, HWND hOwner) {
     if (m_hWnd != nullptr) {

@@ -48,14 +48,14 @@ private:
     std::vector<WORD> m_words;
 };
 
-WORD ClassOf(ControlKind kind) {
+WORD ClassOf(WindowKind kind) {
     switch (kind) {
-        case ControlKind::Button:
-        case ControlKind::GroupBox:
+        case WindowKind::Button:
+        case WindowKind::GroupBox:
             return kButtonClass;
-        case ControlKind::Edit:
+        case WindowKind::Edit:
             return kEditClass;
-        case ControlKind::ListBox:
+        case WindowKind::ListBox:
             return kListBoxClass;
         default:
             return kStaticClass;
@@ -97,7 +97,7 @@ std::vector<WORD> BuildDialogTemplateEx(const DialogTemplate& dialogTemplate) {
         out.Dword(static_cast<DWORD>(control.nId));
         out.Word(0xFFFF);
         out.Word(ClassOf(control.kind));
-        if (control.kind == ControlKind::Picture) {
+        if (control.kind == WindowKind::Picture) {
             // The bitmap resource, by number: the dialog manager loads it.
             out.Word(0xFFFF);
             out.Word(static_cast<WORD>(control.nImageId));

@@ -11,4 +11,8 @@ bool StartUserInterface() {
     return GetDesktopWindow() != nullptr;
 }
 
+const char* NoUserInterfaceReason() {
+    return "cannot show its window: there is no desktop";
+}
+
 }  // namespace platform

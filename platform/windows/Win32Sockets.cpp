@@ -6,8 +6,8 @@ namespace ws {
 namespace {
 
 // The records the layer hands over have the system's layout byte for byte.
-static_assert(sizeof(FD_SET_WS) == sizeof(UINT_PTR) + 64 * sizeof(SOCKET));
-static_assert(sizeof(TIMEVAL_WS) == 2 * sizeof(long));
+static_assert(sizeof(WS_FD_SET) == sizeof(UINT_PTR) + 64 * sizeof(SOCKET));
+static_assert(sizeof(WS_TIMEVAL) == 2 * sizeof(long));
 
 class Win32Layer : public SocketLayer {
 public:
@@ -29,7 +29,6 @@ public:
         if (system::IsInvalid(s)) {
             return INVALID_SOCKET;
         }
-        // Windows does not say how many datagrams it dropped.
         const int nQueueBytes = kReceiveQueueBytes;
         system::SetSockOpt(s, WS_SOL_SOCKET, kSoRcvBuf, &nQueueBytes, sizeof nQueueBytes);
         return s;
@@ -54,7 +53,7 @@ public:
         return nResult;
     }
 
-    int Select(FD_SET_WS* pReadSet, const TIMEVAL_WS* pTimeout) override {
+    int Select(WS_FD_SET* pReadSet, const WS_TIMEVAL* pTimeout) override {
         const long timeout[2] = {pTimeout != nullptr ? pTimeout->tv_sec : 0,
                                  pTimeout != nullptr ? pTimeout->tv_usec : 0};
         return system::Select(pReadSet, pTimeout != nullptr ? timeout : nullptr);
@@ -70,6 +69,9 @@ public:
     int CloseSocket(SOCKET s) override { return system::CloseSocket(s); }
 
     int LastError() override { return system::LastError(); }
+
+    // DroppedDatagrams keeps the layer's default of 0: Windows does not say how many
+    // datagrams it dropped.
 
 private:
     static constexpr int kSoRcvBuf = 0x1002;

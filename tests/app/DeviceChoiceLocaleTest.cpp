@@ -36,8 +36,11 @@ TEST(EqualIgnoringAsciiCase, FoldsOnlyAsciiLettersWhateverTheLocale) {
     // In Turkish the C library lowers "I" to a dotless i (0xFD), so strcasecmp tells
     // "I" and "i" apart. (AddressSanitizer's strcasecmp folds ASCII alone, so the check
     // of the locale looks at tolower.)
+    // (The letters are read at run time: an optimising compiler folds tolower of a
+    // constant by the C locale's rule.)
     ASSERT_NE(std::setlocale(LC_ALL, "tr_TR.ISO-8859-9"), nullptr);
-    ASSERT_EQ(std::tolower('I'), 0xFD);
+    volatile int chUpperI = 'I';
+    ASSERT_EQ(std::tolower(chUpperI), 0xFD);
     EXPECT_TRUE(EqualIgnoringAsciiCase("LOGGER-I1", "logger-i1"));
     EXPECT_TRUE(EqualIgnoringAsciiCase("Logger-A1", "lOGGER-a1"));
     EXPECT_TRUE(EqualIgnoringAsciiCase("", ""));
@@ -47,7 +50,8 @@ TEST(EqualIgnoringAsciiCase, FoldsOnlyAsciiLettersWhateverTheLocale) {
 
     // In Latin-1 the C library folds umlauts; the device texts' comparison does not.
     ASSERT_NE(std::setlocale(LC_ALL, "de_DE.ISO-8859-1"), nullptr);
-    ASSERT_EQ(std::tolower(0xC4), 0xE4);
+    volatile int chUpperAUmlaut = 0xC4;
+    ASSERT_EQ(std::tolower(chUpperAUmlaut), 0xE4);
     EXPECT_FALSE(EqualIgnoringAsciiCase("\xC4", "\xE4"));
 
     std::setlocale(LC_ALL, "C");

@@ -12,8 +12,8 @@ namespace {
 
 constexpr DialogControl kControls[] = {
     // One line high: the control shows one line whole, with a view or without.
-    {1, ControlKind::Edit, "", 0, 0, 100, 12, ES_MULTILINE | ES_READONLY},
-    {2, ControlKind::Edit, "", 0, 60, 100, 12, 0},
+    {1, WindowKind::Edit, "", 0, 0, 100, 12, ES_MULTILINE | ES_READONLY},
+    {2, WindowKind::Edit, "", 0, 60, 100, 12, 0},
 };
 constexpr DialogTemplate kTemplate = {1, 200, 100, 0, "edit", kControls};
 

@@ -9,7 +9,7 @@
 namespace {
 
 constexpr DialogControl kControls[] = {
-    {7, ControlKind::Edit, "seven", 0, 0, 10, 10, 0},
+    {7, WindowKind::Edit, "seven", 0, 0, 10, 10, 0},
 };
 constexpr DialogTemplate kTemplate = {1, 20, 20, 0, "caption", kControls};
 

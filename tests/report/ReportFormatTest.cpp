@@ -42,9 +42,9 @@ struct LocationCase {
 
 TEST(ReportErrorLocation, ShowsFunctionFromFirstColonAndFileNameOnly) {
     const LocationCase cases[] = {
-        {"CDeviceInfo::SearchDevices", "/src/shared/DeviceInfo.cpp",
+        {"CDeviceInfo::SearchDevices", "/src/discovery/DeviceInfo.cpp",
          " in ::SearchDevices() in \"DeviceInfo.cpp\" line 42\r\n"},
-        {"SearchDevices", "C:\\src\\shared\\DeviceInfo.cpp",
+        {"SearchDevices", "C:\\src\\discovery\\DeviceInfo.cpp",
          " in SearchDevices() in \"DeviceInfo.cpp\" line 42\r\n"},
         {"a::b::c", "mixed\\dir/x.cpp", " in ::b::c() in \"x.cpp\" line 42\r\n"},
         {"f", "dir/with\\back/y.cpp", " in f() in \"y.cpp\" line 42\r\n"},

@@ -16,7 +16,7 @@ TEST(ScrollTracking, ThumbDragHoldsTheControlBackUntilItEnds) {
     for (const UINT message : {WM_VSCROLL, WM_HSCROLL}) {
         TestReportWindow report;
         report.m_pReportEdit->m_nNotifyID = 1003;
-        report.m_pReportEdit->m_nNotifyCode = 8;
+        report.m_pReportEdit->m_nNotifyCode = kReportDragEndedCode;
         Scroll(report.Edit(), SB_THUMBTRACK, message);
         // More lines than the control shows, so that showing the end means scrolling.
         std::string lines;
@@ -39,7 +39,7 @@ TEST(ScrollTracking, ThumbDragHoldsTheControlBackUntilItEnds) {
 TEST(ScrollTracking, EndScrollWithoutDragDoesNothing) {
     TestReportWindow report;
     report.m_pReportEdit->m_nNotifyID = 1003;
-    report.m_pReportEdit->m_nNotifyCode = 8;
+    report.m_pReportEdit->m_nNotifyCode = kReportDragEndedCode;
     report.m_pReportEdit->m_bThumbTracking = false;
     Scroll(report.Edit(), SB_LINEDOWN);
     Scroll(report.Edit(), SB_ENDSCROLL);

@@ -26,7 +26,7 @@ inline std::string Dotted(const SOCKADDR_IN& address) {
 
 inline INTERFACE_INFO Interface(const char* pszAddress, const char* pszNetmask) {
     INTERFACE_INFO info{};
-    info.iiFlags = ws::IFF_UP_WS | ws::IFF_BROADCAST_WS;
+    info.iiFlags = ws::WS_IFF_UP | ws::WS_IFF_BROADCAST;
     info.iiAddress.AddressIn = Address(pszAddress);
     info.iiNetmask.AddressIn = Address(pszNetmask);
     // Windows fills this member; the search must not use it.

@@ -128,7 +128,7 @@ public:
         return 0;
     }
 
-    int Select(ws::FD_SET_WS* pReadSet, const ws::TIMEVAL_WS* pTimeout) override {
+    int Select(ws::WS_FD_SET* pReadSet, const ws::WS_TIMEVAL* pTimeout) override {
         ++m_nSelects;
         const DWORD dwTimeout =
             static_cast<DWORD>(pTimeout->tv_sec * 1000 + pTimeout->tv_usec / 1000);

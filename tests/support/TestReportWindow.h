@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/AppGlobals.h"
 #include "platform/WinMessages.h"
-#include "report/AppGlobals.h"
 #include "report/ReportWindow.h"
 
 namespace test {
@@ -15,7 +15,7 @@ namespace test {
 inline constexpr int kReportEditId = 1003;
 
 inline constexpr DialogControl kReportControls[] = {
-    {kReportEditId, ControlKind::Edit, "", 7, 110, 446, 178,
+    {kReportEditId, WindowKind::Edit, "", 7, 110, 446, 178,
      ES_MULTILINE | ES_READONLY | WS_VISIBLE},
 };
 inline constexpr DialogTemplate kReportTemplate = {102, 460, 300, 0, "test", kReportControls};

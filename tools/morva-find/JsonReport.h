@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "ConsoleReport.h"
-#include "shared/DeviceInfo.h"
+#include "discovery/DeviceInfo.h"
 
 std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
                           const std::vector<ReportMessage>& messages);

@@ -11,12 +11,12 @@
 
 #include "ConsoleReport.h"
 #include "JsonReport.h"
+#include "common/AppGlobals.h"
+#include "discovery/DeviceInfo.h"
 #include "platform/Console.h"
 #include "platform/UserLanguage.h"
 #include "platform/WinSock.h"
-#include "report/AppGlobals.h"
 #include "report/ReportWindow.h"
-#include "shared/DeviceInfo.h"
 
 namespace {
 

@@ -1,24 +1,78 @@
-// The FLTK backend: puts the toolkit's dialogs on the screen and turns user input into
-// messages. It is the only part of the program that includes FLTK.
+// The FLTK backend, the only part of the program that includes FLTK: builds a dialog's widgets from
+// its template, shows, hides and destroys them, and owns everything the backend keeps: the screen's
+// scale, the desktop, which widget shows which window (both ways), and the dialogs on screen. There
+// is one, made at start-up and reached through TheFltkBackend.
 #pragma once
 
-#include <string_view>
+#include <FL/Fl_Image.H>
+#include <FL/Fl_Widget.H>
 
-#include "platform/UserInterface.h"
-#include "platform/WinTypes.h"
+#include <map>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/DialogTemplate.h"
+#include "platform/Resources.h"
+#include "platform/linux/UiBackend.h"
+#include "platform/linux/WindowPeer.h"
+#include "platform/linux/fltk/DialogView.h"
+#include "platform/linux/fltk/X11Desktop.h"
 
 namespace platform {
 
-// The FLTK widget that shows a window (an Fl_Widget*), for tests; none while it is not
-// on screen.
-void* FltkWidgetOf(HWND hWnd);
+class FltkBackend : public UiBackend {
+public:
+    // dScale: the screen's resolution against 96 dpi.
+    explicit FltkBackend(double dScale) : m_dScale(dScale) {}
 
-// The character code of a key as WM_CHAR carries it, from FLTK's key, modifier state and
-// UTF-8 text: Ctrl+letter is 1 to 26, other text its Windows-1252 byte; 0 for keys that
-// type nothing (also with Alt, or Ctrl and a key that is no letter).
-UINT CharCodeOfKey(int nKey, int nState, std::string_view text);
+    void CreateView(HWND hDialog) override;
+    void ShowView(HWND hDialog) override;
+    void DestroyView(HWND hDialog) override;
+    void WaitForEvents() override;
+    void TakePendingEvents() override;
+    void SetPointerShape(PointerShape pointer) override;
 
-// Pixels of one horizontal and one vertical dialog unit on this screen.
+    // Pixels of one dialog unit, and the dialog font's size: 8 points, 11 pixels at 96 dpi.
+    double DialogUnitX() const { return 1.5 * m_dScale; }
+    double DialogUnitY() const { return 1.625 * m_dScale; }
+    int FontSize() const;
+
+    // The widget that shows a window, and the window a widget shows; none while it is not
+    // on screen.
+    Fl_Widget* WidgetOf(HWND hWnd) const;
+    HWND HandleOf(const Fl_Widget* pWidget) const;
+
+private:
+    // A dialog on screen: its window, the widgets' peers and the pictures they draw.
+    struct View {
+        DialogView* pWindow = nullptr;
+        std::vector<HWND> windows;  // the dialog and its controls
+        std::vector<std::unique_ptr<WindowPeer>> peers;
+        std::vector<std::unique_ptr<Fl_Image>> images;
+    };
+
+    int ToPixelsX(int nUnits) const;
+    int ToPixelsY(int nUnits) const;
+    int ScrollBarWidth() const;
+    // Makes the widget of one control, with its peer, into the dialog's window.
+    void MakeControl(HWND hDialog, HWND hControl, const DialogControl& control, View& view);
+    Fl_Image* LoadPicture(const ImageResource& image, View& view) const;
+    void Attach(HWND hWnd, Fl_Widget* pWidget, std::unique_ptr<WindowPeer> pPeer, View& view);
+
+    double m_dScale;
+    X11Desktop m_desktop;
+    std::unordered_map<HWND, Fl_Widget*> m_widgets;
+    std::unordered_map<const Fl_Widget*, HWND> m_handles;
+    std::map<HWND, View> m_views;
+};
+
+// The backend, once StartUserInterface has made it; null before.
+FltkBackend* TheFltkBackend();
+
+// For tests: the FLTK widget that shows a window, none while it is not on
+// screen; the pixels of one horizontal and one vertical dialog unit on this screen.
+Fl_Widget* FltkWidgetOf(HWND hWnd);
 double DialogUnitX();
 double DialogUnitY();
 

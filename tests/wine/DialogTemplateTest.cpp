@@ -20,18 +20,18 @@ constexpr int kDisabledButtonId = 13;
 // The list is some ten lines of the dialog font high, so that a page of it is several
 // lines whatever font the machine draws with.
 constexpr DialogControl kControls[] = {
-    {-1, ControlKind::GroupBox, "Ger\xE4te", 4, 4, 190, 130, WS_VISIBLE | BS_GROUPBOX},
-    {kListId, ControlKind::ListBox, "", 10, 14, 180, 90,
+    {-1, WindowKind::GroupBox, "Ger\xE4te", 4, 4, 190, 130, WS_VISIBLE | BS_GROUPBOX},
+    {kListId, WindowKind::ListBox, "", 10, 14, 180, 90,
      WS_VISIBLE | WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_HASSTRINGS},
-    {kEditId, ControlKind::Edit, "", 10, 106, 180, 20,
+    {kEditId, WindowKind::Edit, "", 10, 106, 180, 20,
      WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_READONLY},
-    {kFirstButtonId, ControlKind::Button,
+    {kFirstButtonId, WindowKind::Button,
      "\xD6"
      "ffnen",
      10, 140, 50, 14, WS_VISIBLE | WS_TABSTOP},
-    {kDisabledButtonId, ControlKind::Button, "Off", 70, 140, 50, 14,
+    {kDisabledButtonId, WindowKind::Button, "Off", 70, 140, 50, 14,
      WS_VISIBLE | WS_TABSTOP | WS_DISABLED},
-    {IDCANCEL, ControlKind::Button, "Cancel", 130, 140, 50, 14, WS_VISIBLE | WS_TABSTOP},
+    {IDCANCEL, WindowKind::Button, "Cancel", 130, 140, 50, 14, WS_VISIBLE | WS_TABSTOP},
 };
 constexpr DialogTemplate kTemplate = {700,
                                       200,

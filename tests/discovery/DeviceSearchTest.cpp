@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "shared/DeviceInfo.h"
+#include "discovery/DeviceInfo.h"
 #include "support/FakeNetwork.h"
 #include "support/TestReportWindow.h"
 
@@ -215,7 +215,7 @@ TEST_F(DeviceSearch, FortyAreListedAndTheRestAreCountedOnce) {
         m_info.SearchDevices();
 
         EXPECT_EQ(m_info.m_nDevices, 40);
-        char szLastSerial[8];
+        char szLastSerial[16];
         std::snprintf(szLastSerial, sizeof szLastSerial, "S%02d", c.nDevices - 1);
         EXPECT_STREQ(m_info.m_Devices[39].szSerialNumber, szLastSerial);
         const std::string& report = m_report.m_strReport;
@@ -375,7 +375,7 @@ TEST(DeviceSearchFailures, LocationNamesTheLineThatDetectedTheFailure) {
     info.SearchDevices();
     const int nLine = FirstLineNumber(report.m_strReport);
 
-    std::ifstream source(MORVA_SOURCE_DIR "/shared/DeviceInfo.cpp");
+    std::ifstream source(MORVA_SOURCE_DIR "/discovery/DeviceInfo.cpp");
     std::string line;
     for (int i = 0; i < nLine && std::getline(source, line); ++i) {
     }

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
+#include "discovery/DeviceInfo.h"
 #include "platform/WinSock.h"
-#include "shared/DeviceInfo.h"
 
 // "QAX,%s" with the product name: what every reply text begins with.
 inline constexpr size_t kReplyPrefixSize = 48;

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "shared/DeviceInfo.h"
+#include "discovery/DeviceInfo.h"
 #include "support/TestReportWindow.h"
 
 namespace {

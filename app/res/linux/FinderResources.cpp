@@ -5,7 +5,7 @@
 
 #include "platform/Resources.h"
 #include "res/EmbeddedImages.h"  // generated in the build folder
-#include "resource.h"
+#include "res/resource.h"
 
 void RegisterFinderDialogTemplates();
 

@@ -1,5 +1,6 @@
 // The one record that the finder's parts share: the language tag read at start-up and
-// the window that all report text goes to.
+// the window that all report text goes to. It belongs to no part: the application fills
+// the tag, the main dialog registers itself, the report and the search read both.
 #pragma once
 
 class CReportWindow;

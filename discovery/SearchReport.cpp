@@ -3,10 +3,10 @@
 #include <cstring>
 #include <string>
 
-#include "report/AppGlobals.h"
+#include "common/AppGlobals.h"
+#include "discovery/DeviceInfo.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
-#include "shared/DeviceInfo.h"
 
 void CDeviceInfo::ReportSearchStart() {
     if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "shared/DeviceInfo.h"
+#include "discovery/DeviceInfo.h"
 
 namespace {
 

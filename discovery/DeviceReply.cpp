@@ -1,4 +1,4 @@
-#include "shared/DeviceReply.h"
+#include "discovery/DeviceReply.h"
 
 #include <cstdio>
 #include <cstring>

@@ -31,10 +31,10 @@ protected:
         const SOCKADDR_IN to = test::Address("127.0.0.1", peer.Port());
         ASSERT_EQ(ws::sendto(m_socket, "*IDN?", 5, 0, &to, sizeof to), 5);
         ASSERT_TRUE(peer.AnswerWith(nLength));
-        ws::FD_SET_WS readSet;
+        ws::WS_FD_SET readSet;
         ws::FdZero(&readSet);
         ws::FdSet(m_socket, &readSet);
-        const ws::TIMEVAL_WS timeout = {1, 0};
+        const ws::WS_TIMEVAL timeout = {1, 0};
         ASSERT_EQ(ws::select(0, &readSet, nullptr, nullptr, &timeout), 1);
         ASSERT_TRUE(ws::FdIsSet(m_socket, &readSet));
     }
@@ -52,8 +52,8 @@ TEST_F(Sockets, TheInterfaceListHoldsLoopbackUpWithItsMask) {
     for (DWORD i = 0; i < cbReturned / sizeof(INTERFACE_INFO); ++i) {
         if (test::Dotted(interfaces[i].iiAddress.AddressIn) == "127.0.0.1") {
             bLoopback = true;
-            EXPECT_NE(interfaces[i].iiFlags & ws::IFF_UP_WS, 0u);
-            EXPECT_NE(interfaces[i].iiFlags & ws::IFF_LOOPBACK_WS, 0u);
+            EXPECT_NE(interfaces[i].iiFlags & ws::WS_IFF_UP, 0u);
+            EXPECT_NE(interfaces[i].iiFlags & ws::WS_IFF_LOOPBACK, 0u);
             EXPECT_EQ(test::Dotted(interfaces[i].iiNetmask.AddressIn), "255.0.0.0");
         }
     }

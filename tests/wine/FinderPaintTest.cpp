@@ -3,8 +3,8 @@
 // minimised window keeps its size.
 #include <gtest/gtest.h>
 
+#include "common/AppGlobals.h"
 #include "platform/DialogTemplate.h"
-#include "report/AppGlobals.h"
 #include "res/resource.h"
 #include "support/IconEraseRecorder.h"
 

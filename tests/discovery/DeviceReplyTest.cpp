@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "shared/DeviceReply.h"
+#include "discovery/DeviceReply.h"
 #include "support/Addresses.h"
 
 namespace {

@@ -1,14 +1,14 @@
 // The device search: broadcasts "*IDN?" to UDP port 9959, collects the replies until the
 // network has been quiet for about four seconds, and fills the device table.
-#include "shared/DeviceInfo.h"
+#include "discovery/DeviceInfo.h"
 
 #include <cstring>
 
+#include "common/AppGlobals.h"
+#include "discovery/DeviceReply.h"
 #include "platform/TickCount.h"
-#include "report/AppGlobals.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
-#include "shared/DeviceReply.h"
 
 constinit CDeviceInfo theDeviceInfo;
 
@@ -261,10 +261,10 @@ bool CDeviceInfo::WaitForReplies(ws::SOCKET s, const char* pszPrefix, UnlistedDe
 
         // select changes nothing here that must survive, but the set and the timeout are
         // made anew on every pass all the same.
-        ws::FD_SET_WS readSet;
+        ws::WS_FD_SET readSet;
         ws::FdZero(&readSet);
         ws::FdSet(s, &readSet);
-        const ws::TIMEVAL_WS timeout = {0, kSelectTimeoutUs};
+        const ws::WS_TIMEVAL timeout = {0, kSelectTimeoutUs};
         const int nReady = ws::select(0, &readSet, nullptr, nullptr, &timeout);
         if (nReady == 0) {
             continue;

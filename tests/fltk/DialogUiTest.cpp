@@ -1,6 +1,6 @@
 // Dialogs of the toolkit on a real FLTK display: what the user meets before any program
 // code runs (the first paint, input to a disabled dialog, Enter, the list box's keys and
-// clicks, the window's place after a move) and the characters typed keys become.
+// clicks, the window's place after a move).
 #include <gtest/gtest.h>
 
 #include <FL/Fl_Hold_Browser.H>
@@ -13,6 +13,7 @@
 #include "UiTestSupport.h"
 #include "platform/Dialog.h"
 #include "platform/MessageQueue.h"
+#include "platform/UserInterface.h"
 #include "platform/WinMessages.h"
 #include "platform/linux/ListBoxWindow.h"
 #include "platform/linux/UiBackend.h"
@@ -29,9 +30,9 @@ constexpr int kFirstButtonId = 11;
 constexpr int kSecondButtonId = 12;
 
 constexpr DialogControl kControls[] = {
-    {kListId, ControlKind::ListBox, "", 10, 10, 180, 60, WS_VISIBLE | WS_TABSTOP},
-    {kFirstButtonId, ControlKind::Button, "First", 10, 80, 50, 14, WS_VISIBLE | WS_TABSTOP},
-    {kSecondButtonId, ControlKind::Button, "Second", 70, 80, 50, 14, WS_VISIBLE | WS_TABSTOP},
+    {kListId, WindowKind::ListBox, "", 10, 10, 180, 60, WS_VISIBLE | WS_TABSTOP},
+    {kFirstButtonId, WindowKind::Button, "First", 10, 80, 50, 14, WS_VISIBLE | WS_TABSTOP},
+    {kSecondButtonId, WindowKind::Button, "Second", 70, 80, 50, 14, WS_VISIBLE | WS_TABSTOP},
 };
 constexpr DialogTemplate kTemplate = {300, 200, 100, 0, "dialog under test", kControls};
 
@@ -210,31 +211,6 @@ TEST(FirstPaint, TheDialogIsDrawnBeforeItsFirstPostedCommandRuns) {
     ASSERT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.m_background, PixelOf(FL_BACKGROUND_COLOR));
     EXPECT_EQ(dialog.m_listInside, PixelOf(FL_BACKGROUND2_COLOR));
-}
-
-TEST(CharCodeOfKey, IsWhatWmCharWouldCarry) {
-    const struct {
-        int nKey;
-        int nState;
-        const char* pszText;
-        UINT nChar;
-    } cases[] = {
-        {'a', FL_CTRL, "\x01", 1},  // Ctrl+A
-        {'z', FL_CTRL, "\x1A", 26},
-        {'+', 0, "+", 43},
-        {'+', FL_SHIFT, "+", 43},
-        {'+', FL_CTRL, "+", 0},  // Ctrl+"+" types nothing
-        {'+', FL_ALT, "+", 0},   // Alt+"+" is a system character
-        {'a', FL_ALT, "a", 0},
-        {'a', 0, "a", 'a'},
-        {0xe4, 0, "\xC3\xA4", 0xE4},     // a-umlaut: its Windows-1252 byte
-        {0x20ac, 0, "\xE2\x82\xAC", 0},  // the euro sign has no byte of its own here
-        {FL_Left, 0, "", 0},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(platform::CharCodeOfKey(c.nKey, c.nState, c.pszText), c.nChar)
-            << "key " << c.nKey << " state " << c.nState;
-    }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include "UiTestSupport.h"
 #include "platform/Resources.h"
+#include "platform/UserInterface.h"
 #include "platform/linux/UiBackend.h"
 #include "platform/linux/fltk/FltkBackend.h"
 #include "support/TestReportWindow.h"
@@ -51,7 +52,7 @@ class ReportWindowUi : public testing::Test {
 protected:
     void SetUp() override {
         m_report.m_pReportEdit->m_nNotifyID = 1003;
-        m_report.m_pReportEdit->m_nNotifyCode = 8;
+        m_report.m_pReportEdit->m_nNotifyCode = kReportDragEndedCode;
         platform::CurrentUiBackend()->ShowView(m_report.m_hWnd);
         m_pWindow = ReportDisplay(m_report)->window();
         ASSERT_TRUE(PumpUntil([&] { return m_pWindow->shown() && m_pWindow->visible(); }));
@@ -170,7 +171,7 @@ TEST_F(ReportWindowUi, SelectingTheReportOffersItForAMiddleClick) {
 }
 
 constexpr DialogControl kOtherControls[] = {
-    {1, ControlKind::Button, "OK", 10, 10, 50, 14, WS_VISIBLE | WS_TABSTOP},
+    {1, WindowKind::Button, "OK", 10, 10, 50, 14, WS_VISIBLE | WS_TABSTOP},
 };
 constexpr DialogTemplate kOtherTemplate = {200, 120, 60, 0, "other window", kOtherControls};
 
@@ -250,8 +251,8 @@ const platform::ImageResource kPicture2xResource = {kPicture2x, sizeof kPicture2
 const platform::ImageResource kPictureResource = {kPicture, sizeof kPicture, &kPicture2xResource};
 
 constexpr DialogControl kScaledControls[] = {
-    {-1, ControlKind::Picture, "", 10, 10, 40, 20, WS_VISIBLE, 900},
-    {10, ControlKind::ListBox, "", 10, 40, 100, 50, WS_VISIBLE | WS_TABSTOP},
+    {-1, WindowKind::Picture, "", 10, 10, 40, 20, WS_VISIBLE, 900},
+    {10, WindowKind::ListBox, "", 10, 40, 100, 50, WS_VISIBLE | WS_TABSTOP},
 };
 constexpr DialogTemplate kScaledTemplate = {901, 200, 100, 0, "scaled", kScaledControls};
 

@@ -1,0 +1,3 @@
+#include "common/AppGlobals.h"
+
+AppGlobals g_AppGlobals = {};

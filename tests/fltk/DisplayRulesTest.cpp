@@ -1,0 +1,73 @@
+// The FLTK backend's rules that need no display: the characters typed keys become, and
+// the report's text as the text view shows it.
+#include <FL/Enumerations.H>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/linux/fltk/DisplayText.h"
+#include "platform/linux/fltk/Input.h"
+
+namespace {
+
+TEST(CharCodeOfKey, IsWhatWmCharWouldCarry) {
+    const struct {
+        int nKey;
+        int nState;
+        const char* pszText;
+        UINT nChar;
+    } cases[] = {
+        {'a', FL_CTRL, "\x01", 1},  // Ctrl+A
+        {'z', FL_CTRL, "\x1A", 26},
+        {'+', 0, "+", 43},
+        {'+', FL_SHIFT, "+", 43},
+        {'+', FL_CTRL, "+", 0},  // Ctrl+"+" types nothing
+        {'+', FL_ALT, "+", 0},   // Alt+"+" is a system character
+        {'a', FL_ALT, "a", 0},
+        {'a', 0, "a", 'a'},
+        {0xe4, 0, "\xC3\xA4", 0xE4},     // a-umlaut: its Windows-1252 byte
+        {0x20ac, 0, "\xE2\x82\xAC", 0},  // the euro sign has no byte of its own here
+        {FL_Left, 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::CharCodeOfKey(c.nKey, c.nState, c.pszText), c.nChar)
+            << "key " << c.nKey << " state " << c.nState;
+    }
+}
+
+TEST(DisplayText, IsUtf8WithTheLineBreaksAnEditControlShows) {
+    const struct {
+        const char* pszName;
+        std::string cp1252;
+        std::string shown;
+    } cases[] = {
+        {"CR LF is one line break", "a\r\nb\r\n", "a\nb\n"},
+        {"a CR alone is not drawn", "a\rb", "ab"},
+        {"a LF alone breaks the line", "a\nb", "a\nb"},
+        {"German letters", "Ger\xE4t \xD6\xDF", "Ger\xC3\xA4t \xC3\x96\xC3\x9F"},
+        {"0x80 is the euro sign", "\x80", "\xE2\x82\xAC"},
+        {"0x9F is Y with diaeresis", "\x9F", "\xC5\xB8"},
+        {"0x81, unassigned, is the replacement character", "\x81", "\xEF\xBF\xBD"},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::DisplayText(c.cp1252), c.shown) << c.pszName;
+    }
+}
+
+TEST(DisplayText, OffsetsCountTheShownBytes) {
+    const std::string cp1252 = "a\r\n\xE4\x80z";  // shown: "a\n" "\xC3\xA4" "\xE2\x82\xAC" "z"
+    const struct {
+        int nOffset;
+        int nShown;
+    } cases[] = {
+        {0, 0},  {1, 1}, {2, 1},                  // the CR takes no place
+        {3, 2},  {4, 4}, {5, 7}, {6, 8}, {7, 8},  // past the end: the end
+        {-3, 0},                                  // before the start: the start
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::DisplayOffset(cp1252, c.nOffset), c.nShown) << "offset " << c.nOffset;
+    }
+}
+
+}  // namespace
