@@ -38,23 +38,23 @@ BOOL COpenDeviceDialog::OnInitDialog() {
                    owner.bottom - nHeight, nWidth, nHeight, TRUE);
     }
 
-    HWND hList = GetDlgItem(IDC_DEVICE_LIST);
-    if (hList == nullptr || theDeviceInfo.m_nDevices < 1) {
+    CListBox list(GetDlgItem(IDC_DEVICE_LIST));
+    if (list.m_hWnd == nullptr || theDeviceInfo.m_nDevices < 1) {
         EndDialog(IDCANCEL);
         return TRUE;
     }
     for (int i = 0; i < theDeviceInfo.m_nDevices && i <= kMaxDevices - 1; ++i) {
         const std::string line = DeviceListLine(theDeviceInfo.m_Devices[i]);
-        SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+        list.AddString(line.c_str());
     }
-    SendMessageA(hList, LB_SETCURSEL, 0, 0);
+    list.SetCurSel(0);
     // Selecting by program sends no notification: set the buttons for the first entry.
     OnDeviceListSelChange();
     return TRUE;
 }
 
 const DeviceEntry* COpenDeviceDialog::SelectedEntry() const {
-    const LRESULT nIndex = SendMessageA(GetDlgItem(IDC_DEVICE_LIST), LB_GETCURSEL, 0, 0);
+    const int nIndex = CListBox(GetDlgItem(IDC_DEVICE_LIST)).GetCurSel();
     if (nIndex < 0 || nIndex > kMaxDevices - 1 || nIndex >= theDeviceInfo.m_nDevices) {
         return nullptr;
     }

@@ -5,6 +5,7 @@
 
 #include <span>
 
+#include "platform/Controls.h"
 #include "platform/MessageQueue.h"
 #include "platform/WinMessages.h"
 #include "platform/WinTypes.h"
@@ -88,7 +89,7 @@ protected:
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 };
 
-class CEdit : public CWnd {};
+class CEdit : public CEditT<CWnd> {};
 class CScrollBar : public CWnd {};
 
 // The program object: start-up, message pre-translation and the main window.

@@ -20,7 +20,7 @@ constexpr int kLimitCap = 262144;
 // ResetReport keeps the control's largest limit positive as a 32-bit signed number.
 constexpr DWORD kLimitMask = 0x0FFFFFFF;
 // FlushReport scrolls by this many lines to bring the last line into view.
-constexpr LPARAM kScrollToEnd = 0x7FFFFFFF;
+constexpr int kScrollToEnd = 0x7FFFFFFF;
 
 }  // namespace
 
@@ -48,18 +48,18 @@ void CReportWindow::OnDestroy() {
 }
 
 void CReportWindow::HandleReportKey(UINT nChar) {
-    HWND hEdit = ReportEditWindow();
+    CEditT<CWindow> edit(ReportEditWindow());
     switch (nChar) {
         case 1:  // Ctrl+A
-            if (hEdit != nullptr) {
-                SendMessageA(hEdit, EM_SETSEL, 0, -1);
+            if (edit.m_hWnd != nullptr) {
+                edit.SetSel(0, -1);
             }
             break;
         case '+':
             WriteSeparator();
-            if (hEdit != nullptr) {
-                const auto nEnd = static_cast<LPARAM>(m_strReport.size());
-                SendMessageA(hEdit, EM_SETSEL, static_cast<WPARAM>(nEnd), nEnd);
+            if (edit.m_hWnd != nullptr) {
+                const auto nEnd = static_cast<int>(m_strReport.size());
+                edit.SetSel(nEnd, nEnd);
             }
             break;
         default:
@@ -150,7 +150,7 @@ void CReportWindow::TrimReport(int nIncomingLength) {
     long long nLimit = kLimitWithoutControl;
     long long nCutStart = kLimitWithoutControl / 8;
     if (HWND hEdit = ReportEditWindow()) {
-        nLimit = static_cast<int32_t>(SendMessageA(hEdit, EM_GETLIMITTEXT, 0, 0));
+        nLimit = static_cast<int32_t>(CEditT<CWindow>(hEdit).GetLimitText());
         nLimit = std::min<long long>(nLimit, kLimitCap);
         nCutStart = nLimit / 8;
     }
@@ -189,8 +189,9 @@ void CReportWindow::FlushReport() {
         return;
     }
     ::SetWindowTextA(hEdit, m_strReport.c_str());
-    SendMessageA(hEdit, EM_SETSEL, static_cast<WPARAM>(-1), -1);
-    SendMessageA(hEdit, EM_LINESCROLL, 0, kScrollToEnd);
+    CEditT<CWindow> edit(hEdit);
+    edit.SetSel(-1, -1);
+    edit.LineScroll(kScrollToEnd);
 }
 
 void CReportWindow::ResetReport() {
@@ -199,9 +200,9 @@ void CReportWindow::ResetReport() {
     m_nErrors = 0;
     m_nWarnings = 0;
     if (HWND hEdit = ReportEditWindow()) {
-        SendMessageA(hEdit, EM_LIMITTEXT, 0, 0);
-        const DWORD dwLimit = static_cast<DWORD>(SendMessageA(hEdit, EM_GETLIMITTEXT, 0, 0));
-        SendMessageA(hEdit, EM_LIMITTEXT, dwLimit & kLimitMask, 0);
+        CEditT<CWindow> edit(hEdit);
+        edit.SetLimitText(0);
+        edit.SetLimitText(edit.GetLimitText() & kLimitMask);
     }
     if (IsGermanLanguageTag(m_pszLanguageTag)) {
         WriteReportF("Dies ist %s%s vom %s, %s\r\n", m_pszTitle, "", m_pszBuildDate,
