@@ -26,6 +26,14 @@ constexpr int kInterfaceListCapacity = 64;
 constexpr long kSelectTimeoutUs = 100000;
 constexpr DWORD kQuietTimeMs = 3000;
 constexpr int kOverrunsToEnd = 10;
+// Every datagram starts the quiet time again, so a sender that never stops would hold
+// the search, and the window's thread with it, for ever: the wait ends at the latest
+// this long after the last request.
+constexpr DWORD kLongestWaitMs = 30000;
+// The quiet period as the user sees it: the quiet time, then the first overrun at once
+// and nine more selects.
+constexpr DWORD kQuietPeriodMs =
+    kQuietTimeMs + static_cast<DWORD>((kOverrunsToEnd - 1) * (kSelectTimeoutUs / 1000));
 
 constexpr char kFunctionText[] = "CDeviceInfo::SearchDevices";
 
@@ -34,6 +42,53 @@ void ReportSearchErrorLocation(int nLine) {
     if (g_AppGlobals.pReportWindow != nullptr) {
         ReportErrorLocation(kFunctionText, __FILE__, nLine);
     }
+}
+
+// Datagrams counted in periods as long as the quiet period, from the start of the wait:
+// how many came in the last whole period tells how busy the network was when a wait was
+// cut short.
+class DatagramCount {
+public:
+    explicit DatagramCount(DWORD dwStart) : m_dwPeriodStart(dwStart) {}
+
+    void Note(DWORD dwNow) {
+        Advance(dwNow);
+        ++m_nThisPeriod;
+    }
+
+    // The count of the last whole period before dwNow, or of the first one while it runs.
+    unsigned long InLastPeriod(DWORD dwNow) {
+        Advance(dwNow);
+        return m_bPeriodEnded ? m_nLastPeriod : m_nThisPeriod;
+    }
+
+private:
+    void Advance(DWORD dwNow) {
+        while (dwNow - m_dwPeriodStart >= kQuietPeriodMs) {
+            m_nLastPeriod = m_nThisPeriod;
+            m_nThisPeriod = 0;
+            m_dwPeriodStart += kQuietPeriodMs;
+            m_bPeriodEnded = true;
+        }
+    }
+
+    DWORD m_dwPeriodStart;
+    unsigned long m_nThisPeriod = 0;
+    unsigned long m_nLastPeriod = 0;
+    bool m_bPeriodEnded = false;
+};
+
+void ReportWaitCutShort(unsigned long nDatagrams) {
+    ReportF(ReportInGerman()
+                ? "WARNING: Die Suche endete %lu s nach der Anfrage, obwohl weiter Datagramme "
+                  "kamen (%lu in den letzten %lu,%lu s): die bis dahin gefundenen Ger\xE4te "
+                  "sind aufgef\xFChrt.\r\n"
+                : "WARNING: The search ended %lu s after the request although datagrams kept "
+                  "arriving (%lu in the last %lu.%lu s): the devices found until then are "
+                  "listed.\r\n",
+            static_cast<unsigned long>(kLongestWaitMs / 1000), nDatagrams,
+            static_cast<unsigned long>(kQuietPeriodMs / 1000),
+            static_cast<unsigned long>(kQuietPeriodMs % 1000 / 100));
 }
 
 }  // namespace
@@ -252,10 +307,16 @@ bool CDeviceInfo::SendRequest(ws::SOCKET s, const char* pszRequest,
 
 bool CDeviceInfo::WaitForReplies(ws::SOCKET s, const char* pszPrefix, UnlistedDevices& unlisted) {
     char szBuffer[kBufferSize];
-    DWORD dwQuietStart = GetTickCount();
+    const DWORD dwWaitStart = GetTickCount();
+    DWORD dwQuietStart = dwWaitStart;
     int nOverruns = 0;
+    DatagramCount datagrams(dwWaitStart);
     for (;;) {
         if (GetTickCount() - dwQuietStart >= kQuietTimeMs && ++nOverruns >= kOverrunsToEnd) {
+            return true;
+        }
+        if (GetTickCount() - dwWaitStart >= kLongestWaitMs) {
+            ReportWaitCutShort(datagrams.InLastPeriod(GetTickCount()));
             return true;
         }
 
@@ -307,6 +368,7 @@ bool CDeviceInfo::WaitForReplies(ws::SOCKET s, const char* pszPrefix, UnlistedDe
         // Every datagram restarts the quiet period, reply or not.
         dwQuietStart = GetTickCount();
         nOverruns = 0;
+        datagrams.Note(dwQuietStart);
 
         DeviceEntry entry;
         const ReplyParse parse =

@@ -95,6 +95,51 @@ TEST_F(DeviceSearch, EveryDatagramRestartsTheQuietPeriod) {
     EXPECT_EQ(Serials(), "A1 ");
 }
 
+// A sender that never falls silent cannot hold the search: it ends 30 s after the last
+// request, lists what it found and says why it ended. A search whose datagrams stop
+// before then ends after the quiet period, as always.
+TEST_F(DeviceSearch, ASenderThatNeverStopsEndsTheWaitAfter30Seconds) {
+    const struct {
+        const char* pszLanguageTag;
+        DWORD dwIntervalMs;  // between the repeated replies
+        DWORD dwLastReplyMs;
+        DWORD dwWaitMs;  // from the last request to the end of the search
+        const char* pszWarning;
+    } cases[] = {
+        {"en-US", 500, 80000, 30000,
+         "WARNING: The search ended 30 s after the request although datagrams kept arriving (8 "
+         "in the last 3.9 s): the devices found until then are listed.\r\n"},
+        {"de-DE", 1000, 600000, 30000,
+         "WARNING: Die Suche endete 30 s nach der Anfrage, obwohl weiter Datagramme kamen (4 in "
+         "den letzten 3,9 s): die bis dahin gefundenen Ger\xE4te sind aufgef\xFChrt.\r\n"},
+        {"en-US", 500, 26000, 26000 + 3900, nullptr},  // quiet in time: no cut
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dwLastReplyMs);
+        FakeNetwork net;
+        m_report.ResetReport();
+        m_report.m_pszLanguageTag = c.pszLanguageTag;
+        for (DWORD dwAt = c.dwIntervalMs; dwAt <= c.dwLastReplyMs; dwAt += c.dwIntervalMs) {
+            net.Reply(dwAt, "QAX,morva,ML-8,A1,logger-a");
+        }
+        m_info.SearchDevices();
+
+        EXPECT_EQ(net.m_dwNow - net.m_dwLastSend, c.dwWaitMs);
+        EXPECT_EQ(Serials(), "A1 ");
+        const std::string& report = m_report.m_strReport;
+        const bool bGerman = std::string(c.pszLanguageTag) == "de-DE";
+        const std::string done = bGerman ? "... fertig.\r\n" : "... done.\r\n";
+        EXPECT_NE(report.find(done), std::string::npos) << report;
+        if (c.pszWarning != nullptr) {
+            EXPECT_NE(report.find(std::string("\r\n\r\n") + c.pszWarning), std::string::npos)
+                << report;
+            EXPECT_EQ(m_report.m_nWarnings, 1);
+        } else {
+            EXPECT_EQ(m_report.m_nWarnings, 0) << report;
+        }
+    }
+}
+
 TEST_F(DeviceSearch, ReceiveErrorsThatArePassedOverLeaveTheQuietPeriodRunning) {
     m_net.RecvError(1000, 10004);
     m_net.RecvError(2000, 10022);

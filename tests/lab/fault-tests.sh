@@ -135,6 +135,20 @@ lab_check "it is listed at its network addresses, not also at 127.0.0.1" \
   test "$(json local '[.devices[].ipv4_address | select(startswith("127."))] | length')" = 0
 stop_sims
 
+echo "== A device that never stops answering ($SECONDS s)"
+# 100 answers half a second apart to each request: 50 s of traffic.
+start_sim h1-10 chatty --device "serial=R1 repeat=100 interval=500"
+started=$(date +%s%N)
+find chatty --json
+waited_ms=$((($(date +%s%N) - started) / 1000000))
+echo "   the search took $waited_ms ms"
+lab_check "the search ends about 30 s after its request, not when the device falls silent" \
+  test "$waited_ms" -ge 29500 -a "$waited_ms" -lt 36000
+lab_check "with the device listed and status 0" test "$(serials chatty):$status" = "R1:0"
+lab_check "and a warning that says why it ended" \
+  test "$(json chatty '[.messages[] | select(.kind == "warning") | .text | test("ended 30 s after the request although datagrams kept arriving")] | any')" = true
+stop_sims
+
 echo "== Standard output closed ($SECONDS s)"
 lab_exec pc "$FIND" >&- 2>"$WORK/closed.err"
 lab_check "a report that has nowhere to go is status 2" test $? = 2
