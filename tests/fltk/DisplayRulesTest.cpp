@@ -1,9 +1,11 @@
-// The FLTK backend's rules that need no display: the characters typed keys become, and
-// the report's text as the text view shows it.
+// The FLTK backend's rules that need no display: the characters typed keys become, which
+// window a held key's repeats belong to, and the report's text as the text view shows it.
 #include <FL/Enumerations.H>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <vector>
 
 #include "platform/linux/fltk/DisplayText.h"
 #include "platform/linux/fltk/Input.h"
@@ -33,6 +35,47 @@ TEST(CharCodeOfKey, IsWhatWmCharWouldCarry) {
         EXPECT_EQ(platform::CharCodeOfKey(c.nKey, c.nState, c.pszText), c.nChar)
             << "key " << c.nKey << " state " << c.nState;
     }
+}
+
+// Two windows, A (the open-device dialog) and B (the main dialog below it); the X server
+// repeats a held key as a release and a press at the same time.
+TEST(KeyOrigin, AKeysRepeatsBelongToTheWindowItWentDownIn) {
+    const Fl_Window* const pA = reinterpret_cast<const Fl_Window*>(0x1000);
+    const Fl_Window* const pB = reinterpret_cast<const Fl_Window*>(0x2000);
+    enum Kind { Down, Up };
+    const struct {
+        const char* pszName;
+        std::vector<std::tuple<Kind, unsigned long, const Fl_Window*, bool>> steps;
+    } cases[] = {
+        {"Esc closes A; its repeats reach B and are not B's",
+         {{Down, 100, pA, true},
+          {Up, 760, nullptr, false},
+          {Down, 760, pB, false},
+          {Down, 800, pB, false},  // a repeat whose release was not reported
+          {Up, 900, nullptr, false},
+          {Down, 1500, pB, true}}},  // pressed anew: B's
+        {"a key held in one window repeats there",
+         {{Down, 100, pA, true}, {Up, 760, nullptr, false}, {Down, 760, pA, true}}},
+        {"a key let go and pressed again in another window is that window's",
+         {{Down, 100, pA, true}, {Up, 180, nullptr, false}, {Down, 400, pB, true}}},
+    };
+    for (const auto& c : cases) {
+        platform::KeyOrigin keys;
+        int nStep = 0;
+        for (const auto& [kind, nTime, pWindow, bTaken] : c.steps) {
+            if (kind == Up) {
+                keys.KeyUp(FL_Escape, nTime);
+            } else {
+                EXPECT_EQ(keys.TakeKeyDown(FL_Escape, nTime, pWindow), bTaken)
+                    << c.pszName << ", step " << nStep;
+            }
+            ++nStep;
+        }
+    }
+    // Another key is a press of its own.
+    platform::KeyOrigin keys;
+    EXPECT_TRUE(keys.TakeKeyDown(FL_Escape, 100, pA));
+    EXPECT_TRUE(keys.TakeKeyDown(FL_Enter, 150, pB));
 }
 
 TEST(DisplayText, IsUtf8WithTheLineBreaksAnEditControlShows) {

@@ -173,6 +173,20 @@ lab_check "with a window manager, opening by name ends the program" finder_ended
 lab_check "with status 0, having opened the device" \
   test "$finder_status:$(opened)" = "0:http://logger-a.lab.example/"
 
+# A key aimed at one window is that window's alone. xdotool's "key --window" presses the
+# key for the focused window and lets it go by an event to that window, which Esc has
+# closed by then: the X server holds the key down and repeats it into the main dialog.
+start_finder held-escape
+wait_windows 2
+x key --window "$(finder_windows | tail -n 1)" Escape
+lab_check "an Escape aimed at the open-device dialog closes that dialog" wait_windows 1
+sleep 2  # the repeats begin after 0.66 s and would end the program at once
+lab_check "and its repeats do not reach the main dialog" finder_running
+x keyup Escape
+x key Escape
+lab_check "once the key is up, Escape ends the program" finder_ended
+lab_check "without opening anything" test -z "$(opened)"
+
 start_finder enter
 wait_windows 2
 x key Return

@@ -17,6 +17,7 @@
 #include "platform/linux/UiBackend.h"
 #include "platform/linux/WindowPeer.h"
 #include "platform/linux/fltk/DialogView.h"
+#include "platform/linux/fltk/Input.h"
 #include "platform/linux/fltk/X11Desktop.h"
 
 namespace platform {
@@ -42,6 +43,8 @@ public:
     // on screen.
     Fl_Widget* WidgetOf(HWND hWnd) const;
     HWND HandleOf(const Fl_Widget* pWidget) const;
+    // Which window the held key belongs to.
+    KeyOrigin& Keys() { return m_keys; }
 
 private:
     // A dialog on screen: its window, the widgets' peers and the pictures they draw.
@@ -62,6 +65,7 @@ private:
 
     double m_dScale;
     X11Desktop m_desktop;
+    KeyOrigin m_keys;
     std::unordered_map<HWND, Fl_Widget*> m_widgets;
     std::unordered_map<const Fl_Widget*, HWND> m_handles;
     std::map<HWND, View> m_views;

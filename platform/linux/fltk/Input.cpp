@@ -11,6 +11,7 @@
 #include "platform/linux/DialogWindow.h"
 #include "platform/linux/fltk/DialogView.h"
 #include "platform/linux/fltk/FltkBackend.h"
+#include "platform/linux/fltk/X11Desktop.h"
 
 namespace platform {
 namespace {
@@ -38,8 +39,44 @@ bool IsInput(int event) {
 
 }  // namespace
 
+bool KeyOrigin::TakeKeyDown(int nKey, unsigned long nTime, const Fl_Window* pWindow) {
+    const bool bRepeat = nKey == m_nKey && (m_bHeld || m_nReleaseTime == nTime);
+    const bool bTaken = !bRepeat || pWindow == m_pWindow;
+    if (bTaken) {
+        m_nKey = nKey;
+        m_pWindow = pWindow;
+    }
+    m_bHeld = true;
+    m_nReleaseTime.reset();
+    return bTaken;
+}
+
+void KeyOrigin::KeyUp(int nKey, unsigned long nTime) {
+    if (nKey == m_nKey) {
+        m_bHeld = false;
+        m_nReleaseTime = nTime;
+    }
+}
+
+void KeyOrigin::GotFocus() {
+    // The X server's own state of the key.
+    if (m_bHeld && !Fl::get_key(m_nKey)) {
+        m_bHeld = false;
+        m_nReleaseTime.reset();
+    }
+}
+
 int DispatchEvent(int event, Fl_Window* pWindow) {
-    const FltkBackend& backend = *TheFltkBackend();
+    FltkBackend& backend = *TheFltkBackend();
+    KeyOrigin& keys = backend.Keys();
+    if (event == FL_KEYUP) {
+        keys.KeyUp(Fl::event_key(), X11Desktop::EventTime());
+    } else if (event == FL_FOCUS) {
+        keys.GotFocus();
+    } else if (event == FL_KEYBOARD &&
+               !keys.TakeKeyDown(Fl::event_key(), X11Desktop::EventTime(), pWindow)) {
+        return 1;  // a repeat of a key that went down in another window
+    }
     auto* pDialogView = dynamic_cast<DialogView*>(pWindow);
     HWND hDialog = pDialogView != nullptr ? pDialogView->Handle() : nullptr;
     // A disabled dialog (the owner of a modal dialog) takes no input, whether or not a

@@ -61,6 +61,13 @@ void X11Desktop::WaitUntilDrawn() {
     XSync(fl_display, False);
 }
 
+unsigned long X11Desktop::EventTime() {
+    if (fl_xevent == nullptr || (fl_xevent->type != KeyPress && fl_xevent->type != KeyRelease)) {
+        return 0;
+    }
+    return fl_xevent->xkey.time;
+}
+
 FrameExtents X11Desktop::FrameOf(Fl_Window* pWindow) {
     if (!pWindow->shown()) {
         return m_lastFrame;

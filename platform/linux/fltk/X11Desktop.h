@@ -26,6 +26,8 @@ public:
     static void TakeColours();
     // Waits until the X server has drawn what it was sent.
     static void WaitUntilDrawn();
+    // The X server's time (ms) of the key event being handled; 0 for other events.
+    static unsigned long EventTime();
 
     // The frame that the window manager put around a window. A window
     // that is not on the screen yet will get the same frame as the last one framed (all
