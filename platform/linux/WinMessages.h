@@ -61,6 +61,10 @@ inline constexpr DWORD ES_READONLY = 0x0800;
 // Window styles that the dialogs' templates use.
 inline constexpr DWORD WS_TABSTOP = 0x00010000;
 inline constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
+// On a window with a caption and system menu, as every dialog is, the tab-stop bit is the
+// maximise box.
+inline constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
+inline constexpr DWORD WS_THICKFRAME = 0x00040000;
 inline constexpr DWORD WS_HSCROLL = 0x00100000;
 inline constexpr DWORD WS_VSCROLL = 0x00200000;
 inline constexpr DWORD WS_BORDER = 0x00800000;

@@ -168,6 +168,17 @@ main=$(finder_windows | head -n 1)
 x windowmove "$main" 40 30
 lab_check "a main window moved during the search has the open-device dialog over it" \
   eval 'wait_windows 2 && placed_over_main'
+# The window manager is told what the dialogs' styles say (_MOTIF_WM_HINTS: functions
+# and decorations): both can be moved and closed, the main dialog minimised too, neither
+# maximised or resized. (Openbox draws its own set of buttons whatever a window asks.)
+motif_hints() {
+  lab_exec pc env DISPLAY="$DISPLAY" xprop -id "$1" _MOTIF_WM_HINTS | sed 's/.* = //'
+}
+read -r main open < <(finder_windows | tr '\n' ' ')
+lab_check "the main window asks for move, minimise and close (functions 0x2c, decorations 0x3a)" \
+  test "$(motif_hints "$main")" = "0x3, 0x2c, 0x3a, 0x0, 0x0"
+lab_check "the open-device dialog asks for move and close (functions 0x24, decorations 0x1a)" \
+  test "$(motif_hints "$open")" = "0x3, 0x24, 0x1a, 0x0, 0x0"
 x key Tab Return
 lab_check "with a window manager, opening by name ends the program" finder_ended
 lab_check "with status 0, having opened the device" \

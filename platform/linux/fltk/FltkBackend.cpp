@@ -207,6 +207,12 @@ void FltkBackend::ShowView(HWND hDialog) {
         pWindow->set_modal();
     }
     pWindow->show();
+    // A dialog has a caption, a system menu and a modal frame; its style says which
+    // other buttons it has.
+    const DWORD dwStyle = hDialog->Style();
+    X11Desktop::SetFrameFunctions(pWindow,
+                                  {(dwStyle & WS_MINIMIZEBOX) != 0, (dwStyle & WS_MAXIMIZEBOX) != 0,
+                                   (dwStyle & WS_THICKFRAME) != 0});
     if (Fl_Widget* pFocus = WidgetOf(GetFocus()); pFocus != nullptr) {
         pFocus->take_focus();
     }

@@ -61,6 +61,42 @@ void X11Desktop::WaitUntilDrawn() {
     XSync(fl_display, False);
 }
 
+void X11Desktop::SetFrameFunctions(Fl_Window* pWindow, FrameFunctions functions) {
+    // The Motif window manager's hints, as every X window manager reads them.
+    enum : unsigned long {
+        kHintsFunctions = 1,
+        kHintsDecorations = 2,
+        kFunctionResize = 2,
+        kFunctionMove = 4,
+        kFunctionMinimize = 8,
+        kFunctionMaximize = 16,
+        kFunctionClose = 32,
+        kDecorBorder = 2,
+        kDecorResizeHandles = 4,
+        kDecorTitle = 8,
+        kDecorMenu = 16,
+        kDecorMinimize = 32,
+        kDecorMaximize = 64,
+    };
+    unsigned long hints[5] = {kHintsFunctions | kHintsDecorations, kFunctionMove | kFunctionClose,
+                              kDecorBorder | kDecorTitle | kDecorMenu, 0, 0};
+    if (functions.bMinimize) {
+        hints[1] |= kFunctionMinimize;
+        hints[2] |= kDecorMinimize;
+    }
+    if (functions.bMaximize) {
+        hints[1] |= kFunctionMaximize;
+        hints[2] |= kDecorMaximize;
+    }
+    if (functions.bResize) {
+        hints[1] |= kFunctionResize;
+        hints[2] |= kDecorResizeHandles;
+    }
+    static const Atom kMotifHints = XInternAtom(fl_display, "_MOTIF_WM_HINTS", False);
+    XChangeProperty(fl_display, fl_xid(pWindow), kMotifHints, kMotifHints, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+}
+
 unsigned long X11Desktop::EventTime() {
     if (fl_xevent == nullptr || (fl_xevent->type != KeyPress && fl_xevent->type != KeyRelease)) {
         return 0;

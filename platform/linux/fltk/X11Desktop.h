@@ -33,6 +33,15 @@ public:
     // that is not on the screen yet will get the same frame as the last one framed (all
     // dialogs are framed alike); none without a window manager.
     FrameExtents FrameOf(Fl_Window* pWindow);
+    // What the window manager offers for a window on the screen beyond moving and
+    // closing it: its buttons and functions (_MOTIF_WM_HINTS, which window managers
+    // read before the size hints, which not all of them heed).
+    struct FrameFunctions {
+        bool bMinimize = false;
+        bool bMaximize = false;
+        bool bResize = false;
+    };
+    static void SetFrameFunctions(Fl_Window* pWindow, FrameFunctions functions);
     // The busy pointer, or the normal one, over a window on the screen.
     void ShowBusyPointer(Fl_Window* pWindow, bool bBusy);
 
