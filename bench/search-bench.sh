@@ -5,7 +5,8 @@
 #  - replies during a flood of 20,000 junk datagrams a second: the simulator floods once
 #    for each request it hears, and the search sends it two (the limited and the
 #    directed broadcast), so each flood is 10,000 a second.
-# Usage: search-bench.sh MORVA_FIND MORVA_SIM   (BENCH_RUNS=N repeats the measurements)
+# Usage: search-bench.sh MORVA_FIND MORVA_SIM   (BENCH_RUNS=N repeats the measurements;
+# BENCH_REFERENCE=OTHER_MORVA_FIND measures the flood with that program too, by turns)
 set -uo pipefail
 
 FIND=$(realpath "$1")
@@ -50,21 +51,35 @@ lab_stop_processes
 wait 2>/dev/null
 
 echo "== Replies during a flood of 20000 junk datagrams a second (two floods of 10000)"
-lab_spawn h1-10 "$WORK/flood.log" "$SIM" --exit-after 60 --device "reply=junk flood=10000 flood-ms=3000"
-lab_spawn h1-11 "$WORK/f1.log" "$SIM" --exit-after 60 --device "serial=F1 delay=1000"
-lab_spawn h1-12 "$WORK/f2.log" "$SIM" --exit-after 60 --device "serial=F2 delay=2500"
-for log in flood f1 f2; do lab_wait_for "$WORK/$log.log" "listening on"; done
 packets() { lab_exec pc cat /sys/class/net/n1/statistics/rx_packets; }
-before=$(packets)
-lab_exec pc /usr/bin/time -f "%e %U %S %M" -o "$WORK/time" "$FIND" --json >"$WORK/flood.json" 2>/dev/null
-received=$(($(packets) - before))
-read -r wall user sys rss < <(tail -n 1 "$WORK/time")
-found=$(jq -r '[.devices[].serial_number] | join(" ")' "$WORK/flood.json")
-cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", (u + s) * 1000 }')
-echo "found: $found; wall $wall s, CPU $cpu ms for $received datagrams received" \
-  "($(awk -v c="$cpu" -v n="$received" 'BEGIN { printf "%.1f", c * 1000 / n }') us each)"
-if [[ $found != "F1 F2" ]]; then
-  echo "FAIL: a real reply was lost during the flood"
-  failed=1
-fi
+# flood_search PROGRAM: one search during a flood; prints the CPU per datagram received.
+flood_search() {
+  lab_spawn h1-10 "$WORK/flood.log" "$SIM" --exit-after 60 --device "reply=junk flood=10000 flood-ms=3000"
+  lab_spawn h1-11 "$WORK/f1.log" "$SIM" --exit-after 60 --device "serial=F1 delay=1000"
+  lab_spawn h1-12 "$WORK/f2.log" "$SIM" --exit-after 60 --device "serial=F2 delay=2500"
+  for log in flood f1 f2; do lab_wait_for "$WORK/$log.log" "listening on"; done
+  local before received wall user sys rss found cpu
+  before=$(packets)
+  lab_exec pc /usr/bin/time -f "%e %U %S %M" -o "$WORK/time" "$1" --json >"$WORK/flood.json" 2>/dev/null
+  received=$(($(packets) - before))
+  read -r wall user sys rss < <(tail -n 1 "$WORK/time")
+  found=$(jq -r '[.devices[].serial_number] | join(" ")' "$WORK/flood.json")
+  cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", (u + s) * 1000 }')
+  echo "$2: found: $found; wall $wall s, CPU $cpu ms for $received datagrams received" \
+    "($(awk -v c="$cpu" -v n="$received" 'BEGIN { printf "%.2f", c * 1000 / n }') us each)"
+  lab_stop_processes
+  wait 2>/dev/null
+  if [[ $found != "F1 F2" ]]; then
+    echo "FAIL: a real reply was lost during the flood"
+    failed=1
+  fi
+}
+# BENCH_REFERENCE names another morva-find (an earlier build) to measure by turns with
+# this one, in the same run.
+for ((run = 1; run <= RUNS; run++)); do
+  flood_search "$FIND" "this build"
+  if [[ -n ${BENCH_REFERENCE:-} ]]; then
+    flood_search "$(realpath "$BENCH_REFERENCE")" "reference"
+  fi
+done
 exit $failed

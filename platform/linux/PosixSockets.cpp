@@ -4,8 +4,12 @@
 // - the interface list holds the IPv4 addresses of interfaces that are up and running;
 // - a datagram longer than the buffer fails the receive with WSAEMSGSIZE;
 // - errors are Windows codes.
+// What a search asks of the system is kept small: the interface list is read once for a
+// socket, and the datagrams queued at it are read in batches (ReceiveBatch), so a select
+// while some are waiting needs no poll.
 // First, before the system headers define htons and friends as macros.
 #include "platform/WinSock.h"
+#include "platform/linux/ReceiveBatch.h"
 #include "platform/linux/WsaError.h"
 
 #include <arpa/inet.h>
@@ -17,6 +21,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -95,20 +100,17 @@ in_addr IPv4Of(const sockaddr* pAddress) {
 // interface that is up and running; out of loopback only when it is the only one, as
 // Windows does (a device program on the computer itself would answer twice, from
 // 127.0.0.1 and from its network address). It counts as sent when one interface took it.
-int SendLimitedBroadcast(int fd, const char* pBuffer, int nLength, const sockaddr_in& to) {
-    IfAddrsList interfaces = ReadInterfaces();
-    if (!interfaces) {
-        return Fail(errno);
-    }
+int SendLimitedBroadcast(int fd, const char* pBuffer, int nLength, const sockaddr_in& to,
+                         const ifaddrs* pInterfaces) {
     bool bOtherThanLoopback = false;
-    for (const ifaddrs* pEntry = interfaces.get(); pEntry; pEntry = pEntry->ifa_next) {
+    for (const ifaddrs* pEntry = pInterfaces; pEntry; pEntry = pEntry->ifa_next) {
         bOtherThanLoopback =
             bOtherThanLoopback || (IsUpIPv4(pEntry) && (pEntry->ifa_flags & IFF_LOOPBACK) == 0);
     }
     std::vector<unsigned> sentIndexes;
     int nSent = SOCKET_ERROR;
     int nLastErrno = ENETUNREACH;
-    for (const ifaddrs* pEntry = interfaces.get(); pEntry; pEntry = pEntry->ifa_next) {
+    for (const ifaddrs* pEntry = pInterfaces; pEntry; pEntry = pEntry->ifa_next) {
         if (!IsUpIPv4(pEntry) || (bOtherThanLoopback && (pEntry->ifa_flags & IFF_LOOPBACK) != 0)) {
             continue;
         }
@@ -177,7 +179,7 @@ public:
         ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &nQueueBytes, sizeof nQueueBytes);
         const int nOn = 1;
         ::setsockopt(fd, SOL_SOCKET, SO_RXQ_OVFL, &nOn, sizeof nOn);
-        m_dropped[fd] = 0;
+        m_sockets[fd] = {0, std::make_unique<ReceiveBatch>(), nullptr};
         return static_cast<SOCKET>(fd);
     }
 
@@ -201,7 +203,10 @@ public:
         }
         const sockaddr_in to = ToPosix(*pTo);
         if (to.sin_addr.s_addr == INADDR_BROADCAST) {
-            return SendLimitedBroadcast(Fd(s), pBuffer, nLength, to);
+            const ifaddrs* pInterfaces = InterfacesOf(Fd(s));
+            return pInterfaces != nullptr
+                       ? SendLimitedBroadcast(Fd(s), pBuffer, nLength, to, pInterfaces)
+                       : Fail(errno);
         }
         const ssize_t nSent = RetryOnEintr([&] {
             return ::sendto(Fd(s), pBuffer, static_cast<size_t>(nLength), flags | MSG_NOSIGNAL,
@@ -210,15 +215,15 @@ public:
         return nSent >= 0 ? static_cast<int>(nSent) : Fail(errno);
     }
 
-    int IoctlInterfaceList(SOCKET /*s*/, INTERFACE_INFO* pList, DWORD cbList,
+    int IoctlInterfaceList(SOCKET s, INTERFACE_INFO* pList, DWORD cbList,
                            DWORD* pcbReturned) override {
-        IfAddrsList interfaces = ReadInterfaces();
-        if (!interfaces) {
+        const ifaddrs* pInterfaces = InterfacesOf(Fd(s));
+        if (pInterfaces == nullptr) {
             return Fail(errno);
         }
         const DWORD nCapacity = static_cast<DWORD>(cbList / sizeof(INTERFACE_INFO));
         DWORD nRecords = 0;
-        for (const ifaddrs* pEntry = interfaces.get(); pEntry; pEntry = pEntry->ifa_next) {
+        for (const ifaddrs* pEntry = pInterfaces; pEntry; pEntry = pEntry->ifa_next) {
             if (!IsUpIPv4(pEntry)) {
                 continue;
             }
@@ -237,24 +242,38 @@ public:
         if (pReadSet == nullptr || pReadSet->fd_count == 0) {
             return Fail(EINVAL);
         }
-        std::vector<pollfd> polled;
+        // A socket with datagrams read or queued is ready without a wait.
+        WS_FD_SET ready{};
         for (UINT i = 0; i < pReadSet->fd_count; ++i) {
-            polled.push_back({Fd(pReadSet->fd_array[i]), POLLIN, 0});
+            ReceiveBatch* pBatch = BatchOf(Fd(pReadSet->fd_array[i]));
+            if (pBatch != nullptr &&
+                (pBatch->HasDatagram() || pBatch->HasError() ||
+                 (pBatch->MayHaveMore() && pBatch->Fill(Fd(pReadSet->fd_array[i]))))) {
+                FdSet(pReadSet->fd_array[i], &ready);
+            }
+        }
+        if (ready.fd_count > 0) {
+            *pReadSet = ready;
+            return static_cast<int>(ready.fd_count);
+        }
+        std::array<pollfd, std::size(WS_FD_SET{}.fd_array)> polled{};
+        const UINT nPolled = std::min<UINT>(pReadSet->fd_count, polled.size());
+        for (UINT i = 0; i < nPolled; ++i) {
+            polled[i] = {Fd(pReadSet->fd_array[i]), POLLIN, 0};
         }
         // Rounded up, so a short timeout still waits rather than spins.
         const int nTimeoutMs =
             pTimeout == nullptr
                 ? -1
                 : static_cast<int>(pTimeout->tv_sec * 1000 + (pTimeout->tv_usec + 999) / 1000);
-        const int nReady =
-            RetryOnEintr([&] { return ::poll(polled.data(), polled.size(), nTimeoutMs); });
+        const int nReady = RetryOnEintr([&] { return ::poll(polled.data(), nPolled, nTimeoutMs); });
         if (nReady < 0) {
             return Fail(errno);
         }
         FdZero(pReadSet);
-        for (const pollfd& entry : polled) {
-            if ((entry.revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)) != 0) {
-                FdSet(static_cast<SOCKET>(entry.fd), pReadSet);
+        for (UINT i = 0; i < nPolled; ++i) {
+            if ((polled[i].revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)) != 0) {
+                FdSet(static_cast<SOCKET>(polled[i].fd), pReadSet);
             }
         }
         return static_cast<int>(pReadSet->fd_count);
@@ -270,6 +289,89 @@ public:
             (pnFromLength == nullptr || *pnFromLength < static_cast<int>(sizeof(SOCKADDR_IN)))) {
             return Fail(EFAULT);
         }
+        // Datagrams already read go first, in order. A plain receive that fits a slot
+        // reads a batch; others (flags, a larger buffer) read one datagram as it is.
+        ReceiveBatch* pBatch = BatchOf(Fd(s));
+        const bool bFromBatch =
+            pBatch != nullptr &&
+            (pBatch->HasDatagram() || pBatch->HasError() ||
+             (flags == 0 && static_cast<size_t>(nLength) <= ReceiveBatch::kSlotBytes));
+        if (!bFromBatch) {
+            return ReceiveOne(s, pBuffer, nLength, flags, pFrom, pnFromLength);
+        }
+        // Without a select before it, the receive waits, as a blocking one does.
+        while (!pBatch->HasDatagram() && !pBatch->HasError() && !pBatch->Fill(Fd(s))) {
+            pollfd entry{Fd(s), POLLIN, 0};
+            if (RetryOnEintr([&] { return ::poll(&entry, 1, -1); }) < 0) {
+                return Fail(errno);
+            }
+        }
+        if (pBatch->HasError()) {
+            return Fail(pBatch->TakeError());
+        }
+        const ReceiveBatch::Datagram datagram = pBatch->Take();
+        if (datagram.nDroppedSoFar) {
+            m_sockets[Fd(s)].nDropped = *datagram.nDroppedSoFar;
+        }
+        if (pFrom != nullptr) {
+            *pFrom = FromPosix(datagram.from);
+            *pnFromLength = sizeof(SOCKADDR_IN);
+        }
+        // A datagram cut by its slot is too long for the buffer too: it fits a slot.
+        if (datagram.nLength > static_cast<size_t>(nLength) ||
+            datagram.nLength > ReceiveBatch::kSlotBytes) {
+            return Fail(EMSGSIZE);
+        }
+        std::memcpy(pBuffer, datagram.pData, datagram.nLength);
+        return static_cast<int>(datagram.nLength);
+    }
+
+    int Shutdown(SOCKET s, int how) override {
+        const int nHow = how == SD_BOTH ? SHUT_RDWR : how;
+        return ::shutdown(Fd(s), nHow) == 0 ? 0 : Fail(errno);
+    }
+
+    int CloseSocket(SOCKET s) override {
+        m_sockets.erase(Fd(s));
+        return ::close(Fd(s)) == 0 ? 0 : Fail(errno);
+    }
+
+    int LastError() override { return t_nLastError; }
+
+    DWORD DroppedDatagrams(SOCKET s) override {
+        const auto it = m_sockets.find(Fd(s));
+        return it != m_sockets.end() ? it->second.nDropped : 0;
+    }
+
+private:
+    // What the layer keeps for each socket it made.
+    struct SocketState {
+        DWORD nDropped = 0;  // with SO_RXQ_OVFL every datagram brings the count so far
+        std::unique_ptr<ReceiveBatch> pBatch;
+        IfAddrsList interfaces;  // read at the first need, for the socket's whole life
+    };
+
+    ReceiveBatch* BatchOf(int fd) {
+        const auto it = m_sockets.find(fd);
+        return it != m_sockets.end() ? it->second.pBatch.get() : nullptr;
+    }
+
+    // The interface list of a socket's search; null with errno set when it cannot be read.
+    const ifaddrs* InterfacesOf(int fd) {
+        const auto it = m_sockets.find(fd);
+        if (it == m_sockets.end()) {
+            m_unownedInterfaces = ReadInterfaces();
+            return m_unownedInterfaces.get();
+        }
+        if (!it->second.interfaces) {
+            it->second.interfaces = ReadInterfaces();
+        }
+        return it->second.interfaces.get();
+    }
+
+    // One datagram, received as it is.
+    int ReceiveOne(SOCKET s, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom,
+                   int* pnFromLength) {
         sockaddr_in from{};
         iovec data{pBuffer, static_cast<size_t>(nLength)};
         alignas(cmsghdr) char control[CMSG_SPACE(sizeof(uint32_t))] = {};
@@ -287,7 +389,9 @@ public:
         if (nReceived < 0) {
             return Fail(errno);
         }
-        NoteDrops(Fd(s), message);
+        if (const std::optional<uint32_t> nDropped = DropCountOf(message)) {
+            m_sockets[Fd(s)].nDropped = *nDropped;
+        }
         if (pFrom != nullptr) {
             *pFrom = FromPosix(from);
             *pnFromLength = sizeof(SOCKADDR_IN);
@@ -298,37 +402,8 @@ public:
         return static_cast<int>(nReceived);
     }
 
-    int Shutdown(SOCKET s, int how) override {
-        const int nHow = how == SD_BOTH ? SHUT_RDWR : how;
-        return ::shutdown(Fd(s), nHow) == 0 ? 0 : Fail(errno);
-    }
-
-    int CloseSocket(SOCKET s) override {
-        m_dropped.erase(Fd(s));
-        return ::close(Fd(s)) == 0 ? 0 : Fail(errno);
-    }
-
-    int LastError() override { return t_nLastError; }
-
-    DWORD DroppedDatagrams(SOCKET s) override {
-        const auto it = m_dropped.find(Fd(s));
-        return it != m_dropped.end() ? it->second : 0;
-    }
-
-private:
-    // With SO_RXQ_OVFL every datagram brings the socket's count of drops so far.
-    void NoteDrops(int fd, msghdr& message) {
-        for (cmsghdr* pHeader = CMSG_FIRSTHDR(&message); pHeader != nullptr;
-             pHeader = CMSG_NXTHDR(&message, pHeader)) {
-            if (pHeader->cmsg_level == SOL_SOCKET && pHeader->cmsg_type == SO_RXQ_OVFL) {
-                uint32_t nDropped = 0;
-                std::memcpy(&nDropped, CMSG_DATA(pHeader), sizeof nDropped);
-                m_dropped[fd] = nDropped;
-            }
-        }
-    }
-
-    std::map<int, DWORD> m_dropped;  // by socket
+    std::map<int, SocketState> m_sockets;  // by descriptor
+    IfAddrsList m_unownedInterfaces;       // for a socket the layer did not make
     static INTERFACE_INFO MakeInterfaceInfo(const ifaddrs& entry) {
         INTERFACE_INFO info{};
         const auto flags = entry.ifa_flags;
