@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "common/AppGlobals.h"
 #include "discovery/DeviceInfo.h"
@@ -25,13 +26,11 @@ bool Terminated(const char (&szField)[N]) {
 
 void CheckTable(const CDeviceInfo& info) {
     Require(info.m_nDevices >= 0 && info.m_nDevices <= kMaxDevices);
+    static const DeviceEntry kUnused = {};
     for (int i = 0; i < kMaxDevices; ++i) {
         const DeviceEntry& entry = info.m_Devices[i];
         if (i >= info.m_nDevices) {
-            const auto* pBytes = reinterpret_cast<const unsigned char*>(&entry);
-            for (size_t b = 0; b < sizeof entry; ++b) {
-                Require(pBytes[b] == 0);
-            }
+            Require(std::memcmp(&entry, &kUnused, sizeof entry) == 0);
             continue;
         }
         Require(Terminated(entry.szIPv4Address) && Terminated(entry.szDNSName) &&
@@ -57,30 +56,43 @@ public:
     }
 };
 
+// What every input needs is made once: the report window (each search resets its
+// report) and the senders' addresses; the scripted network is made anew, small as it is.
+constexpr int kMaxDatagrams = 200;
+
+struct Fixture {
+    Fixture() {
+        g_AppGlobals.pReportWindow = &report;
+        for (int n = 0; n < kMaxDatagrams; ++n) {
+            senders[n] = "10.77." + std::to_string(n / 250) + "." + std::to_string(n % 250);
+        }
+    }
+    CDeviceInfo info;
+    FuzzReportWindow report;
+    std::string senders[kMaxDatagrams];
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
-    static CDeviceInfo s_info;  // large: not on the stack of every run
+    static Fixture* const s_pFixture = new Fixture;  // large: never on the stack
+    Fixture& fixture = *s_pFixture;
     test::FakeNetwork net;
-    FuzzReportWindow report;
-    g_AppGlobals.pReportWindow = &report;
 
-    const std::string input(reinterpret_cast<const char*>(pData), nSize);
+    const std::string_view input(reinterpret_cast<const char*>(pData), nSize);
     size_t nStart = 0;
-    for (int n = 0; nStart <= input.size() && n < 200; ++n) {
+    for (int n = 0; nStart <= input.size() && n < kMaxDatagrams; ++n) {
         size_t nEnd = input.find("\xFF\xFE", nStart);
         if (nEnd == std::string::npos) {
             nEnd = input.size();
         }
-        const std::string sender =
-            "10.77." + std::to_string(n / 200) + "." + std::to_string(n % 250);
-        net.Reply(static_cast<DWORD>(10 * (n + 1)), input.substr(nStart, nEnd - nStart),
-                  sender.c_str(), static_cast<WORD>(9959 + n % 3));
+        net.Reply(static_cast<DWORD>(10 * (n + 1)),
+                  std::string(input.substr(nStart, nEnd - nStart)), fixture.senders[n].c_str(),
+                  static_cast<WORD>(9959 + n % 3));
         nStart = nEnd + 2;
     }
-    s_info.m_nVerbosity = nSize % 2;
-    s_info.SearchDevices();
-    CheckTable(s_info);
-    g_AppGlobals.pReportWindow = nullptr;
+    fixture.info.m_nVerbosity = nSize % 2;
+    fixture.info.SearchDevices();
+    CheckTable(fixture.info);
     return 0;
 }
