@@ -1,7 +1,8 @@
-// The FLTK backend, the only part of the program that includes FLTK: builds a dialog's widgets from
-// its template, shows, hides and destroys them, and owns everything the backend keeps: the screen's
-// scale, the desktop, which widget shows which window (both ways), and the dialogs on screen. There
-// is one, made at start-up and reached through TheFltkBackend.
+// The FLTK backend: builds a dialog's widgets from its template, shows, hides and
+// destroys them, and owns everything the backend keeps: the screen's scale, the desktop,
+// which widget shows which window (both ways), the dialogs on screen and the held key's
+// window. There is one, made at start-up and reached through TheFltkBackend. This folder
+// is the only part of the program that includes FLTK.
 #pragma once
 
 #include <FL/Fl_Image.H>
