@@ -160,8 +160,17 @@ x key Escape
 lab_check "then Esc ends it with status 0" eval 'finder_ended && test "$finder_status" = 0'
 
 # A window manager from here on: it frames, places and moves the windows.
+# wm_ready: the window manager has announced itself on the root window.
+wm_ready() {
+  local deadline=$((SECONDS + 20))
+  until lab_exec pc env DISPLAY="$DISPLAY" xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null |
+    grep -q "window id"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
 lab_spawn pc "$WORK/openbox.log" env DISPLAY="$DISPLAY" openbox --sm-disable
-sleep 1
+lab_check "the window manager is up" wm_ready
 start_finder moved
 lab_check "with a window manager the main window comes up" wait_windows 1
 main=$(finder_windows | head -n 1)
@@ -227,7 +236,7 @@ if [[ -n $SHOTS ]]; then
   screenshots ""
   lab_xvfb xvfb-hidpi 2048x1536x24 -dpi 192 || exit 1
   lab_spawn pc "$WORK/openbox-hidpi.log" env DISPLAY="$DISPLAY" openbox --sm-disable
-  sleep 1
+  wm_ready || exit 1
   screenshots "-192dpi"
 fi
 
