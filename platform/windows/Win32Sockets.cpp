@@ -2,6 +2,8 @@
 #include "platform/WinSock.h"
 #include "platform/windows/Ws2.h"
 
+#include <cstring>
+
 namespace ws {
 namespace {
 
@@ -47,6 +49,11 @@ public:
                            DWORD* pcbReturned) override {
         uint32_t cbReturned = 0;
         const int nResult = system::Ioctl(s, SIO_GET_INTERFACE_LIST, pList, cbList, &cbReturned);
+        if (nResult == 0 && pList != nullptr) {
+            cbReturned =
+                static_cast<uint32_t>(KeepOperational(pList, cbReturned / sizeof(INTERFACE_INFO)) *
+                                      sizeof(INTERFACE_INFO));
+        }
         if (pcbReturned != nullptr) {
             *pcbReturned = cbReturned;
         }
@@ -75,6 +82,29 @@ public:
 
 private:
     static constexpr int kSoRcvBuf = 0x1002;
+
+    // What the search may send out of: interfaces that are up and whose adapter can send.
+    // The list's flags say up or down; an adapter that is up without a carrier (a cable
+    // pulled) shows only in its operational status. Where the system cannot tell, the
+    // list stays as it is. Returns how many records are kept, moved to the front.
+    static size_t KeepOperational(INTERFACE_INFO* pList, size_t nRecords) {
+        constexpr int kCapacity = 256;
+        uint32_t operational[kCapacity];
+        const int nOperational = system::OperationalAddresses(operational, kCapacity);
+        size_t nKept = 0;
+        for (size_t i = 0; i < nRecords; ++i) {
+            uint32_t address = 0;
+            std::memcpy(&address, pList[i].iiAddress.AddressIn.sin_addr.s_b, sizeof address);
+            bool bOperational = nOperational < 0;
+            for (int j = 0; j < nOperational && !bOperational; ++j) {
+                bOperational = operational[j] == address;
+            }
+            if ((pList[i].iiFlags & WS_IFF_UP) != 0 && bOperational) {
+                pList[nKept++] = pList[i];
+            }
+        }
+        return nKept;
+    }
 };
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "platform/windows/Ws2.h"
 
 #include <winsock2.h>
+// After winsock2.h, which they need.
+#include <iphlpapi.h>
+#include <ws2ipdef.h>
+
+#include <vector>
 
 namespace ws::system {
 
@@ -67,6 +72,40 @@ int Shutdown(uintptr_t s, int how) {
 
 int CloseSocket(uintptr_t s) {
     return ::closesocket(s);
+}
+
+int OperationalAddresses(uint32_t* pAddresses, int nCapacity) {
+    constexpr ULONG kFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST |
+                             GAA_FLAG_SKIP_DNS_SERVER | GAA_FLAG_SKIP_FRIENDLY_NAME;
+    // The list's size is known only by asking; adapters may come between two calls.
+    ULONG cbList = 16 * 1024;
+    std::vector<unsigned char> list;
+    ULONG nResult = ERROR_BUFFER_OVERFLOW;
+    for (int nTry = 0; nTry < 3 && nResult == ERROR_BUFFER_OVERFLOW; ++nTry) {
+        list.resize(cbList);
+        nResult =
+            ::GetAdaptersAddresses(AF_INET, kFlags, nullptr,
+                                   reinterpret_cast<IP_ADAPTER_ADDRESSES*>(list.data()), &cbList);
+    }
+    if (nResult != NO_ERROR) {
+        return -1;
+    }
+    int nAddresses = 0;
+    for (const auto* pAdapter = reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(list.data());
+         pAdapter != nullptr; pAdapter = pAdapter->Next) {
+        if (pAdapter->OperStatus != IfOperStatusUp) {
+            continue;
+        }
+        for (const IP_ADAPTER_UNICAST_ADDRESS* pAddress = pAdapter->FirstUnicastAddress;
+             pAddress != nullptr && nAddresses < nCapacity; pAddress = pAddress->Next) {
+            const SOCKADDR* pSocketAddress = pAddress->Address.lpSockaddr;
+            if (pSocketAddress != nullptr && pSocketAddress->sa_family == AF_INET) {
+                pAddresses[nAddresses++] =
+                    reinterpret_cast<const sockaddr_in*>(pSocketAddress)->sin_addr.s_addr;
+            }
+        }
+    }
+    return nAddresses;
 }
 
 }  // namespace ws::system

@@ -22,4 +22,8 @@ int RecvFrom(uintptr_t s, char* pBuffer, int nLength, int flags, void* pFrom, in
 int Shutdown(uintptr_t s, int how);
 int CloseSocket(uintptr_t s);
 
+// The IPv4 addresses (network byte order) of the adapters that are up and can send
+// (operational status "up"); at most nCapacity of them. -1 when the system cannot say.
+int OperationalAddresses(uint32_t* pAddresses, int nCapacity);
+
 }  // namespace ws::system

@@ -68,4 +68,20 @@ find_exe version --version
 lab_check "--version names the version" grep -q "^morva-find [0-9]" "$WORK/version.out"
 stop_sims
 lab_down
+
+echo "== Lab with an interface that is down and one without a carrier"
+lab_up --route --down-interface
+lab_add_host 1 10
+start_sim h1-10 d --device "serial=D100"
+find_exe down --verbose
+find linux-down --verbose
+destinations() { grep -o "onto '[0-9.]*'" "$WORK/$1.out" | grep -v "$2" | tr '\n' ' '; }
+lab_check "like the Linux build, it sends nothing out of an interface that is down" \
+  test "$(destinations down 10.77.4.255)" = "$(destinations linux-down 10.77.4.255)"
+# n4 is up without a carrier. Windows reports such an adapter as not operational (and
+# takes its address away); Wine 8 reports it as up, so it cannot show the check.
+echo "SKIP: the unplugged interface: Wine reports its adapter as operational"
+lab_check "and finds the device on the network that is up" grep -q "serial number = D100" "$WORK/down.out"
+stop_sims
+lab_down
 lab_summary
