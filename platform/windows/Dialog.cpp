@@ -2,6 +2,7 @@
 // its template.
 #include "platform/Dialog.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/windows/DialogTemplateBuilder.h"
@@ -20,7 +21,9 @@ INT_PTR CALLBACK DialogProc(HWND hDialog, UINT message, WPARAM /*wParam*/, LPARA
     GetWindowRect(hDialog, &before);
     const BOOL bResult = pDialog->OnInitDialog();
     // A dialog that did not place itself is centred over its owner, or in the work area
-    // of the screen when it has none, as the toolkit does after the initialisation.
+    // of the screen when it has none, as the toolkit does after the initialisation. It
+    // stays inside the work area of its monitor, its caption first: a dialog taller than
+    // a small screen keeps its caption, and with it the way to move it, in view.
     RECT after{};
     if (IsWindow(hDialog) && GetWindowRect(hDialog, &after) && EqualRect(&before, &after)) {
         RECT area{};
@@ -30,8 +33,18 @@ INT_PTR CALLBACK DialogProc(HWND hDialog, UINT message, WPARAM /*wParam*/, LPARA
         }
         const int nWidth = after.right - after.left;
         const int nHeight = after.bottom - after.top;
-        SetWindowPos(hDialog, nullptr, area.left + (area.right - area.left - nWidth) / 2,
-                     area.top + (area.bottom - area.top - nHeight) / 2, 0, 0,
+        RECT placed = {area.left + (area.right - area.left - nWidth) / 2,
+                       area.top + (area.bottom - area.top - nHeight) / 2, 0, 0};
+        placed.right = placed.left + nWidth;
+        placed.bottom = placed.top + nHeight;
+        MONITORINFO monitor{};
+        monitor.cbSize = sizeof monitor;
+        if (GetMonitorInfoA(MonitorFromRect(&placed, MONITOR_DEFAULTTONEAREST), &monitor)) {
+            const RECT& work = monitor.rcWork;
+            placed.left = std::max(work.left, std::min(placed.left, work.right - nWidth));
+            placed.top = std::max(work.top, std::min(placed.top, work.bottom - nHeight));
+        }
+        SetWindowPos(hDialog, nullptr, placed.left, placed.top, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     return bResult;

@@ -160,6 +160,25 @@ TEST_F(DialogUi, TheListKeepsItsSelectionAndTakesTheListBoxKeys) {
     EXPECT_FALSE(pList->displayed(1));
 }
 
+// Centred, a dialog taller than the screen would put its caption above it, out of reach.
+TEST(DialogPlace, ADialogLargerThanTheWorkAreaKeepsItsTopLeftCornerInIt) {
+    DialogTemplate tall = kTemplate;
+    tall.nId = 301;
+    tall.cx = 2000;
+    tall.cy = 2000;
+    platform::RegisterDialogTemplate(301, &tall, &tall);
+    CDialogEx dialog(301);
+    ASSERT_TRUE(dialog.CreateIndirect(tall));
+    RECT rect{};
+    GetWindowRect(dialog.m_hWnd, &rect);
+    int nX = 0, nY = 0, nW = 0, nH = 0;
+    Fl::screen_work_area(nX, nY, nW, nH);
+    ASSERT_GT(rect.bottom - rect.top, nH);
+    EXPECT_EQ(rect.top, nY);
+    EXPECT_EQ(rect.left, nX);
+    DestroyWindow(dialog.m_hWnd);
+}
+
 TEST_F(DialogUi, TheWindowRectangleFollowsAMove) {
     ASSERT_TRUE(XDoTool("windowmove " + XId(m_pWindow) + " 130 140"));
     RECT rect{};

@@ -127,6 +127,25 @@ TEST_F(Dialogs, TheDialogManagerBuildsEveryControlFromTheTemplate) {
     DestroyWindow(hDialog);
 }
 
+// Centred, a dialog taller than the screen would put its caption above it, out of reach.
+TEST_F(Dialogs, ADialogLargerThanTheWorkAreaKeepsItsCaptionInIt) {
+    DialogTemplate tall = kTemplate;
+    tall.nId = 701;
+    tall.cx = 2000;
+    tall.cy = 2000;
+    platform::RegisterDialogTemplate(701, &tall, &tall);
+    CDialogEx dialog(701);
+    ASSERT_TRUE(dialog.CreateIndirect(tall));
+    RECT rect{};
+    GetWindowRect(dialog.m_hWnd, &rect);
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    ASSERT_GT(rect.bottom - rect.top, work.bottom - work.top);
+    EXPECT_EQ(rect.top, work.top);
+    EXPECT_EQ(rect.left, work.left);
+    DestroyWindow(dialog.m_hWnd);
+}
+
 TEST_F(Dialogs, EscapeEndsTheLoopWithCancelAndTypedCharactersPassThePreTranslation) {
     Application app;
     ScriptedDialog dialog;

@@ -5,6 +5,8 @@
 #include <FL/Fl_Button.H>
 #include <FL/Fl_PNG_Image.H>
 
+#include <algorithm>
+
 #include "platform/MessageQueue.h"
 #include "platform/WinMessages.h"
 #include "platform/WindowCalls.h"
@@ -90,12 +92,13 @@ void FltkBackend::CreateView(HWND hDialog) {
     }
     view.pWindow->end();
 
-    // A new dialog stands, frame and all, in the middle of the screen's work area.
+    // A new dialog stands, frame and all, in the middle of the screen's work area; one
+    // larger than the work area keeps its top-left corner, caption and all, in it.
     int nX = 0, nY = 0, nW = 0, nH = 0;
     Fl::screen_work_area(nX, nY, nW, nH);
     const RECT outer = view.pWindow->OuterRect(0, 0);
-    hDialog->m_rect =
-        view.pWindow->OuterRect(nX + (nW - outer.right) / 2, nY + (nH - outer.bottom) / 2);
+    hDialog->m_rect = view.pWindow->OuterRect(std::max(nX, nX + (nW - outer.right) / 2),
+                                              std::max(nY, nY + (nH - outer.bottom) / 2));
     view.pWindow->PlaceFrame(hDialog->m_rect.left, hDialog->m_rect.top);
     for (auto& peer : view.peers) {
         peer->TextChanged();
