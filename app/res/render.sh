@@ -12,10 +12,12 @@ rsvg-convert -w 800 -h 190 logo-de.svg -o logo-de-2x.png
 for size in 256 192 128 96 72 64 48 32 24 16; do
   rsvg-convert -w "$size" -h "$size" icon.svg -o "icon-$size.png"
 done
-# The Windows resources: the logo as 32-bit bitmaps with alpha, the icon group with its
-# ten sizes (ImageMagick).
+# The Windows resources: the logo as 32-bit bitmaps with premultiplied alpha (colour
+# times opacity, as AlphaBlend draws it; straight alpha would brighten the soft edges),
+# the icon group with its ten sizes (ImageMagick).
 for language in de en; do
-  convert "logo-$language.png" -define bmp:format=bmp4 "BMP:logo-$language.bmp"
+  convert "logo-$language.png" -channel RGB -fx 'u*u.a' +channel -define bmp:format=bmp4 \
+    "BMP:logo-$language.bmp"
 done
 convert icon-256.png icon-192.png icon-128.png icon-96.png icon-72.png icon-64.png \
   icon-48.png icon-32.png icon-24.png icon-16.png icon.ico
