@@ -6,6 +6,8 @@
 
 class CmorvalogfinderApp : public CWinApp {
 public:
+    // Restart alone: no data recovery, no autosave (the finder keeps nothing to recover).
+    CmorvalogfinderApp() { m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART; }
     BOOL InitInstance() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 };

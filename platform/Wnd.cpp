@@ -1,6 +1,8 @@
 // The message maps and the application object, the same on every system.
 #include "platform/Wnd.h"
 
+#include "platform/RestartManager.h"
+
 namespace {
 
 CWinApp* g_pApp = nullptr;
@@ -53,6 +55,13 @@ CWinApp::~CWinApp() {
     if (g_pApp == this) {
         g_pApp = nullptr;
     }
+}
+
+BOOL CWinApp::InitInstance() {
+    if ((m_dwRestartManagerSupportFlags & AFX_RESTART_MANAGER_SUPPORT_RESTART) != 0) {
+        platform::RegisterForRestart();
+    }
+    return TRUE;
 }
 
 BOOL CWinApp::PreTranslateMessage(MSG* /*pMsg*/) {

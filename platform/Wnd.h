@@ -92,6 +92,9 @@ protected:
 class CEdit : public CEditT<CWnd> {};
 class CScrollBar : public CWnd {};
 
+// The restart manager's support: restart the program after a crash or an update.
+inline constexpr DWORD AFX_RESTART_MANAGER_SUPPORT_RESTART = 0x01;
+
 // The program object: start-up, message pre-translation and the main window.
 class CWinApp {
 public:
@@ -100,11 +103,14 @@ public:
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
-    virtual BOOL InitInstance() { return TRUE; }
+    // Registers the program with the system's restart manager when the support flags
+    // ask for it.
+    virtual BOOL InitInstance();
     // Sees every message the modal loops take, before it is dispatched; TRUE eats it.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
 
     CWnd* m_pMainWnd = nullptr;
+    DWORD m_dwRestartManagerSupportFlags = 0;
 };
 
 CWinApp* AfxGetApp();

@@ -1,11 +1,13 @@
-// The program's resources as Windows reads them: one manifest (a toolchain that adds a
-// default one would make two), and the logo's alpha premultiplied, as the static
-// control's AlphaBlend draws it, in both languages.
+// The program as Windows sees it: one manifest (a toolchain that adds a default one
+// would make two), the logo's alpha premultiplied, as the static control's AlphaBlend
+// draws it, in both languages, and its registration with the restart manager.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
 #include <cstring>
+
+#include "FinderApp.h"
 
 namespace {
 
@@ -54,6 +56,24 @@ TEST(Resources, TheLogosAlphaIsPremultipliedInBothLanguages) {
         EXPECT_GT(nTranslucent, 0u);  // the check means something
         EXPECT_EQ(nStraight, 0u) << "pixels whose colour is brighter than their opacity";
     }
+}
+
+TEST(RestartManager, TheApplicationRegistersForARestartWhenItStarts) {
+    EXPECT_EQ(theApp.m_dwRestartManagerSupportFlags, AFX_RESTART_MANAGER_SUPPORT_RESTART);
+    CWinApp app;
+    app.m_dwRestartManagerSupportFlags = theApp.m_dwRestartManagerSupportFlags;
+    app.InitInstance();
+    WCHAR szCommandLine[64] = {};
+    DWORD nLength = 64;
+    DWORD dwFlags = 0;
+    const HRESULT hResult =
+        GetApplicationRestartSettings(GetCurrentProcess(), szCommandLine, &nLength, &dwFlags);
+    if (hResult == E_NOTIMPL) {
+        GTEST_SKIP() << "Wine does not keep restart registrations (E_NOTIMPL)";
+    }
+    ASSERT_EQ(hResult, S_OK);
+    EXPECT_EQ(dwFlags, 0u);
+    EXPECT_STREQ(szCommandLine, L"");
 }
 
 }  // namespace

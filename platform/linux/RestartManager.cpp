@@ -1,0 +1,7 @@
+#include "platform/RestartManager.h"
+
+namespace platform {
+
+void RegisterForRestart() {}
+
+}  // namespace platform
