@@ -5,6 +5,7 @@
 
 #include "FinderDialog.h"
 #include "common/AppGlobals.h"
+#include "platform/ComApartment.h"
 #include "platform/CommonControls.h"
 #include "platform/Resources.h"
 #include "platform/WinSock.h"
@@ -38,6 +39,8 @@ BOOL CmorvalogfinderApp::InitInstance() {
     g_AppGlobals.szLanguageTag[sizeof g_AppGlobals.szLanguageTag - 1] = '\0';
 
     {
+        // For the shell, which opens a device's page (COM on Windows).
+        const platform::ComApartment com;
         CmorvalogfinderDlg dialog;
         m_pMainWnd = &dialog;
         dialog.DoModal();

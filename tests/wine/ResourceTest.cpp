@@ -1,13 +1,17 @@
 // The program as Windows sees it: one manifest (a toolchain that adds a default one
 // would make two), the logo's alpha premultiplied, as the static control's AlphaBlend
-// draws it, in both languages, and its registration with the restart manager.
+// draws it, in both languages, its registration with the restart manager, and COM for
+// the shell.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <objbase.h>
 
 #include <cstring>
 
 #include "FinderApp.h"
+#include "platform/ComApartment.h"
 
 namespace {
 
@@ -74,6 +78,20 @@ TEST(RestartManager, TheApplicationRegistersForARestartWhenItStarts) {
     ASSERT_EQ(hResult, S_OK);
     EXPECT_EQ(dwFlags, 0u);
     EXPECT_STREQ(szCommandLine, L"");
+}
+
+TEST(ComApartment, StartsCOMOnTheThreadForItsLifeTime) {
+    {
+        const platform::ComApartment com;
+        // Asked again in the same apartment, COM says it is running already.
+        const HRESULT hAgain = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        EXPECT_EQ(hAgain, S_FALSE);
+        CoUninitialize();
+    }
+    // Ended with the object: a new start is a first one.
+    const HRESULT hAfter = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    EXPECT_EQ(hAfter, S_OK);
+    CoUninitialize();
 }
 
 }  // namespace

@@ -1,0 +1,8 @@
+#include "platform/ComApartment.h"
+
+namespace platform {
+
+ComApartment::ComApartment() = default;
+ComApartment::~ComApartment() = default;
+
+}  // namespace platform
