@@ -23,6 +23,9 @@ wine_require() {
 }
 
 # wine_prefix FOLDER: the prefix in FOLDER, booted once (about 10 s), its server stopped.
+# The boot's processes do not get the lock's descriptor: one of Wine's services that
+# outlived its server (seen: winedevice.exe) would hold the lock, and every later test
+# would wait for it for ever.
 wine_prefix() {
   export WINEPREFIX=$1
   (
@@ -30,7 +33,7 @@ wine_prefix() {
     if [[ ! -f $WINEPREFIX/system.reg ]]; then
       echo "Booting a Wine prefix in $WINEPREFIX"
       unshare -n bash -c "ip link set lo up && '$WINE64' wineboot -i >/dev/null 2>&1;
-                          '$WINESERVER' -k 2>/dev/null; '$WINESERVER' -w"
+                          '$WINESERVER' -k 2>/dev/null; '$WINESERVER' -w" 9>&-
     fi
   ) 9>"$1.lock"
   [[ -f $WINEPREFIX/system.reg ]] || { echo "FAIL: the Wine prefix did not boot" >&2; exit 1; }
