@@ -14,7 +14,7 @@ public:
     ComApartment& operator=(const ComApartment&) = delete;
 
 private:
-    bool m_bStarted = false;  // this object started it, and so ends it
+    [[maybe_unused]] bool m_bStarted = false;  // this object started it (not on Linux)
 };
 
 }  // namespace platform
