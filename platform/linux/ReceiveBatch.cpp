@@ -17,21 +17,27 @@ std::optional<uint32_t> DropCountOf(msghdr& message) {
     return std::nullopt;
 }
 
-bool ReceiveBatch::Fill(int fd) {
-    m_nCount = 0;
-    m_nNext = 0;
+ReceiveBatch::ReceiveBatch() {
     for (size_t i = 0; i < kSlots; ++i) {
         m_data[i] = {m_slots[i].data(), kSlotBytes};
         msghdr& header = m_headers[i].msg_hdr;
-        header = {};
         header.msg_name = &m_from[i];
         header.msg_namelen = sizeof m_from[i];
         header.msg_iov = &m_data[i];
         header.msg_iovlen = 1;
         header.msg_control = m_control[i].bytes;
         header.msg_controllen = sizeof m_control[i].bytes;
-        m_headers[i].msg_len = 0;
     }
+}
+
+bool ReceiveBatch::Fill(int fd) {
+    // A read changes the lengths of the headers it filled, and only those.
+    for (size_t i = 0; i < m_nCount; ++i) {
+        m_headers[i].msg_hdr.msg_namelen = sizeof m_from[i];
+        m_headers[i].msg_hdr.msg_controllen = sizeof m_control[i].bytes;
+    }
+    m_nCount = 0;
+    m_nNext = 0;
     // MSG_TRUNC: each length is the datagram's real one, so a datagram that did not fit
     // is known as such.
     int nReceived = 0;

@@ -31,6 +31,11 @@ public:
         std::optional<uint32_t> nDroppedSoFar;  // the socket's count of drops, if it came
     };
 
+    ReceiveBatch();
+    // The headers point into the object itself.
+    ReceiveBatch(const ReceiveBatch&) = delete;
+    ReceiveBatch& operator=(const ReceiveBatch&) = delete;
+
     bool HasDatagram() const { return m_nNext < m_nCount; }
     bool HasError() const { return m_nErrno != 0; }
     // Whether more may be queued than the last read took: it filled every slot. After

@@ -97,9 +97,12 @@ int OperationalAddresses(uint32_t* pAddresses, int nCapacity) {
             continue;
         }
         for (const IP_ADAPTER_UNICAST_ADDRESS* pAddress = pAdapter->FirstUnicastAddress;
-             pAddress != nullptr && nAddresses < nCapacity; pAddress = pAddress->Next) {
+             pAddress != nullptr; pAddress = pAddress->Next) {
             const SOCKADDR* pSocketAddress = pAddress->Address.lpSockaddr;
             if (pSocketAddress != nullptr && pSocketAddress->sa_family == AF_INET) {
+                if (nAddresses == nCapacity) {
+                    return -1;  // an address left out would count as not operational
+                }
                 pAddresses[nAddresses++] =
                     reinterpret_cast<const sockaddr_in*>(pSocketAddress)->sin_addr.s_addr;
             }

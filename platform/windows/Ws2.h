@@ -23,7 +23,8 @@ int Shutdown(uintptr_t s, int how);
 int CloseSocket(uintptr_t s);
 
 // The IPv4 addresses (network byte order) of the adapters that are up and can send
-// (operational status "up"); at most nCapacity of them. -1 when the system cannot say.
+// (operational status "up"). -1 when the system cannot say, or there are more than
+// nCapacity.
 int OperationalAddresses(uint32_t* pAddresses, int nCapacity);
 
 }  // namespace ws::system

@@ -35,9 +35,13 @@ public:
     void TakePendingEvents() override;
     void SetPointerShape(PointerShape pointer) override;
 
+    // Pixels of one dialog unit at 96 dpi, with the 8-point dialog font.
+    static constexpr double kUnitX = 1.5;
+    static constexpr double kUnitY = 1.625;
+
     // Pixels of one dialog unit, and the dialog font's size: 8 points, 11 pixels at 96 dpi.
-    double DialogUnitX() const { return 1.5 * m_dScale; }
-    double DialogUnitY() const { return 1.625 * m_dScale; }
+    double DialogUnitX() const { return kUnitX * m_dScale; }
+    double DialogUnitY() const { return kUnitY * m_dScale; }
     int FontSize() const;
 
     // The widget that shows a window, and the window a widget shows; none while it is not

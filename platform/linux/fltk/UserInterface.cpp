@@ -28,11 +28,11 @@ Fl_Widget* FltkWidgetOf(HWND hWnd) {
 }
 
 double DialogUnitX() {
-    return g_pBackend != nullptr ? g_pBackend->DialogUnitX() : 1.5;
+    return g_pBackend != nullptr ? g_pBackend->DialogUnitX() : FltkBackend::kUnitX;
 }
 
 double DialogUnitY() {
-    return g_pBackend != nullptr ? g_pBackend->DialogUnitY() : 1.625;
+    return g_pBackend != nullptr ? g_pBackend->DialogUnitY() : FltkBackend::kUnitY;
 }
 
 bool StartUserInterface() {
