@@ -9,12 +9,21 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "discovery/SearchOptions.h"
 #include "platform/WinSock.h"
 
 inline constexpr int kMaxDevices = 40;
 
-// The devices of one search that answered once the table was full.
-class UnlistedDevices;
+// What one search carries from its sends to its wait.
+struct SearchContext;
+
+// What a search asked: how many interfaces got their network's broadcast, how many
+// broadcasts went out, how many target addresses were asked.
+struct SearchScope {
+    int nInterfaces = 0;
+    int nBroadcasts = 0;
+    uint32_t nAddresses = 0;
+};
 
 // One found device, as a plain record of 1500 bytes with no gaps: the search compares
 // whole records byte for byte. Every text is zero-terminated inside its field; a field's
@@ -71,15 +80,34 @@ public:
     // too many answered to tell repeats apart).
     int32_t m_nUnlistedDevices = 0;
     bool m_bUnlistedAtLeast = false;
+    // What the search is asked beyond the plain search; null for the plain search.
+    const SearchOptions* m_pOptions = nullptr;
+    // What the last search sent its request to.
+    SearchScope m_asked;
 
 private:
+    enum class Datagram { None, Received, Failed };
+
+    // The send phase, once, or for each round the options ask, a second apart.
+    bool SendRounds(ws::SOCKET s, SearchContext& context);
     // The search's send phase: the limited broadcast, then each interface's directed
     // broadcast. False when a send failed; the search then closes without waiting.
     bool SendRequests(ws::SOCKET s);
     bool SendRequest(ws::SOCKET s, const char* pszRequest, const SOCKADDR_IN& destination);
+    // Instead of broadcasting: asks each target address, at the options' pace, with the
+    // replies received in between. False when the socket failed.
+    bool AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& context);
+    void ReportTargetRange(const TargetList::Range& range) const;
+    bool SendToTarget(ws::SOCKET s, uint32_t nAddress, SearchContext& context);
     // Collects replies until the network has been quiet long enough (true) or a call
     // failed (false).
-    bool WaitForReplies(ws::SOCKET s, const char* pszPrefix, UnlistedDevices& unlisted);
+    bool WaitForReplies(ws::SOCKET s, SearchContext& context);
+    // Collects replies until the given tick, between sends.
+    bool ReceiveUntil(ws::SOCKET s, DWORD dwUntil, SearchContext& context);
+    // Waits up to dwSelectMs for one datagram and takes in the reply it may be.
+    Datagram AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs, SearchContext& context);
+    // The interface the options name, or null for every interface.
+    const ws::NamedInterface* ChosenInterface() const;
 };
 
 constexpr CDeviceInfo::CDeviceInfo() {

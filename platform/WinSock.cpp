@@ -2,6 +2,7 @@
 #include "platform/WinSock.h"
 
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 
 namespace ws {
@@ -46,14 +47,19 @@ int sendto(SOCKET s, const char* pBuffer, int nLength, int flags, const SOCKADDR
     return Layer().SendTo(s, pBuffer, nLength, flags, pTo, nToLength);
 }
 
-int WSAIoctl(SOCKET s, DWORD dwControlCode, const void* /*pInBuffer*/, DWORD /*cbInBuffer*/,
+int WSAIoctl(SOCKET s, DWORD dwControlCode, const void* pInBuffer, DWORD cbInBuffer,
              void* pOutBuffer, DWORD cbOutBuffer, DWORD* pcbReturned, void* /*pOverlapped*/,
              void* /*pCompletionRoutine*/) {
-    if (dwControlCode != SIO_GET_INTERFACE_LIST) {
-        return SOCKET_ERROR;
+    if (dwControlCode == SIO_GET_INTERFACE_LIST) {
+        return Layer().IoctlInterfaceList(s, static_cast<INTERFACE_INFO*>(pOutBuffer), cbOutBuffer,
+                                          pcbReturned);
     }
-    return Layer().IoctlInterfaceList(s, static_cast<INTERFACE_INFO*>(pOutBuffer), cbOutBuffer,
-                                      pcbReturned);
+    if (dwControlCode == SIO_UDP_CONNRESET && pInBuffer != nullptr && cbInBuffer >= sizeof(BOOL)) {
+        BOOL bReport = FALSE;
+        std::memcpy(&bReport, pInBuffer, sizeof bReport);
+        return Layer().IoctlUdpConnReset(s, bReport != FALSE);
+    }
+    return SOCKET_ERROR;
 }
 
 int select(int /*nfds*/, WS_FD_SET* pReadSet, WS_FD_SET* /*pWriteSet*/, WS_FD_SET* /*pExceptSet*/,
@@ -95,6 +101,14 @@ int closesocket(SOCKET s) {
 
 DWORD DroppedDatagrams(SOCKET s) {
     return Layer().DroppedDatagrams(s);
+}
+
+int FindInterface(const char* pszName, NamedInterface* pInterface) {
+    return Layer().FindInterface(pszName, pInterface);
+}
+
+int ResolveIPv4(const char* pszName, IN_ADDR* pAddresses, int nCapacity) {
+    return Layer().ResolveIPv4(pszName, pAddresses, nCapacity);
 }
 
 const char* inet_ntoa(IN_ADDR address) {

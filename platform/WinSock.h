@@ -106,8 +106,14 @@ inline constexpr int WS_SOCK_DGRAM = 2;
 inline constexpr int WS_IPPROTO_UDP = 17;
 inline constexpr int WS_SOL_SOCKET = 0xFFFF;
 inline constexpr int WS_SO_BROADCAST = 0x0020;
+inline constexpr int WS_IPPROTO_IP = 0;
+// The interface that the socket's datagrams leave by: its index in network byte order.
+inline constexpr int WS_IP_UNICAST_IF = 31;
 inline constexpr int SD_BOTH = 2;
 inline constexpr DWORD SIO_GET_INTERFACE_LIST = 0x4004747F;
+// Whether an ICMP "port unreachable" for an earlier send fails the next receive
+// (WSAECONNRESET): a BOOL in.
+inline constexpr DWORD SIO_UDP_CONNRESET = 0x9800000C;
 // The receive queue that each layer asks for on a new socket: many devices answer at once,
 // and a larger queue than the systems' default keeps their replies.
 inline constexpr int kReceiveQueueBytes = 4 * 1024 * 1024;
@@ -157,6 +163,11 @@ inline constexpr int WSAENAMETOOLONG = 10063;
 inline constexpr int WSAEHOSTDOWN = 10064;
 inline constexpr int WSAEHOSTUNREACH = 10065;
 inline constexpr int WSAVERNOTSUPPORTED = 10092;
+// Name resolution.
+inline constexpr int WSAHOST_NOT_FOUND = 11001;
+inline constexpr int WSATRY_AGAIN = 11002;
+inline constexpr int WSANO_RECOVERY = 11003;
+inline constexpr int WSANO_DATA = 11004;
 
 // The read set of select: a count and the sockets.
 struct WS_FD_SET {
@@ -167,6 +178,14 @@ struct WS_FD_SET {
 struct WS_TIMEVAL {
     long tv_sec;
     long tv_usec;
+};
+
+// A network interface as the user names it, with what the search needs of it.
+struct NamedInterface {
+    DWORD dwIndex;      // the system's interface index
+    bool bOperational;  // up, and able to send (a carrier)
+    int nAddresses;     // how many of addresses are in use
+    IN_ADDR addresses[16];
 };
 
 struct WSADATA {
@@ -187,6 +206,9 @@ public:
                        const SOCKADDR_IN* pTo, int nToLength) = 0;
     virtual int IoctlInterfaceList(SOCKET s, INTERFACE_INFO* pList, DWORD cbList,
                                    DWORD* pcbReturned) = 0;
+    virtual int IoctlUdpConnReset(SOCKET s, bool bReport) = 0;
+    virtual int FindInterface(const char* pszName, NamedInterface* pInterface) = 0;
+    virtual int ResolveIPv4(const char* pszName, IN_ADDR* pAddresses, int nCapacity) = 0;
     virtual int Select(WS_FD_SET* pReadSet, const WS_TIMEVAL* pTimeout) = 0;
     virtual int RecvFrom(SOCKET s, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom,
                          int* pnFromLength) = 0;
@@ -208,7 +230,8 @@ SOCKET socket(int af, int type, int protocol);
 int setsockopt(SOCKET s, int level, int optname, const char* pValue, int nLength);
 int sendto(SOCKET s, const char* pBuffer, int nLength, int flags, const SOCKADDR_IN* pTo,
            int nToLength);
-// WSAIoctl for the one control code the search uses, SIO_GET_INTERFACE_LIST.
+// WSAIoctl for the control codes the search uses: SIO_GET_INTERFACE_LIST and
+// SIO_UDP_CONNRESET.
 int WSAIoctl(SOCKET s, DWORD dwControlCode, const void* pInBuffer, DWORD cbInBuffer,
              void* pOutBuffer, DWORD cbOutBuffer, DWORD* pcbReturned, void* pOverlapped,
              void* pCompletionRoutine);
@@ -225,6 +248,13 @@ int closesocket(SOCKET s);
 // because its receive queue was full, as far as it has said so with the datagrams
 // received since; 0 where the system does not tell.
 DWORD DroppedDatagrams(SOCKET s);
+// Not Windows Sockets calls, but what the system offers beside them:
+// - the interface a user named: by its name (on Windows the adapter's name as ipconfig
+//   shows it) or by its index as decimal text; SOCKET_ERROR when there is none;
+int FindInterface(const char* pszName, NamedInterface* pInterface);
+// - the IPv4 addresses of a host name (getaddrinfo), at most nCapacity of them: how many
+//   there are, or SOCKET_ERROR with a WSAHOST_NOT_FOUND-style code.
+int ResolveIPv4(const char* pszName, IN_ADDR* pAddresses, int nCapacity);
 
 // Dotted-decimal text of an address; the text lives until the next call on this thread.
 const char* inet_ntoa(IN_ADDR address);

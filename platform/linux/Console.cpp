@@ -12,6 +12,10 @@
 
 namespace platform {
 
+bool IsTerminal(FILE* pStream) {
+    return isatty(fileno(pStream)) == 1;
+}
+
 // By the locale, or, where the named locale is not installed, by its name (de_DE.UTF-8
 // on a machine that only has C.UTF-8).
 bool OutputIsUtf8() {

@@ -15,6 +15,7 @@
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -23,7 +24,9 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -48,6 +51,18 @@ auto RetryOnEintr(Call call) {
             return result;
         }
     }
+}
+
+bool IsDecimal(const char* pszText) {
+    if (*pszText == '\0') {
+        return false;
+    }
+    for (; *pszText != '\0'; ++pszText) {
+        if (*pszText < '0' || *pszText > '9') {
+            return false;
+        }
+    }
+    return true;
 }
 
 int Fd(SOCKET s) {
@@ -100,8 +115,9 @@ in_addr IPv4Of(const sockaddr* pAddress) {
 // interface that is up and running; out of loopback only when it is the only one, as
 // Windows does (a device program on the computer itself would answer twice, from
 // 127.0.0.1 and from its network address). It counts as sent when one interface took it.
+// With an outgoing interface set (IP_UNICAST_IF), out of that one alone.
 int SendLimitedBroadcast(int fd, const char* pBuffer, int nLength, const sockaddr_in& to,
-                         const ifaddrs* pInterfaces) {
+                         const ifaddrs* pInterfaces, unsigned nOutIndex) {
     bool bOtherThanLoopback = false;
     for (const ifaddrs* pEntry = pInterfaces; pEntry; pEntry = pEntry->ifa_next) {
         bOtherThanLoopback =
@@ -111,11 +127,13 @@ int SendLimitedBroadcast(int fd, const char* pBuffer, int nLength, const sockadd
     int nSent = SOCKET_ERROR;
     int nLastErrno = ENETUNREACH;
     for (const ifaddrs* pEntry = pInterfaces; pEntry; pEntry = pEntry->ifa_next) {
-        if (!IsUpIPv4(pEntry) || (bOtherThanLoopback && (pEntry->ifa_flags & IFF_LOOPBACK) != 0)) {
+        const bool bPassedOver =
+            nOutIndex == 0 && bOtherThanLoopback && (pEntry->ifa_flags & IFF_LOOPBACK) != 0;
+        if (!IsUpIPv4(pEntry) || bPassedOver) {
             continue;
         }
         const unsigned nIndex = if_nametoindex(pEntry->ifa_name);
-        if (nIndex == 0 ||
+        if (nIndex == 0 || (nOutIndex != 0 && nIndex != nOutIndex) ||
             std::find(sentIndexes.begin(), sentIndexes.end(), nIndex) != sentIndexes.end()) {
             continue;
         }
@@ -184,12 +202,27 @@ public:
     }
 
     int SetSockOpt(SOCKET s, int level, int optname, const void* pValue, int nLength) override {
-        if (level != WS_SOL_SOCKET || optname != WS_SO_BROADCAST || pValue == nullptr ||
-            nLength < static_cast<int>(sizeof(int))) {
-            return Fail(EINVAL);
+        if (pValue == nullptr || nLength < static_cast<int>(sizeof(int))) {
+            return Fail(EFAULT);
         }
         int nValue = 0;
         std::memcpy(&nValue, pValue, sizeof nValue);
+        if (level == WS_IPPROTO_IP && optname == WS_IP_UNICAST_IF) {
+            // Linux has no such option; the limited broadcast, which names its interface
+            // itself, is the one send that needs it.
+            const auto nIndex = static_cast<unsigned>(ntohl(static_cast<uint32_t>(nValue)));
+            char szName[IF_NAMESIZE];
+            const auto it = m_sockets.find(Fd(s));
+            if (it == m_sockets.end() ||
+                (nIndex != 0 && if_indextoname(nIndex, szName) == nullptr)) {
+                return Fail(EINVAL);
+            }
+            it->second.nOutIndex = nIndex;
+            return 0;
+        }
+        if (level != WS_SOL_SOCKET || optname != WS_SO_BROADCAST) {
+            return Fail(ENOPROTOOPT);
+        }
         if (::setsockopt(Fd(s), SOL_SOCKET, SO_BROADCAST, &nValue, sizeof nValue) != 0) {
             return Fail(errno);
         }
@@ -204,8 +237,10 @@ public:
         const sockaddr_in to = ToPosix(*pTo);
         if (to.sin_addr.s_addr == INADDR_BROADCAST) {
             const ifaddrs* pInterfaces = InterfacesOf(Fd(s));
+            const auto it = m_sockets.find(Fd(s));
+            const unsigned nOutIndex = it != m_sockets.end() ? it->second.nOutIndex : 0;
             return pInterfaces != nullptr
-                       ? SendLimitedBroadcast(Fd(s), pBuffer, nLength, to, pInterfaces)
+                       ? SendLimitedBroadcast(Fd(s), pBuffer, nLength, to, pInterfaces, nOutIndex)
                        : Fail(errno);
         }
         const ssize_t nSent = RetryOnEintr([&] {
@@ -338,6 +373,64 @@ public:
 
     int LastError() override { return t_nLastError; }
 
+    // An unconnected socket on Linux is never told of ICMP errors: nothing to switch off.
+    int IoctlUdpConnReset(SOCKET /*s*/, bool /*bReport*/) override { return 0; }
+
+    int FindInterface(const char* pszName, NamedInterface* pInterface) override {
+        const IfAddrsList list = ReadInterfaces();
+        if (!list || pszName == nullptr || pInterface == nullptr) {
+            return Fail(list ? EFAULT : errno);
+        }
+        unsigned nIndex = if_nametoindex(pszName);
+        char szName[IF_NAMESIZE] = {};
+        if (nIndex == 0 && IsDecimal(pszName) && std::strlen(pszName) < 10 &&
+            if_indextoname(static_cast<unsigned>(std::atol(pszName)), szName) != nullptr) {
+            nIndex = static_cast<unsigned>(std::atol(pszName));
+            pszName = szName;
+        }
+        if (nIndex == 0) {
+            return Fail(ENODEV);
+        }
+        *pInterface = NamedInterface{nIndex, false, 0, {}};
+        for (const ifaddrs* pEntry = list.get(); pEntry; pEntry = pEntry->ifa_next) {
+            if (std::strcmp(pEntry->ifa_name, pszName) != 0) {
+                continue;
+            }
+            constexpr unsigned kUpAndRunning = IFF_UP | IFF_RUNNING;
+            pInterface->bOperational = (pEntry->ifa_flags & kUpAndRunning) == kUpAndRunning;
+            if (pEntry->ifa_addr != nullptr && pEntry->ifa_addr->sa_family == AF_INET &&
+                pInterface->nAddresses < static_cast<int>(std::size(pInterface->addresses))) {
+                const in_addr address = IPv4Of(pEntry->ifa_addr);
+                std::memcpy(pInterface->addresses[pInterface->nAddresses++].s_b, &address, 4);
+            }
+        }
+        return 0;
+    }
+
+    int ResolveIPv4(const char* pszName, IN_ADDR* pAddresses, int nCapacity) override {
+        addrinfo hints{};
+        hints.ai_family = AF_INET;
+        hints.ai_socktype = SOCK_DGRAM;
+        addrinfo* pResult = nullptr;
+        const int nError = getaddrinfo(pszName, nullptr, &hints, &pResult);
+        if (nError != 0) {
+            t_nLastError = nError == EAI_NONAME   ? WSAHOST_NOT_FOUND
+                           : nError == EAI_AGAIN  ? WSATRY_AGAIN
+                           : nError == EAI_NODATA ? WSANO_DATA
+                                                  : WSANO_RECOVERY;
+            return SOCKET_ERROR;
+        }
+        int nAddresses = 0;
+        for (const addrinfo* p = pResult; p != nullptr; p = p->ai_next) {
+            if (nAddresses < nCapacity && p->ai_family == AF_INET) {
+                const in_addr address = IPv4Of(p->ai_addr);
+                std::memcpy(pAddresses[nAddresses++].s_b, &address, 4);
+            }
+        }
+        freeaddrinfo(pResult);
+        return nAddresses;
+    }
+
     DWORD DroppedDatagrams(SOCKET s) override {
         const auto it = m_sockets.find(Fd(s));
         return it != m_sockets.end() ? it->second.nDropped : 0;
@@ -349,6 +442,7 @@ private:
         DWORD nDropped = 0;  // with SO_RXQ_OVFL every datagram brings the count so far
         std::unique_ptr<ReceiveBatch> pBatch;
         IfAddrsList interfaces;  // read at the first need, for the socket's whole life
+        unsigned nOutIndex = 0;  // IP_UNICAST_IF: the limited broadcast's one interface
     };
 
     ReceiveBatch* BatchOf(int fd) {

@@ -7,6 +7,11 @@
 
 namespace platform {
 
+bool IsTerminal(FILE* pStream) {
+    return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(pStream)))) ==
+           FILE_TYPE_CHAR;
+}
+
 // Always: a console is switched to UTF-8 output, and files and pipes get UTF-8 as on
 // Linux, so a script reads the same bytes from both systems.
 bool OutputIsUtf8() {

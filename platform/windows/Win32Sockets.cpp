@@ -60,6 +60,35 @@ public:
         return nResult;
     }
 
+    int IoctlUdpConnReset(SOCKET s, bool bReport) override {
+        const BOOL bValue = bReport ? TRUE : FALSE;
+        return system::IoctlIn(s, SIO_UDP_CONNRESET, &bValue, sizeof bValue);
+    }
+
+    int FindInterface(const char* pszName, NamedInterface* pInterface) override {
+        system::Adapter adapter{};
+        if (pszName == nullptr || pInterface == nullptr ||
+            !system::FindAdapter(pszName, &adapter)) {
+            return SOCKET_ERROR;
+        }
+        *pInterface = NamedInterface{adapter.nIndex, adapter.bOperational, adapter.nAddresses, {}};
+        for (int i = 0; i < adapter.nAddresses; ++i) {
+            std::memcpy(pInterface->addresses[i].s_b, &adapter.addresses[i], 4);
+        }
+        return 0;
+    }
+
+    int ResolveIPv4(const char* pszName, IN_ADDR* pAddresses, int nCapacity) override {
+        constexpr int kMost = 64;
+        uint32_t addresses[kMost];
+        const int nFound =
+            system::ResolveIPv4(pszName, addresses, nCapacity < kMost ? nCapacity : kMost);
+        for (int i = 0; i < nFound; ++i) {
+            std::memcpy(pAddresses[i].s_b, &addresses[i], 4);
+        }
+        return nFound;
+    }
+
     int Select(WS_FD_SET* pReadSet, const WS_TIMEVAL* pTimeout) override {
         const long timeout[2] = {pTimeout != nullptr ? pTimeout->tv_sec : 0,
                                  pTimeout != nullptr ? pTimeout->tv_usec : 0};

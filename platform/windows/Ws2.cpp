@@ -4,7 +4,11 @@
 // After winsock2.h, which they need.
 #include <iphlpapi.h>
 #include <ws2ipdef.h>
+#include <ws2tcpip.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace ws::system {
@@ -74,41 +78,133 @@ int CloseSocket(uintptr_t s) {
     return ::closesocket(s);
 }
 
-int OperationalAddresses(uint32_t* pAddresses, int nCapacity) {
-    constexpr ULONG kFlags = GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST |
-                             GAA_FLAG_SKIP_DNS_SERVER | GAA_FLAG_SKIP_FRIENDLY_NAME;
+namespace {
+
+// The adapters with their IPv4 addresses, as GetAdaptersAddresses gives them; empty when
+// the system cannot say.
+std::vector<unsigned char> AdapterList(ULONG flags) {
     // The list's size is known only by asking; adapters may come between two calls.
     ULONG cbList = 16 * 1024;
     std::vector<unsigned char> list;
     ULONG nResult = ERROR_BUFFER_OVERFLOW;
     for (int nTry = 0; nTry < 3 && nResult == ERROR_BUFFER_OVERFLOW; ++nTry) {
         list.resize(cbList);
-        nResult =
-            ::GetAdaptersAddresses(AF_INET, kFlags, nullptr,
-                                   reinterpret_cast<IP_ADAPTER_ADDRESSES*>(list.data()), &cbList);
+        nResult = ::GetAdaptersAddresses(
+            AF_INET, flags, nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(list.data()), &cbList);
     }
     if (nResult != NO_ERROR) {
+        list.clear();
+    }
+    return list;
+}
+
+const IP_ADAPTER_ADDRESSES* FirstAdapter(const std::vector<unsigned char>& list) {
+    return list.empty() ? nullptr : reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(list.data());
+}
+
+constexpr ULONG kSkipAllButUnicast =
+    GAA_FLAG_SKIP_ANYCAST | GAA_FLAG_SKIP_MULTICAST | GAA_FLAG_SKIP_DNS_SERVER;
+
+// Each IPv4 address of an adapter, in network byte order; false when fn says stop.
+template <class Fn>
+bool ForEachIPv4(const IP_ADAPTER_ADDRESSES& adapter, Fn fn) {
+    for (const IP_ADAPTER_UNICAST_ADDRESS* pAddress = adapter.FirstUnicastAddress;
+         pAddress != nullptr; pAddress = pAddress->Next) {
+        const SOCKADDR* pSocketAddress = pAddress->Address.lpSockaddr;
+        if (pSocketAddress != nullptr && pSocketAddress->sa_family == AF_INET &&
+            !fn(reinterpret_cast<const sockaddr_in*>(pSocketAddress)->sin_addr.s_addr)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The user's name for an adapter: its friendly name (as ipconfig shows it, in the
+// system's ANSI code page as the command line comes), its GUID name, or its index.
+bool NamesAdapter(const char* pszName, const IP_ADAPTER_ADDRESSES& adapter) {
+    wchar_t szWide[256] = {};
+    if (adapter.FriendlyName != nullptr &&
+        ::MultiByteToWideChar(CP_ACP, 0, pszName, -1, szWide, 256) > 0 &&
+        ::_wcsicmp(szWide, adapter.FriendlyName) == 0) {
+        return true;
+    }
+    if (adapter.AdapterName != nullptr && ::_stricmp(pszName, adapter.AdapterName) == 0) {
+        return true;
+    }
+    char* pEnd = nullptr;
+    const unsigned long nIndex = std::strtoul(pszName, &pEnd, 10);
+    return pszName[0] >= '0' && pszName[0] <= '9' && *pEnd == '\0' && nIndex == adapter.IfIndex;
+}
+
+}  // namespace
+
+int OperationalAddresses(uint32_t* pAddresses, int nCapacity) {
+    const std::vector<unsigned char> list =
+        AdapterList(kSkipAllButUnicast | GAA_FLAG_SKIP_FRIENDLY_NAME);
+    if (list.empty()) {
         return -1;
     }
     int nAddresses = 0;
-    for (const auto* pAdapter = reinterpret_cast<const IP_ADAPTER_ADDRESSES*>(list.data());
-         pAdapter != nullptr; pAdapter = pAdapter->Next) {
+    for (const auto* pAdapter = FirstAdapter(list); pAdapter != nullptr;
+         pAdapter = pAdapter->Next) {
         if (pAdapter->OperStatus != IfOperStatusUp) {
             continue;
         }
-        for (const IP_ADAPTER_UNICAST_ADDRESS* pAddress = pAdapter->FirstUnicastAddress;
-             pAddress != nullptr; pAddress = pAddress->Next) {
-            const SOCKADDR* pSocketAddress = pAddress->Address.lpSockaddr;
-            if (pSocketAddress != nullptr && pSocketAddress->sa_family == AF_INET) {
-                if (nAddresses == nCapacity) {
-                    return -1;  // an address left out would count as not operational
-                }
-                pAddresses[nAddresses++] =
-                    reinterpret_cast<const sockaddr_in*>(pSocketAddress)->sin_addr.s_addr;
+        const bool bAllFit = ForEachIPv4(*pAdapter, [&](uint32_t address) {
+            if (nAddresses == nCapacity) {
+                return false;
             }
+            pAddresses[nAddresses++] = address;
+            return true;
+        });
+        if (!bAllFit) {
+            return -1;  // an address left out would count as not operational
         }
     }
     return nAddresses;
+}
+
+bool FindAdapter(const char* pszName, Adapter* pAdapter) {
+    const std::vector<unsigned char> list = AdapterList(kSkipAllButUnicast);
+    for (const auto* pEntry = FirstAdapter(list); pEntry != nullptr; pEntry = pEntry->Next) {
+        if (!NamesAdapter(pszName, *pEntry)) {
+            continue;
+        }
+        *pAdapter = Adapter{pEntry->IfIndex, pEntry->OperStatus == IfOperStatusUp, 0, {}};
+        ForEachIPv4(*pEntry, [&](uint32_t address) {
+            if (pAdapter->nAddresses < static_cast<int>(std::size(pAdapter->addresses))) {
+                pAdapter->addresses[pAdapter->nAddresses++] = address;
+            }
+            return true;
+        });
+        return true;
+    }
+    return false;
+}
+
+int ResolveIPv4(const char* pszName, uint32_t* pAddresses, int nCapacity) {
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_DGRAM;
+    addrinfo* pResult = nullptr;
+    if (::getaddrinfo(pszName, nullptr, &hints, &pResult) != 0) {
+        return SOCKET_ERROR;
+    }
+    int nAddresses = 0;
+    for (const addrinfo* p = pResult; p != nullptr; p = p->ai_next) {
+        if (nAddresses < nCapacity && p->ai_family == AF_INET) {
+            pAddresses[nAddresses++] =
+                reinterpret_cast<const sockaddr_in*>(p->ai_addr)->sin_addr.s_addr;
+        }
+    }
+    ::freeaddrinfo(pResult);
+    return nAddresses;
+}
+
+int IoctlIn(uintptr_t s, uint32_t dwControlCode, const void* pIn, uint32_t cbIn) {
+    DWORD cbReturned = 0;
+    return ::WSAIoctl(s, dwControlCode, const_cast<void*>(pIn), cbIn, nullptr, 0, &cbReturned,
+                      nullptr, nullptr);
 }
 
 }  // namespace ws::system

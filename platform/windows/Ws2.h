@@ -16,6 +16,8 @@ int SetSockOpt(uintptr_t s, int level, int optname, const void* pValue, int nLen
 int SendTo(uintptr_t s, const char* pBuffer, int nLength, int flags, const void* pTo,
            int nToLength);
 int Ioctl(uintptr_t s, uint32_t dwControlCode, void* pOut, uint32_t cbOut, uint32_t* pcbReturned);
+// A control code that only takes a value in.
+int IoctlIn(uintptr_t s, uint32_t dwControlCode, const void* pIn, uint32_t cbIn);
 // The read set has the layout of fd_set; a timeout of none waits without end.
 int Select(void* pReadSet, const long* pSecondsAndMicroseconds);
 int RecvFrom(uintptr_t s, char* pBuffer, int nLength, int flags, void* pFrom, int* pnFromLength);
@@ -26,5 +28,20 @@ int CloseSocket(uintptr_t s);
 // (operational status "up"). -1 when the system cannot say, or there are more than
 // nCapacity.
 int OperationalAddresses(uint32_t* pAddresses, int nCapacity);
+
+// An adapter as FindAdapter finds it: addresses in network byte order.
+struct Adapter {
+    uint32_t nIndex;
+    bool bOperational;
+    int nAddresses;
+    uint32_t addresses[16];
+};
+
+// The adapter a user named by its name as ipconfig shows it, its GUID name or its index.
+bool FindAdapter(const char* pszName, Adapter* pAdapter);
+
+// getaddrinfo for IPv4: how many addresses (at most nCapacity), or SOCKET_ERROR (-1) with
+// the reason in LastError.
+int ResolveIPv4(const char* pszName, uint32_t* pAddresses, int nCapacity);
 
 }  // namespace ws::system

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,10 @@ public:
     int m_nShortSendNumber = -1;  // the send that reports 3 bytes sent
     std::deque<Event> m_events;
 
+    std::vector<std::string> m_unroutable;  // addresses whose send fails with WSAENETUNREACH
+    std::map<std::string, ws::NamedInterface> m_namedInterfaces;
+    std::map<std::string, std::vector<std::string>> m_hosts;  // what a name resolves to
+    int m_nResolveError = ws::WSAHOST_NOT_FOUND;              // for a name not in m_hosts
     DWORD m_nDropped = 0;  // datagrams the system says it dropped
     int m_nStartupResult = 0;
     WORD m_wGrantedVersion = 0x0202;
@@ -64,6 +69,9 @@ public:
     DWORD m_dwLastSend = 0;
     int m_nSelects = 0;
     bool m_bBroadcastSet = false;
+    DWORD m_dwOutIndex = 0;        // IP_UNICAST_IF, in host byte order
+    int m_nConnResetReports = -1;  // SIO_UDP_CONNRESET: -1 never set
+    std::vector<DWORD> m_sendTimes;
     bool m_bShutDown = false;
     bool m_bClosed = false;
     DWORD m_dwNow;
@@ -92,10 +100,16 @@ public:
     }
 
     int SetSockOpt(ws::SOCKET s, int level, int optname, const void* pValue, int) override {
-        int nValue = 0;
+        DWORD nValue = 0;
         std::memcpy(&nValue, pValue, sizeof nValue);
-        m_bBroadcastSet = s == kSocket && level == ws::WS_SOL_SOCKET &&
-                          optname == ws::WS_SO_BROADCAST && nValue == 1;
+        if (s == kSocket && level == ws::WS_SOL_SOCKET && optname == ws::WS_SO_BROADCAST) {
+            m_bBroadcastSet = nValue == 1;
+        } else if (s == kSocket && level == ws::WS_IPPROTO_IP && optname == ws::WS_IP_UNICAST_IF) {
+            m_dwOutIndex = ws::htonl(nValue);
+        } else {
+            m_nLastError = ws::WSAENOPROTOOPT;
+            return ws::SOCKET_ERROR;
+        }
         return 0;
     }
 
@@ -105,6 +119,7 @@ public:
         m_sentTo.push_back(Dotted(*pTo) + ":" + std::to_string(ws::ntohs(pTo->sin_port)) + " " +
                            std::string(pBuffer, static_cast<size_t>(nLength)));
         m_dwLastSend = m_dwNow;
+        m_sendTimes.push_back(m_dwNow);
         if (nNumber == m_nFailSendNumber) {
             m_nLastError = m_nSendError;
             return ws::SOCKET_ERROR;
@@ -114,7 +129,43 @@ public:
             m_nLastError = ws::WSAENETUNREACH;
             return ws::SOCKET_ERROR;
         }
+        for (const std::string& unroutable : m_unroutable) {
+            if (Dotted(*pTo) == unroutable) {
+                m_nLastError = ws::WSAENETUNREACH;
+                return ws::SOCKET_ERROR;
+            }
+        }
         return nNumber == m_nShortSendNumber ? 3 : nLength;
+    }
+
+    int IoctlUdpConnReset(ws::SOCKET, bool bReport) override {
+        m_nConnResetReports = bReport ? 1 : 0;
+        return 0;
+    }
+
+    int FindInterface(const char* pszName, ws::NamedInterface* pInterface) override {
+        const auto it = m_namedInterfaces.find(pszName);
+        if (it == m_namedInterfaces.end()) {
+            m_nLastError = ws::WSAEINVAL;
+            return ws::SOCKET_ERROR;
+        }
+        *pInterface = it->second;
+        return 0;
+    }
+
+    int ResolveIPv4(const char* pszName, IN_ADDR* pAddresses, int nCapacity) override {
+        const auto it = m_hosts.find(pszName);
+        if (it == m_hosts.end()) {
+            m_nLastError = m_nResolveError;
+            return ws::SOCKET_ERROR;
+        }
+        int nFound = 0;
+        for (const std::string& address : it->second) {
+            if (nFound < nCapacity) {
+                pAddresses[nFound++] = Address(address.c_str(), 0).sin_addr;
+            }
+        }
+        return nFound;
     }
 
     int IoctlInterfaceList(ws::SOCKET, INTERFACE_INFO* pList, DWORD cbList,

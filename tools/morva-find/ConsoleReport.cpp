@@ -82,6 +82,9 @@ void ConsoleReport::PrintLine(std::string_view line, bool bEndsLine) {
     if (m_pOut == nullptr) {
         return;
     }
+    if (m_pProgress != nullptr) {
+        m_pProgress->Clear();
+    }
     const std::string printable = Printable(line);
     std::fwrite(printable.data(), 1, printable.size(), m_pOut);
     if (bEndsLine) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ProgressLine.h"
 #include "report/ReportWindow.h"
 
 // One message of the search: kind "error", "warning" or "verbose", its line, and for an
@@ -30,6 +31,8 @@ public:
     void Write(std::string_view text) override;
     // Prints what is left of an unfinished line.
     void Finish();
+    // A progress line on the same terminal, cleared before each line printed.
+    void ShareTerminalWith(ProgressLine* pProgress) { m_pProgress = pProgress; }
     const std::vector<ReportMessage>& Messages() const { return m_messages; }
     // True once the search wrote an error: every failure of a search writes one.
     bool SawError() const;
@@ -47,4 +50,5 @@ private:
     std::vector<ReportMessage> m_messages;
     std::string* m_pCollecting = nullptr;  // a message line that a later write goes on
     int m_nWriteErrno = 0;
+    ProgressLine* m_pProgress = nullptr;
 };

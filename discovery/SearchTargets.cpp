@@ -1,0 +1,205 @@
+// The addresses a user names with --target, read strictly: an address in four decimal
+// parts (no leading zeros, which some readers take for octal), a network with its prefix
+// length, an inclusive range, or a host name, looked up once.
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "discovery/SearchOptions.h"
+
+namespace {
+
+constexpr uint32_t kFirstUnicast = 0x01000000;    // 1.0.0.0: 0.0.0.0/8 means "this network"
+constexpr uint32_t kFirstMulticast = 0xE0000000;  // 224.0.0.0: multicast and above
+constexpr size_t kMaxHostNameLength = 253;
+constexpr int kMaxAddressesOfName = 64;
+
+std::optional<uint32_t> ParseAddress(std::string_view text) {
+    uint32_t nAddress = 0;
+    for (int nPart = 0; nPart < 4; ++nPart) {
+        const size_t nDot = nPart < 3 ? text.find('.') : text.size();
+        if (nDot == std::string_view::npos) {
+            return std::nullopt;
+        }
+        const std::string_view part = text.substr(0, nDot);
+        if (part.empty() || part.size() > 3 || (part.size() > 1 && part[0] == '0')) {
+            return std::nullopt;
+        }
+        uint32_t nValue = 0;
+        for (const char c : part) {
+            if (c < '0' || c > '9') {
+                return std::nullopt;
+            }
+            nValue = nValue * 10 + static_cast<uint32_t>(c - '0');
+        }
+        if (nValue > 255) {
+            return std::nullopt;
+        }
+        nAddress = nAddress << 8 | nValue;
+        text.remove_prefix(nPart < 3 ? nDot + 1 : nDot);
+    }
+    return nAddress;
+}
+
+// Letters, digits, hyphens and dots, in labels of 1 to 63 characters: what a host name
+// may hold. Anything else is refused before it reaches the resolver.
+bool IsHostName(std::string_view text) {
+    if (text.empty() || text.size() > kMaxHostNameLength) {
+        return false;
+    }
+    bool bLetter = false;
+    size_t nLabel = 0;
+    for (const char c : text) {
+        const bool bAlpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (c == '.') {
+            if (nLabel == 0) {
+                return false;
+            }
+            nLabel = 0;
+            continue;
+        }
+        if (!bAlpha && c != '-' && c != '_' && (c < '0' || c > '9')) {
+            return false;
+        }
+        bLetter = bLetter || bAlpha;
+        if (++nLabel > 63) {
+            return false;
+        }
+    }
+    // All digits and dots is a mistyped address, not a name.
+    return bLetter;
+}
+
+uint64_t SizeOf(const TargetList::Range& range) {
+    return uint64_t{range.nLast} - range.nFirst + 1;
+}
+
+std::string CountText(uint64_t nCount) {
+    return std::to_string(nCount);
+}
+
+}  // namespace
+
+bool TargetList::Add(const std::string& spec, std::string& reason) {
+    const std::string_view text = spec;
+    Range range{};
+    if (const size_t nSlash = text.find('/'); nSlash != std::string_view::npos) {
+        const std::optional<uint32_t> address = ParseAddress(text.substr(0, nSlash));
+        const std::string_view prefix = text.substr(nSlash + 1);
+        if (!address) {
+            reason = "not an IPv4 address before the '/'";
+            return false;
+        }
+        const bool bDigits =
+            !prefix.empty() && prefix.size() <= 2 &&
+            std::all_of(prefix.begin(), prefix.end(), [](char c) { return c >= '0' && c <= '9'; });
+        const int nPrefix = bDigits ? std::stoi(std::string(prefix)) : -1;
+        if (nPrefix < 0 || nPrefix > 32 || (prefix.size() > 1 && prefix[0] == '0')) {
+            reason = "the prefix length after the '/' must be 0 to 32";
+            return false;
+        }
+        const uint32_t nMask = nPrefix == 0 ? 0 : ~uint32_t{0} << (32 - nPrefix);
+        range = {*address & nMask, *address | ~nMask};
+        // Every host address of the network: without the network's own address and its
+        // broadcast address, except on a /31 and a /32, which have none (RFC 3021).
+        if (nPrefix <= 30) {
+            ++range.nFirst;
+            --range.nLast;
+        }
+    } else if (const size_t nDash = text.find('-');
+               nDash != std::string_view::npos && ParseAddress(text.substr(0, nDash))) {
+        const std::optional<uint32_t> last = ParseAddress(text.substr(nDash + 1));
+        if (!last) {
+            reason = "not an IPv4 address after the '-'";
+            return false;
+        }
+        range = {*ParseAddress(text.substr(0, nDash)), *last};
+        if (range.nLast < range.nFirst) {
+            reason = "the range ends before it starts";
+            return false;
+        }
+    } else if (const std::optional<uint32_t> address = ParseAddress(text)) {
+        range = {*address, *address};
+    } else if (IsHostName(text)) {
+        m_named.push_back({spec, 0, spec});
+        return true;
+    } else {
+        reason = "not an IPv4 address, network (A.B.C.D/N), range (A.B.C.D-E.F.G.H) or host name";
+        return false;
+    }
+    if (!AddRange(range, reason)) {
+        return false;
+    }
+    m_named.push_back({spec, static_cast<uint32_t>(SizeOf(range)), {}});
+    return true;
+}
+
+bool TargetList::AddRange(Range range, std::string& reason) {
+    if (SizeOf(range) > kMaxTargetAddresses) {
+        reason = "names " + CountText(SizeOf(range)) + " addresses; at most " +
+                 CountText(kMaxTargetAddresses) + " can be asked";
+        return false;
+    }
+    if (range.nFirst < kFirstUnicast || range.nLast >= kFirstMulticast) {
+        reason =
+            "names addresses that no device has (0.0.0.0/8, multicast, 240.0.0.0/4 or "
+            "255.255.255.255)";
+        return false;
+    }
+    std::vector<Range> merged = m_ranges;
+    merged.push_back(range);
+    std::sort(merged.begin(), merged.end(),
+              [](const Range& a, const Range& b) { return a.nFirst < b.nFirst; });
+    size_t nKept = 0;
+    uint64_t nCount = 0;
+    for (const Range& next : merged) {
+        if (nKept > 0 && uint64_t{next.nFirst} <= uint64_t{merged[nKept - 1].nLast} + 1) {
+            merged[nKept - 1].nLast = std::max(merged[nKept - 1].nLast, next.nLast);
+        } else {
+            merged[nKept++] = next;
+        }
+    }
+    merged.resize(nKept);
+    for (const Range& kept : merged) {
+        nCount += SizeOf(kept);
+    }
+    if (nCount > kMaxTargetAddresses) {
+        reason = "the targets together name " + CountText(nCount) + " addresses; at most " +
+                 CountText(kMaxTargetAddresses) + " can be asked";
+        return false;
+    }
+    m_ranges = std::move(merged);
+    m_nCount = static_cast<uint32_t>(nCount);
+    return true;
+}
+
+bool TargetList::ResolveNames(std::string& argument, std::string& reason) {
+    for (Named& named : m_named) {
+        if (named.hostName.empty()) {
+            continue;
+        }
+        argument = named.spec;
+        IN_ADDR addresses[kMaxAddressesOfName];
+        const int nFound = ws::ResolveIPv4(named.hostName.c_str(), addresses, kMaxAddressesOfName);
+        if (nFound <= 0) {
+            const int nError = nFound == 0 ? ws::WSANO_DATA : ws::WSAGetLastError();
+            reason = nError == ws::WSAHOST_NOT_FOUND || nError == ws::WSANO_DATA
+                         ? "no such host, or it has no IPv4 address"
+                     : nError == ws::WSATRY_AGAIN
+                         ? "the name server did not answer; try again"
+                         : "the name could not be looked up (error " + std::to_string(nError) + ")";
+            return false;
+        }
+        for (int i = 0; i < nFound; ++i) {
+            const BYTE* pBytes = addresses[i].s_b;
+            const uint32_t nAddress = uint32_t{pBytes[0]} << 24 | uint32_t{pBytes[1]} << 16 |
+                                      uint32_t{pBytes[2]} << 8 | pBytes[3];
+            if (!AddRange({nAddress, nAddress}, reason)) {
+                return false;
+            }
+        }
+        named.nAddresses = static_cast<uint32_t>(nFound);
+        named.hostName.clear();
+    }
+    return true;
+}
