@@ -53,6 +53,10 @@
 #undef WSAEHOSTDOWN
 #undef WSAEHOSTUNREACH
 #undef WSAVERNOTSUPPORTED
+#undef WSAHOST_NOT_FOUND
+#undef WSATRY_AGAIN
+#undef WSANO_RECOVERY
+#undef WSANO_DATA
 #endif
 
 // The address records, with their Windows layout: the device table stores them byte for

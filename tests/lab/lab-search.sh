@@ -12,7 +12,8 @@ lab_require_rights
 command -v jq >/dev/null || lab_skip "the lab tests need jq"
 
 WORK=$(mktemp -d)
-trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+[[ -n ${KEEP_WORK:-} ]] && echo "work folder: $WORK"
+trap 'lab_down; wait 2>/dev/null; [[ -n ${KEEP_WORK:-} ]] || rm -rf "$WORK"' EXIT
 
 # start_sim HOST NAME ARGS...: a simulator on the host, logging to $WORK/NAME.log.
 start_sim() {

@@ -6,6 +6,13 @@
 #   pc      the computer: n1 10.77.1.1/24 and n2 10.77.2.1/24, loopback
 #   sw1,sw2 one bridge each: the device networks 10.77.1.0/24 and 10.77.2.0/24
 #   hN-M    device host M on network N, address 10.77.N.M (lab_add_host N M)
+#   rt      with lab_up --router: a router between network 1 (10.77.1.254) and network
+#           9 (10.77.9.254), a device network that no broadcast of the pc reaches; the pc
+#           routes 10.77.9.0/24 through it, and lab_add_host 9 M gives a device host its
+#           default route back
+# lab_hosts LINE...: the pc's own hosts file (/etc/netns/NAME/hosts, which ip netns exec
+# puts in place of /etc/hosts), and names looked up in it alone, so that no name query
+# leaves the lab and an unknown name is unknown at once.
 # Variants of lab_up: --route (a default route via 10.77.1.254, which does not exist),
 # --loopback-only (the pc has loopback alone), --down-interface (the pc also has n3
 # with 10.77.3.1/24 that is down, and n4 with 10.77.4.1/24 that is up without a carrier:
@@ -55,11 +62,15 @@ lab_new_host() {
   lab_exec "$1" ip link set lo up
 }
 
+lab_add_switch() {
+  lab_new_host "sw$1"
+  lab_exec "sw$1" ip link add name br0 type bridge
+  lab_exec "sw$1" ip link set br0 up
+}
+
 lab_add_network() {
   local net=$1
-  lab_new_host "sw$net"
-  lab_exec "sw$net" ip link add name br0 type bridge
-  lab_exec "sw$net" ip link set br0 up
+  lab_add_switch "$net"
   ip link add "${LAB_ID}n$net" type veth peer name "${LAB_ID}p$net"
   ip link set "${LAB_ID}n$net" netns "$(lab_ns pc)"
   ip link set "${LAB_ID}p$net" netns "$(lab_ns "sw$net")"
@@ -81,13 +92,42 @@ lab_add_host() {
   lab_exec "$host" ip link set eth0 up
   lab_exec "sw$net" ip link set "${LAB_ID}s" name "to-$num"
   lab_exec "sw$net" ip link set "to-$num" master br0 up
+  if [[ $net == 9 ]]; then
+    lab_exec "$host" ip route add default via 10.77.9.254
+  fi
+}
+
+# The router host rt: eth0 on network 1, eth1 on network 9, forwarding between them.
+lab_add_router() {
+  lab_add_switch 9
+  lab_new_host rt
+  local net
+  for net in 1 9; do
+    ip link add "${LAB_ID}r" type veth peer name "${LAB_ID}s"
+    ip link set "${LAB_ID}r" netns "$(lab_ns rt)"
+    ip link set "${LAB_ID}s" netns "$(lab_ns "sw$net")"
+    lab_exec rt ip link set "${LAB_ID}r" name "eth$((net == 1 ? 0 : 1))"
+    lab_exec rt ip addr add "10.77.$net.254/24" dev "eth$((net == 1 ? 0 : 1))"
+    lab_exec rt ip link set "eth$((net == 1 ? 0 : 1))" up
+    lab_exec "sw$net" ip link set "${LAB_ID}s" name to-rt
+    lab_exec "sw$net" ip link set to-rt master br0 up
+  done
+  lab_exec rt sysctl -q -w net.ipv4.ip_forward=1
+  lab_exec pc ip route add 10.77.9.0/24 via 10.77.1.254
+}
+
+lab_hosts() {
+  mkdir -p "/etc/netns/$(lab_ns pc)"
+  printf '%s\n' "$@" >"/etc/netns/$(lab_ns pc)/hosts"
+  echo "hosts: files" >"/etc/netns/$(lab_ns pc)/nsswitch.conf"
 }
 
 lab_up() {
-  local route=0 loopback_only=0 down_interface=0
+  local route=0 loopback_only=0 down_interface=0 router=0
   for option in "$@"; do
     case $option in
       --route) route=1 ;;
+      --router) router=1 ;;
       --loopback-only) loopback_only=1 ;;
       --down-interface) down_interface=1 ;;
       *) echo "lab_up: unknown option $option" >&2; return 1 ;;
@@ -101,6 +141,9 @@ lab_up() {
   lab_add_network 2
   if ((route)); then
     lab_exec pc ip route add default via 10.77.1.254
+  fi
+  if ((router)); then
+    lab_add_router
   fi
   if ((down_interface)); then
     lab_exec pc ip link add n3 type veth peer name n3peer
@@ -128,6 +171,7 @@ lab_down() {
   lab_stop_processes
   for ns in $(lab_namespaces); do
     ip netns del "$ns" 2>/dev/null || true
+    rm -rf "/etc/netns/$ns"
   done
 }
 

@@ -1,4 +1,5 @@
-// What morva-find prints from device text: nothing that can drive a terminal, valid JSON.
+// What morva-find prints from device text: nothing that can drive a terminal, valid JSON
+// and CSV.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "ConsoleReport.h"
+#include "CsvReport.h"
 #include "JsonReport.h"
 
 namespace {
@@ -93,6 +95,46 @@ TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
               "{\"kind\":\"verbose\",\"text\":\"IPv4 broadcast onto '10.77.1.255'.\"},"
               "{\"kind\":\"error\",\"text\":\"ERROR: select(UDP) returned 10050.\","
               "\"location\":\"in f() line 1\"}]}");
+}
+
+TEST(CsvReport, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
+    CDeviceInfo info;
+    const struct {
+        const char* pszHostName;
+        const char* pszField;  // as the row shows it
+    } cases[] = {
+        {"plain", "plain"},
+        {"a,b", "\"a,b\""},
+        {"say \"hi\"", "\"say \"\"hi\"\"\""},
+        {"two\r\nlines", "\"two\r\nlines\""},
+        {"=HYPERLINK(1)", "'=HYPERLINK(1)"},
+        {"+1", "'+1"},
+        {"-2,3", "\"'-2,3\""},
+        {"@SUM", "'@SUM"},
+        {"\xE4", "\xC3\xA4"},  // Windows-1252 in, UTF-8 out
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszHostName);
+        DeviceEntry& device = info.m_Devices[0];
+        device = DeviceEntry{};
+        std::strcpy(device.szManufacturer, "QAX");
+        std::strcpy(device.szProduct, "morva");
+        std::strcpy(device.szModel, "ML-8");
+        std::strcpy(device.szSerialNumber, "A1");
+        std::strcpy(device.szHostName, c.pszHostName);
+        std::strcpy(device.szIPv4Address, "10.77.9.12");
+        device.addrIPv4.sin_port = ws::htons(9959);
+        info.m_nDevices = 1;
+        EXPECT_EQ(DevicesAsCsv(info),
+                  std::string("manufacturer,product,model,serial_number,host_name,dns_name,"
+                              "ipv4_address,source_port,firmware_version\r\n"
+                              "QAX,morva,ML-8,A1,") +
+                      c.pszField + ",,10.77.9.12,9959,\r\n");
+    }
+    info.m_nDevices = 0;
+    EXPECT_EQ(DevicesAsCsv(info),
+              "manufacturer,product,model,serial_number,host_name,dns_name,ipv4_address,"
+              "source_port,firmware_version\r\n");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ void ConsoleReport::NoteMessage(std::string_view text) {
         pLine = &m_messages.emplace_back(ReportMessage{"error", "", ""}).text;
     } else if (begins("WARNING")) {
         pLine = &m_messages.emplace_back(ReportMessage{"warning", "", ""}).text;
-    } else if (begins("IPv4 broadcast")) {
+    } else if (begins("IPv4 broadcast") || begins("IPv4 unicast")) {
         pLine = &m_messages.emplace_back(ReportMessage{"verbose", "", ""}).text;
     } else if (begins(" in ") && !m_messages.empty() && m_messages.back().kind == "error" &&
                m_messages.back().location.empty()) {

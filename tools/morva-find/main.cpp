@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
         return kExitError;
     }
     if (theDeviceInfo.m_nDevices == 0) {
-        if (!bScript) {
+        if (!bScript && !options.bVerbose) {
             std::fprintf(stderr,
                          "%s: no device answered; --verbose shows where the requests went (%s); "
                          "a firewall must let in UDP from port 9959; --target asks devices on "

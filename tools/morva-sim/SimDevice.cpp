@@ -1,5 +1,7 @@
 #include "SimDevice.h"
 
+#include <arpa/inet.h>
+
 #include <charconv>
 #include <map>
 #include <vector>
@@ -19,7 +21,10 @@ const char kSimDeviceHelp[] =
     "  fault=F[,F...]    oversize (a 1500-byte datagram), lowercase, two-fields,\n"
     "                    empty-fields (serial left out), crlf, 8bit\n"
     "  flood=RATE        after each request send RATE junk datagrams a second to the\n"
-    "                    asker, for flood-ms=MS (1000)\n";
+    "                    asker, for flood-ms=MS (1000)\n"
+    "  address=A.B.C.D   the device's own address, one of the host's: a request sent to\n"
+    "                    an address (not a broadcast) is answered only by the device\n"
+    "                    whose address it is, and a device answers from its address\n";
 
 namespace {
 
@@ -216,6 +221,13 @@ std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& erro
             continue;
         if (key == "reply") {
             reply = *value;
+        } else if (key == "address") {
+            in_addr address{};
+            if (inet_pton(AF_INET, value->c_str(), &address) != 1 || address.s_addr == 0) {
+                error = "'address' wants an IPv4 address such as 10.77.9.11";
+                return std::nullopt;
+            }
+            device.nAddress = address.s_addr;
         } else if (key == "fault") {
             size_t nStart = 0;
             while (nStart <= value->size()) {

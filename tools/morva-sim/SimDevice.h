@@ -6,6 +6,7 @@
 // devices and networks do.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ struct SimDevice {
     int nDropPercent = 0;  // requests lost at random, as on a lossy network
     int nFloodRate = 0;    // junk datagrams a second sent to whoever asked
     int nFloodMs = 0;      // for this long after each request
+    // The device's own address (network byte order), one of its host's: it answers a
+    // request sent to an address only when the address is its own, and answers from it.
+    // 0: the device answers every request, from the address the request came to.
+    uint32_t nAddress = 0;
 };
 
 // Parses one device; on failure returns nothing and says why in error.

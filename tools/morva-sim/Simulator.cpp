@@ -29,6 +29,30 @@ unsigned short LocalPort(int fd) {
     return ntohs(local.sin_port);
 }
 
+// A reply from the device's own address, when it has one: the listening socket answers
+// for every address of the host, so the source is named with IP_PKTINFO.
+ssize_t SendFrom(int fd, const std::string& data, const sockaddr_in& to, in_addr source) {
+    iovec payload{const_cast<char*>(data.data()), data.size()};
+    msghdr message{};
+    message.msg_name = const_cast<sockaddr_in*>(&to);
+    message.msg_namelen = sizeof to;
+    message.msg_iov = &payload;
+    message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    if (source.s_addr != 0) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        cmsghdr* pHeader = CMSG_FIRSTHDR(&message);
+        pHeader->cmsg_level = IPPROTO_IP;
+        pHeader->cmsg_type = IP_PKTINFO;
+        pHeader->cmsg_len = CMSG_LEN(sizeof(in_pktinfo));
+        in_pktinfo info{};
+        info.ipi_spec_dst = source;
+        std::memcpy(CMSG_DATA(pHeader), &info, sizeof info);
+    }
+    return sendmsg(fd, &message, 0);
+}
+
 }  // namespace
 
 Simulator::Simulator(std::vector<SimDevice> devices, const SimulatorOptions& options)
@@ -74,10 +98,14 @@ bool Simulator::Open() {
             sources.push_back(m_fdListen);
         }
         for (int p = 0; p < device.nSourcePorts; ++p) {
-            sources.push_back(NewSourceSocket());
+            sources.push_back(NewSourceSocket(device.nAddress));
         }
         m_deviceSources.push_back(std::move(sources));
     }
+    // Where each request was sent: a device with an address of its own answers only
+    // requests to that address or to a broadcast address.
+    const int nOn = 1;
+    setsockopt(m_fdListen, IPPROTO_IP, IP_PKTINFO, &nOn, sizeof nOn);
     // The port the system gave, when the caller asked for any (--port 0).
     socklen_t nLength = sizeof local;
     getsockname(m_fdListen, reinterpret_cast<sockaddr*>(&local), &nLength);
@@ -85,11 +113,14 @@ bool Simulator::Open() {
     return true;
 }
 
-int Simulator::NewSourceSocket() {
+int Simulator::NewSourceSocket(uint32_t nAddress) {
     const int fd = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     local.sin_addr = m_options.bindAddress;
+    if (nAddress != 0) {
+        local.sin_addr.s_addr = nAddress;
+    }
     if (fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0) {
         m_sourceSockets.push_back(fd);
         return fd;
@@ -99,11 +130,16 @@ int Simulator::NewSourceSocket() {
     return m_fdListen;
 }
 
-void Simulator::OnRequest(const sockaddr_in& from) {
+void Simulator::OnRequest(const sockaddr_in& from, in_addr destination, bool bUnicast) {
     const Clock::time_point now = Clock::now();
     for (size_t i = 0; i < m_devices.size(); ++i) {
         const SimDevice& device = m_devices[i];
         const int nDevice = static_cast<int>(i) + 1;
+        if (bUnicast && device.nAddress != 0 && device.nAddress != destination.s_addr) {
+            continue;  // asked at another device's address
+        }
+        in_addr source{};
+        source.s_addr = device.nAddress;
         if (device.nDropPercent > 0 && static_cast<int>(m_random() % 100) < device.nDropPercent) {
             Log("device %d lost the request from %s", nDevice, Endpoint(from).c_str());
             continue;
@@ -112,12 +148,12 @@ void Simulator::OnRequest(const sockaddr_in& from) {
             const auto due =
                 now + std::chrono::milliseconds(device.nDelayMs + r * device.nIntervalMs);
             for (const int fd : m_deviceSources[i]) {
-                m_pending.push_back({due, fd, from, &device, nDevice, false, {}});
+                m_pending.push_back({due, fd, from, &device, nDevice, false, {}, source});
             }
         }
         if (device.nFloodRate > 0) {
             m_pending.push_back({now, m_fdListen, from, &device, nDevice, true,
-                                 now + std::chrono::milliseconds(device.nFloodMs)});
+                                 now + std::chrono::milliseconds(device.nFloodMs), source});
         }
     }
 }
@@ -146,7 +182,7 @@ void Simulator::SendDue(Clock::time_point now) {
             continue;
         }
         const std::string& reply = send.pDevice->reply;
-        const ssize_t nSent = sendto(send.fd, reply.data(), reply.size(), 0, pTo, sizeof send.to);
+        const ssize_t nSent = SendFrom(send.fd, reply, send.to, send.source);
         if (nSent < 0) {
             Log("device %d could not answer %s: %s", send.nDevice, Endpoint(send.to).c_str(),
                 std::strerror(errno));
@@ -180,16 +216,34 @@ void Simulator::Run() {
         if (poll(&listen, 1, static_cast<int>(std::max<long long>(0, nWaitMs))) <= 0)
             continue;
         sockaddr_in from{};
-        socklen_t nFromLength = sizeof from;
-        const ssize_t nReceived = recvfrom(m_fdListen, buffer, sizeof buffer, MSG_DONTWAIT,
-                                           reinterpret_cast<sockaddr*>(&from), &nFromLength);
+        iovec data{buffer, sizeof buffer};
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+        msghdr message{};
+        message.msg_name = &from;
+        message.msg_namelen = sizeof from;
+        message.msg_iov = &data;
+        message.msg_iovlen = 1;
+        message.msg_control = control;
+        message.msg_controllen = sizeof control;
+        const ssize_t nReceived = recvmsg(m_fdListen, &message, MSG_DONTWAIT);
         if (nReceived < 0)
             continue;
+        in_pktinfo info{};
+        for (cmsghdr* pHeader = CMSG_FIRSTHDR(&message); pHeader != nullptr;
+             pHeader = CMSG_NXTHDR(&message, pHeader)) {
+            if (pHeader->cmsg_level == IPPROTO_IP && pHeader->cmsg_type == IP_PKTINFO)
+                std::memcpy(&info, CMSG_DATA(pHeader), sizeof info);
+        }
+        // Sent to one of this host's addresses, not to a broadcast address.
+        const bool bUnicast = info.ipi_addr.s_addr != INADDR_BROADCAST &&
+                              info.ipi_addr.s_addr == info.ipi_spec_dst.s_addr;
         const bool bRequest = static_cast<size_t>(nReceived) == kRequestLength &&
                               std::memcmp(buffer, kRequest, kRequestLength) == 0;
-        Log("%s from %s (%zd bytes)", bRequest ? "request" : "ignored datagram",
-            Endpoint(from).c_str(), nReceived);
+        char szDestination[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &info.ipi_addr, szDestination, sizeof szDestination);
+        Log("%s from %s to %s (%zd bytes)", bRequest ? "request" : "ignored datagram",
+            Endpoint(from).c_str(), szDestination, nReceived);
         if (bRequest)
-            OnRequest(from);
+            OnRequest(from, info.ipi_addr, bUnicast);
     }
 }

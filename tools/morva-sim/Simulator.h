@@ -42,11 +42,14 @@ private:
         int nDevice;
         bool bJunk;
         Clock::time_point floodEnd;
+        in_addr source;  // the device's own address, or 0: the system chooses
     };
 
-    void OnRequest(const sockaddr_in& from);
+    // A request from an asker; destination is where it was sent, bUnicast when that is
+    // an address of this host, not a broadcast.
+    void OnRequest(const sockaddr_in& from, in_addr destination, bool bUnicast);
     void SendDue(Clock::time_point now);
-    int NewSourceSocket();
+    int NewSourceSocket(uint32_t nAddress);
     void Log(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
 
     std::vector<SimDevice> m_devices;
