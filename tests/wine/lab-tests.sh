@@ -84,4 +84,57 @@ echo "SKIP: the unplugged interface: Wine reports its adapter as operational"
 lab_check "and finds the device on the network that is up" grep -q "serial number = D100" "$WORK/down.out"
 stop_sims
 lab_down
+
+echo "== Targets behind a router, one interface, rounds: the Windows and the Linux finder"
+lab_up --route --router
+lab_add_host 1 10
+lab_add_host 2 10
+lab_add_host 9 11
+lab_exec h9-11 ip addr add 10.77.9.12/24 dev eth0
+lab_hosts "10.77.9.12 logger-b"
+start_sim h1-10 local --device "serial=L1"
+start_sim h2-10 second --device "serial=S2"
+start_sim h9-11 far --device "serial=N11 address=10.77.9.11" --device "serial=N12 address=10.77.9.12"
+requests() { grep -c "request from" "$WORK/$1.log"; }
+
+find_exe targets --json --target 10.77.9.0/24 --target logger-b --verbose
+find linux-targets --json --target 10.77.9.0/24 --target logger-b --verbose
+lab_check "--target with a network and a name finds the devices behind the router" \
+  test "$(json targets '[.devices[].serial_number] | join(" ")')" = "N11 N12"
+lab_check "and gives the same JSON as the Linux build" diff "$WORK/targets.out" "$WORK/linux-targets.out"
+find_exe range --target 10.77.9.11-10.77.9.11
+lab_check "the report says what was asked" grep -q "^Asking 1 address of 10.77.9.11-10.77.9.11 ...$" "$WORK/range.out"
+lab_check "--target with a range finds the device in it alone" \
+  test "$(grep -o 'serial number = .*' "$WORK/range.out")" = "serial number = N11"
+
+# The router answers a request for a network it does not know, and one to its own port
+# 9959, with ICMP errors, which Windows hands to the next receive (10054) unless the
+# search switched that off.
+find_exe unreachable --target 10.66.0.1 --target 10.77.9.254 --target 10.77.9.12
+lab_check "ICMP errors from a sweep do not end it" \
+  test "$status-$(grep -c '^ERROR' "$WORK/unreachable.out")" = "0-0"
+lab_check "and the device behind it is found" grep -q "serial number = N12" "$WORK/unreachable.out"
+
+asked_local=$(requests local)
+find_exe iface --json --interface n2 --verbose
+lab_check "--interface limits the search to its network" \
+  test "$(json iface '[.devices[].serial_number] | join(" ")')" = "S2"
+lab_check "only its broadcasts are sent" \
+  test "$(json iface '[.messages[] | select(.kind == "verbose") | .text] | join("|")')" = \
+  "IPv4 broadcast onto '255.255.255.255'.|IPv4 broadcast onto '10.77.2.255'."
+lab_check "the limited broadcast left by that interface alone" test "$(requests local)" = "$asked_local"
+
+find_exe csv --csv --repeat 2 --wait 0.3 --target 10.77.9.11-10.77.9.12
+lab_check "--csv with --repeat 2: a header and each device once" \
+  test "$(cut -d, -f4 "$WORK/csv.out" | tr '\n' ' ')" = "serial_number N11 N12 "
+
+asked_all=$(($(requests local) + $(requests far)))
+for refused in "--target 10.0.0.0/15" "--target nosuch.invalid" "--interface nosuch0" "--wait 61"; do
+  find_exe refused $refused
+  lab_check "refused: $refused: status 2 and one message" \
+    test "$status-$(wc -l <"$WORK/refused.err")-$(grep -c "^morva-find: ${refused%% *} '" "$WORK/refused.err")" = "2-1-1"
+done
+lab_check "no refused argument sent a datagram" test "$(($(requests local) + $(requests far)))" = "$asked_all"
+stop_sims
+lab_down
 lab_summary
