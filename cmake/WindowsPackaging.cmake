@@ -16,7 +16,8 @@ set(CPACK_PACKAGE_EXECUTABLES morva-finder morva-finder)
 
 # A 64-bit installer: the programs are 64-bit, and Debian's 64-bit Wine cannot start the
 # 32-bit installer that NSIS makes by default.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_DEFINES "Target amd64-unicode
+!include \\\"${CMAKE_CURRENT_LIST_DIR}/FirewallRule.nsh\\\"")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_DISPLAY_NAME "morva-finder ${PROJECT_VERSION}")
 set(CPACK_NSIS_PACKAGE_NAME "morva-finder")
@@ -24,6 +25,10 @@ set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/res/icon.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/app/res/icon.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\morva-finder.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+
+# The inbound firewall rule that the installer offers and the uninstaller removes.
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro MorvaOfferFirewallRule")
+set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro MorvaRemoveFirewallRule")
 
 set(CPACK_GENERATOR "NSIS;ZIP")
 include(CPack)

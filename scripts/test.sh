@@ -53,7 +53,7 @@ windows_start=$SECONDS
 ctest --test-dir build-win --output-on-failure --no-tests=error
 echo "== The Windows installer and zip"
 (cd build-win && cpack -G "NSIS;ZIP")
-tests/wine/installer-test.sh build-win/morva-finder-*-win64.exe
+tests/wine/installer-test.sh build-win/morva-finder-*-win64.exe build-win/tests/netsh.exe
 echo "The Windows stage took $((SECONDS - windows_start)) s"
 
 echo "== Fuzzing (libFuzzer with ASan and UBSan, ${FUZZ_SECONDS:-20} s a target)"

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a namespace with loopback alone: a silent install,
-# the installed morva-find.exe, the Start-menu entry, a silent uninstall.
-# Usage: installer-test.sh INSTALLER.exe
+# the installed morva-find.exe, the Start-menu entry, the firewall rule it asks netsh for,
+# a silent uninstall that removes it; and a silent install without the rule.
+# Usage: installer-test.sh INSTALLER.exe NETSH.exe
+# NETSH.exe records its command lines in C:\netsh-calls.txt and stands in for Wine's own
+# netsh, which knows no advfirewall.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 INSTALLER=$(realpath "$1")
+NETSH=$(realpath "$2")
 source "$here/../lab/lab.sh"
 source "$here/wine.sh"
 wine_require
@@ -13,26 +17,46 @@ trap 'rm -rf "$WORK"' EXIT
 # A prefix of its own, so the install leaves the tests' prefix as it was.
 wine_prefix "$WORK/prefix"
 wine_stop_server
+cp "$NETSH" "$WINEPREFIX/drive_c/windows/system32/netsh.exe"
+calls="$WINEPREFIX/drive_c/netsh-calls.txt"
 
 export -f wine_check_isolated
 export WINE64 WINESERVER INSTALLER
-unshare -n bash -c '
-  ip link set lo up
-  wine_check_isolated
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;netsh.exe=n"
+# in_lab_namespace SCRIPT: runs the script under a wineserver in a namespace with
+# loopback alone.
+in_lab_namespace() {
+  unshare -n bash -c "ip link set lo up; wine_check_isolated; $1; \"\$WINESERVER\" -w"
+}
+in_lab_namespace '
   "$WINE64" "$INSTALLER" /S
   "$WINESERVER" -w
   "$WINE64" "C:\\Program Files\\morva-finder\\bin\\morva-find.exe" --version > "$WINEPREFIX/version.txt"
   ls "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/morva-finder" \
-    > "$WINEPREFIX/menu.txt" 2>&1
-  "$WINE64" "C:\\Program Files\\morva-finder\\Uninstall.exe" /S
-  "$WINESERVER" -w
-'
+    > "$WINEPREFIX/menu.txt" 2>&1'
+cp "$calls" "$WORK/install-calls.txt" 2>/dev/null
+in_lab_namespace '"$WINE64" "C:\\Program Files\\morva-finder\\Uninstall.exe" /S'
 program_files="$WINEPREFIX/drive_c/Program Files/morva-finder"
 version=$(sed -n 's/^project(morva-finder VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
 lab_check "the installed morva-find.exe names the version" \
   grep -q "^morva-find $version" "$WINEPREFIX/version.txt"
 lab_check "the Start menu has the finder" grep -q "^morva-finder.lnk$" "$WINEPREFIX/menu.txt"
+rule='advfirewall firewall add rule name=morva-finder dir=in action=allow protocol=UDP remoteport=9959 remoteip=localsubnet'
+lab_check "the install adds the firewall rule for both programs, by default" \
+  test "$(tr -d '\r' <"$WORK/install-calls.txt" | sed 's/^"[^"]*" //')" = \
+  "$rule program=\"C:\\Program Files\\morva-finder\\bin\\morva-finder.exe\"
+$rule program=\"C:\\Program Files\\morva-finder\\bin\\morva-find.exe\""
+lab_check "the uninstall removes the rule" \
+  test "$(tr -d '\r' <"$calls" | tail -n 1 | sed 's/^"[^"]*" //')" = "advfirewall firewall delete rule name=morva-finder"
 lab_check "the silent uninstall removes the programs" test ! -e "$program_files/bin/morva-finder.exe"
 lab_check "and the Start-menu entry" \
   test ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/morva-finder"
+
+rm -f "$calls"
+in_lab_namespace '
+  "$WINE64" "$INSTALLER" /S /NOFIREWALL
+  "$WINESERVER" -w
+  "$WINE64" "C:\\Program Files\\morva-finder\\bin\\morva-find.exe" --version > "$WINEPREFIX/version.txt"'
+lab_check "an install with /NOFIREWALL asks nothing of the firewall" test ! -e "$calls"
+lab_check "and works" grep -q "^morva-find $version" "$WINEPREFIX/version.txt"
 lab_summary

@@ -1,0 +1,27 @@
+; The replies of devices come from UDP port 9959 to whatever port the search sent from.
+; Windows Firewall lets a reply to a broadcast in for about 3 s; replies to a sweep of
+; --target addresses, and late ones, only through a rule. The installer offers one for
+; the two programs, from the local subnet only: Yes by default, and /NOFIREWALL leaves
+; it out of a silent install. The uninstaller removes it.
+!include FileFunc.nsh
+
+!define MORVA_FIREWALL_RULE "advfirewall firewall add rule name=morva-finder dir=in action=allow protocol=UDP remoteport=9959 remoteip=localsubnet"
+
+!macro MorvaOfferFirewallRule
+  ClearErrors
+  ${GetOptions} $CMDLINE "/NOFIREWALL" $R0
+  IfErrors 0 morvaNoFirewallRule
+  MessageBox MB_YESNO|MB_ICONQUESTION \
+    "Let the replies of morva devices through Windows Firewall?$\n$\nThis adds an inbound rule for morva-finder and morva-find: UDP from port 9959, from the local subnet only." \
+    /SD IDYES IDNO morvaNoFirewallRule
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" ${MORVA_FIREWALL_RULE} program="$INSTDIR\bin\morva-finder.exe"'
+  Pop $R0
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" ${MORVA_FIREWALL_RULE} program="$INSTDIR\bin\morva-find.exe"'
+  Pop $R0
+  morvaNoFirewallRule:
+!macroend
+
+!macro MorvaRemoveFirewallRule
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name=morva-finder'
+  Pop $R0
+!macroend
