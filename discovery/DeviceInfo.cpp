@@ -323,6 +323,11 @@ bool CDeviceInfo::AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& cont
                                              : "Asking %lu addresses of %s ...\r\n"),
                     static_cast<unsigned long>(named.nAddresses), named.spec.c_str());
         }
+        // A range across a local network holds its broadcast address, which the system
+        // refuses without the broadcast right.
+        const int nBroadcast = 1;
+        ws::setsockopt(s, ws::WS_SOL_SOCKET, ws::WS_SO_BROADCAST,
+                       reinterpret_cast<const char*>(&nBroadcast), sizeof nBroadcast);
         // An unreachable device would otherwise fail a later receive on Windows.
         const BOOL bReport = FALSE;
         ws::WSAIoctl(s, ws::SIO_UDP_CONNRESET, &bReport, sizeof bReport, nullptr, 0, nullptr,

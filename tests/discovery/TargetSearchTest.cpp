@@ -70,6 +70,7 @@ TEST_F(TargetSearch, AsksEachTargetOnceInsteadOfBroadcasting) {
         << m_report.m_strReport;
     EXPECT_EQ(m_net.m_dwNow - m_net.m_dwLastSend, 3900u);  // the quiet period after the last
     EXPECT_EQ(m_net.m_nConnResetReports, 0);  // an unreachable port cannot fail a receive
+    EXPECT_TRUE(m_net.m_bBroadcastSet);       // a range may hold a broadcast address
     EXPECT_EQ(m_info.m_asked.nAddresses, 6u);
     EXPECT_EQ(m_info.m_asked.nBroadcasts, 0);
 }

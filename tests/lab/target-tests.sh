@@ -64,6 +64,10 @@ lab_check "addresses without a route are counted and the sweep goes on" \
 lab_check "and the device with a route is found" grep -q "serial number = N11" "$WORK/unroutable.out"
 lab_check "the search counts as finding devices" test "$status" = 0
 
+find across --json --target 10.77.1.8-10.77.2.12
+lab_check "a range across a local network's broadcast address is swept without an error" \
+  test "$status-$(json across '.errors')-$(serials across)" = "0-0-L1 S2"
+
 find csv --csv --target 10.77.9.0/24
 lab_check "--csv parses with a CSV reader: a header and one row per device" python3 - "$WORK/csv.out" <<'PY'
 import csv, sys
