@@ -64,13 +64,15 @@ wait_windows() {
   done
   sleep 0.5
 }
-# start_finder NAME [LANG]: a fresh wineserver in the lab, then the finder.
+# start_finder NAME [LANG [ARGUMENTS...]]: a fresh wineserver in the lab, then the finder.
 start_finder() {
+  local name=$1 lang=${2:-C.UTF-8}
+  shift $(($# < 2 ? $# : 2))
   : >"$WORK/opened"
   wine_stop_server
   lab_check_isolated pc
-  lab_exec pc env DISPLAY="$DISPLAY" LOCPATH="$WORK/locales" LANG="${2:-C.UTF-8}" \
-    PATH="$WORK/bin:$PATH" "$WINE64" "$FINDER" >"$WORK/$1.out" 2>&1 &
+  lab_exec pc env DISPLAY="$DISPLAY" LOCPATH="$WORK/locales" LANG="$lang" \
+    PATH="$WORK/bin:$PATH" "$WINE64" "$FINDER" "$@" >"$WORK/$name.out" 2>&1 &
   finder_pid=$!
 }
 # The finder ended by itself within the deadline, with status 0.
@@ -119,6 +121,19 @@ lab_check "Esc closes the open-device dialog alone" wait_windows 1
 width_96=$(main_width)
 key Escape
 lab_check "Esc in the main dialog ends the program" finder_ended
+wine_stop_server
+
+# With --target the window asks that address alone: the list holds B2 only, so the first
+# line opened by IP-Address is B2's (a broadcast search lists A1 first).
+start_finder target C.UTF-8 --target 10.77.2.10 --wait 0.5
+lab_check "with --target the search opens the dialog as well" wait_windows 2
+key Tab Tab space
+lab_check "the finder takes --target: the one device asked is listed" finder_ended
+lab_check "and opened" grep -qx "http://10.77.2.10/" "$WORK/opened"
+wine_stop_server
+start_finder refused C.UTF-8 --wait 0.01
+finder_ended
+lab_check "a value it cannot use ends it with status 2, before any window" test $? = 2
 wine_stop_server
 
 start_finder german de_DE.UTF-8
