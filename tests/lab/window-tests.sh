@@ -51,12 +51,12 @@ wait_windows() {
   sleep 0.3  # let the dialog take the focus
 }
 
-# start_finder NAME [LANG [BIN]]: the finder in the lab, with the recording browser (or
-# the one in BIN) first on PATH.
+# start_finder NAME [LANG [BIN [ARGUMENTS...]]]: the finder in the lab, with the recording
+# browser (or the one in BIN) first on PATH.
 start_finder() {
   : >"$WORK/opened"
   lab_exec pc env DISPLAY="$DISPLAY" LANG="${2:-C.UTF-8}" PATH="${3:-$WORK/bin}:$PATH" \
-    "$FINDER" >"$WORK/$1.out" 2>&1 &
+    "$FINDER" "${@:4}" >"$WORK/$1.out" 2>&1 &
   finder_pid=$!
   finder_name=$1
 }
@@ -126,6 +126,15 @@ wait_windows 2
 x key Down Tab Tab Return
 finder_ended
 lab_check "opening the second device by IP address hands its address over" test "$(opened)" = "http://10.77.1.11/"
+
+# With --target the window asks that address alone: the list's first line is the one
+# device asked (a broadcast search lists A100 first).
+start_finder target C.UTF-8 "$WORK/bin" --target 10.77.1.11 --wait 0.5
+wait_windows 2
+x key Tab Tab Return
+finder_ended
+lab_check "the finder takes --target: the one device asked is listed first" \
+  test "$(opened)" = "http://10.77.1.11/"
 
 start_finder double-click
 wait_windows 2
