@@ -8,6 +8,7 @@
 #include "platform/ComApartment.h"
 #include "platform/CommonControls.h"
 #include "platform/Resources.h"
+#include "platform/UserLanguage.h"
 #include "platform/WinSock.h"
 #include "res/resource.h"
 
@@ -31,9 +32,11 @@ BOOL CmorvalogfinderApp::InitInstance() {
         return FALSE;
     }
 
+    // The language tag, the logo and the dialogs: one language for all three.
+    platform::UseResourceLanguage(UserInterfaceIsGerman());
     std::memset(g_AppGlobals.szLanguageTag, 0, sizeof g_AppGlobals.szLanguageTag);
-    if (LoadStringA(AfxGetInstanceHandle(), IDS_LANGUAGE_TAG, g_AppGlobals.szLanguageTag,
-                    sizeof g_AppGlobals.szLanguageTag) <= 0) {
+    if (platform::LoadResourceString(IDS_LANGUAGE_TAG, g_AppGlobals.szLanguageTag,
+                                     sizeof g_AppGlobals.szLanguageTag) <= 0) {
         std::strncpy(g_AppGlobals.szLanguageTag, "en-US", sizeof g_AppGlobals.szLanguageTag - 1);
     }
     g_AppGlobals.szLanguageTag[sizeof g_AppGlobals.szLanguageTag - 1] = '\0';

@@ -37,8 +37,8 @@ struct DialogTemplate {
 
 namespace platform {
 
-// The resources: templates by id in German and English; the user's interface language
-// picks one.
+// The resources: templates by id in German and English; the resource language
+// (UseResourceLanguage, else the user's) picks one.
 void RegisterDialogTemplate(UINT nId, const DialogTemplate* pGerman,
                             const DialogTemplate* pEnglish);
 const DialogTemplate* FindDialogTemplate(UINT nId);

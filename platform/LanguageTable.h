@@ -1,4 +1,4 @@
-// Resources by id, each in German and English; the user's interface language picks one.
+// Resources by id, each in German and English; the resource language picks one.
 #pragma once
 
 #include <map>
@@ -21,7 +21,7 @@ public:
         if (it == m_resources.end()) {
             return nullptr;
         }
-        return UserInterfaceIsGerman() ? it->second.first : it->second.second;
+        return ResourcesAreGerman() ? it->second.first : it->second.second;
     }
 
 private:

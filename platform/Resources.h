@@ -1,4 +1,5 @@
-// The program's resources: LoadIconW and LoadStringA, by the user's interface language.
+// The program's resources: LoadIconW and LoadStringA, and the strings in the resource
+// language (platform/UserLanguage.h).
 #pragma once
 
 #if defined(_WIN32)
@@ -6,3 +7,11 @@
 #else
 #include "platform/linux/Resources.h"
 #endif
+
+namespace platform {
+
+// LoadStringA in the resource language that UseResourceLanguage picked, not by the
+// system's own fallbacks.
+int LoadResourceString(UINT nId, char* pszBuffer, int nBufferMax);
+
+}  // namespace platform

@@ -58,3 +58,13 @@ int LoadStringA(HINSTANCE /*hInstance*/, UINT nId, char* pszBuffer, int nBufferM
     pszBuffer[nCopy] = '\0';
     return static_cast<int>(nCopy);
 }
+
+namespace platform {
+
+// The string table has a German and an English string for each id, and picks by the
+// resource language already.
+int LoadResourceString(UINT nId, char* pszBuffer, int nBufferMax) {
+    return LoadStringA(nullptr, nId, pszBuffer, nBufferMax);
+}
+
+}  // namespace platform

@@ -6,8 +6,31 @@
 #include <vector>
 
 #include "platform/windows/DialogTemplateBuilder.h"
+#include "platform/windows/ResourceLanguage.h"
 
 namespace {
+
+// What the dialog procedure gets at WM_INITDIALOG.
+struct Creation {
+    CDialogEx* pDialog;
+    const DialogTemplate* pTemplate;
+};
+
+// Each picture control gets its bitmap in the resource language. The controls are the
+// dialog's children in template order.
+void SetPictures(HWND hDialog, const DialogTemplate& dialogTemplate) {
+    HWND hControl = GetWindow(hDialog, GW_CHILD);
+    for (const DialogControl& control : dialogTemplate.controls) {
+        if (hControl == nullptr) {
+            return;
+        }
+        if (control.kind == WindowKind::Picture && control.nImageId != 0) {
+            SendMessageW(hControl, STM_SETIMAGE, IMAGE_BITMAP,
+                         reinterpret_cast<LPARAM>(platform::LoadResourceBitmap(control.nImageId)));
+        }
+        hControl = GetWindow(hControl, GW_HWNDNEXT);
+    }
+}
 
 // The dialog procedure: at WM_INITDIALOG the dialog object takes the window over, and
 // from then on sees its messages first; the dialog manager does the rest.
@@ -15,7 +38,9 @@ INT_PTR CALLBACK DialogProc(HWND hDialog, UINT message, WPARAM /*wParam*/, LPARA
     if (message != WM_INITDIALOG) {
         return FALSE;
     }
-    auto* pDialog = reinterpret_cast<CDialogEx*>(lParam);
+    const auto& creation = *reinterpret_cast<const Creation*>(lParam);
+    SetPictures(hDialog, *creation.pTemplate);
+    CDialogEx* pDialog = creation.pDialog;
     pDialog->Attach(hDialog);
     RECT before{};
     GetWindowRect(hDialog, &before);
@@ -59,8 +84,9 @@ BOOL CDialogEx::CreateIndirect(const DialogTemplate& dialogTemplate, HWND hOwner
     m_bEnded = false;
     // The words of the template; a vector's storage is aligned for DWORDs.
     const std::vector<WORD> words = platform::BuildDialogTemplateEx(dialogTemplate);
-    HWND hDialog = CreateDialogIndirectParamW(AfxGetInstanceHandle(),
-                                              reinterpret_cast<const DLGTEMPLATE*>(words.data()),
-                                              hOwner, &DialogProc, reinterpret_cast<LPARAM>(this));
+    const Creation creation = {this, &dialogTemplate};
+    HWND hDialog = CreateDialogIndirectParamW(
+        AfxGetInstanceHandle(), reinterpret_cast<const DLGTEMPLATE*>(words.data()), hOwner,
+        &DialogProc, reinterpret_cast<LPARAM>(&creation));
     return hDialog != nullptr;
 }

@@ -97,13 +97,9 @@ std::vector<WORD> BuildDialogTemplateEx(const DialogTemplate& dialogTemplate) {
         out.Dword(static_cast<DWORD>(control.nId));
         out.Word(0xFFFF);
         out.Word(ClassOf(control.kind));
-        if (control.kind == WindowKind::Picture) {
-            // The bitmap resource, by number: the dialog manager loads it.
-            out.Word(0xFFFF);
-            out.Word(static_cast<WORD>(control.nImageId));
-        } else {
-            out.Text(control.pszText);
-        }
+        // A picture's bitmap is set when the dialog is made, in the resource language:
+        // the dialog manager would load it by the system's language fallbacks.
+        out.Text(control.kind == WindowKind::Picture ? "" : control.pszText);
         out.Word(0);  // no creation data
     }
     return out.Take();

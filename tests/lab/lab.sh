@@ -68,30 +68,30 @@ lab_add_switch() {
   lab_exec "sw$1" ip link set br0 up
 }
 
+# lab_plug HOST IFNAME ADDRESS/LEN NET PORT: a cable from HOST's interface IFNAME, with
+# that address, to the port PORT of network NET's switch.
+lab_plug() {
+  local host=$1 ifname=$2 address=$3 net=$4 port=$5
+  ip link add "${LAB_ID}a" type veth peer name "${LAB_ID}b"
+  ip link set "${LAB_ID}a" netns "$(lab_ns "$host")"
+  ip link set "${LAB_ID}b" netns "$(lab_ns "sw$net")"
+  lab_exec "$host" ip link set "${LAB_ID}a" name "$ifname"
+  lab_exec "$host" ip addr add "$address" dev "$ifname"
+  lab_exec "$host" ip link set "$ifname" up
+  lab_exec "sw$net" ip link set "${LAB_ID}b" name "$port"
+  lab_exec "sw$net" ip link set "$port" master br0 up
+}
+
 lab_add_network() {
-  local net=$1
-  lab_add_switch "$net"
-  ip link add "${LAB_ID}n$net" type veth peer name "${LAB_ID}p$net"
-  ip link set "${LAB_ID}n$net" netns "$(lab_ns pc)"
-  ip link set "${LAB_ID}p$net" netns "$(lab_ns "sw$net")"
-  lab_exec pc ip link set "${LAB_ID}n$net" name "n$net"
-  lab_exec pc ip addr add "10.77.$net.1/24" dev "n$net"
-  lab_exec pc ip link set "n$net" up
-  lab_exec "sw$net" ip link set "${LAB_ID}p$net" master br0 up
+  lab_add_switch "$1"
+  lab_plug pc "n$1" "10.77.$1.1/24" "$1" to-pc
 }
 
 # lab_add_host NET NUM: a device host 10.77.NET.NUM on device network NET.
 lab_add_host() {
   local net=$1 num=$2 host="h$1-$2"
   lab_new_host "$host"
-  ip link add "${LAB_ID}h" type veth peer name "${LAB_ID}s"
-  ip link set "${LAB_ID}h" netns "$(lab_ns "$host")"
-  ip link set "${LAB_ID}s" netns "$(lab_ns "sw$net")"
-  lab_exec "$host" ip link set "${LAB_ID}h" name eth0
-  lab_exec "$host" ip addr add "10.77.$net.$num/24" dev eth0
-  lab_exec "$host" ip link set eth0 up
-  lab_exec "sw$net" ip link set "${LAB_ID}s" name "to-$num"
-  lab_exec "sw$net" ip link set "to-$num" master br0 up
+  lab_plug "$host" eth0 "10.77.$net.$num/24" "$net" "to-$num"
   if [[ $net == 9 ]]; then
     lab_exec "$host" ip route add default via 10.77.9.254
   fi
@@ -101,17 +101,8 @@ lab_add_host() {
 lab_add_router() {
   lab_add_switch 9
   lab_new_host rt
-  local net
-  for net in 1 9; do
-    ip link add "${LAB_ID}r" type veth peer name "${LAB_ID}s"
-    ip link set "${LAB_ID}r" netns "$(lab_ns rt)"
-    ip link set "${LAB_ID}s" netns "$(lab_ns "sw$net")"
-    lab_exec rt ip link set "${LAB_ID}r" name "eth$((net == 1 ? 0 : 1))"
-    lab_exec rt ip addr add "10.77.$net.254/24" dev "eth$((net == 1 ? 0 : 1))"
-    lab_exec rt ip link set "eth$((net == 1 ? 0 : 1))" up
-    lab_exec "sw$net" ip link set "${LAB_ID}s" name to-rt
-    lab_exec "sw$net" ip link set to-rt master br0 up
-  done
+  lab_plug rt eth0 10.77.1.254/24 1 to-rt
+  lab_plug rt eth1 10.77.9.254/24 9 to-rt
   lab_exec rt sysctl -q -w net.ipv4.ip_forward=1
   lab_exec pc ip route add 10.77.9.0/24 via 10.77.1.254
 }

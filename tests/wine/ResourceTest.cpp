@@ -8,10 +8,17 @@
 // After windows.h, which it needs.
 #include <objbase.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "FinderApp.h"
 #include "platform/ComApartment.h"
+#include "platform/Dialog.h"
+#include "platform/DialogTemplate.h"
+#include "platform/Resources.h"
+#include "platform/UserLanguage.h"
+#include "res/resource.h"
 
 namespace {
 
@@ -60,6 +67,87 @@ TEST(Resources, TheLogosAlphaIsPremultipliedInBothLanguages) {
         EXPECT_GT(nTranslucent, 0u);  // the check means something
         EXPECT_EQ(nStraight, 0u) << "pixels whose colour is brighter than their opacity";
     }
+}
+
+// The pixels of a bitmap resource in one language, and of a bitmap, bottom row first.
+std::vector<BYTE> ResourcePixels(WORD wLanguage) {
+    HMODULE hModule = GetModuleHandleA(nullptr);
+    HRSRC hResource =
+        FindResourceExA(hModule, MAKEINTRESOURCEA(2), MAKEINTRESOURCEA(IDB_LOGO), wLanguage);
+    const auto* pBytes = static_cast<const BYTE*>(LockResource(LoadResource(hModule, hResource)));
+    BITMAPINFOHEADER header{};
+    std::memcpy(&header, pBytes, sizeof header);
+    const size_t nBytes = 4 * static_cast<size_t>(header.biWidth) * std::abs(header.biHeight);
+    const BYTE* pPixels = pBytes + SizeofResource(hModule, hResource) - nBytes;
+    return {pPixels, pPixels + nBytes};
+}
+
+std::vector<BYTE> BitmapPixels(HBITMAP hBitmap) {
+    DIBSECTION section{};
+    if (hBitmap == nullptr || GetObjectW(hBitmap, sizeof section, &section) != sizeof section) {
+        return {};
+    }
+    const auto* pPixels = static_cast<const BYTE*>(section.dsBm.bmBits);
+    return {pPixels, pPixels + section.dsBm.bmWidthBytes * section.dsBm.bmHeight};
+}
+
+// How many bytes differ, counting a missing one as differing.
+size_t Difference(const std::vector<BYTE>& a, const std::vector<BYTE>& b) {
+    size_t nDifferent = a.size() > b.size() ? a.size() - b.size() : b.size() - a.size();
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        nDifferent += a[i] != b[i] ? 1 : 0;
+    }
+    return nDifferent;
+}
+
+// The language tag, the logo and the dialogs come in one language, whatever the user's
+// language and the resource loader's fallbacks: the one the program picked.
+TEST(Resources, TheTagTheLogoAndTheDialogsAgree) {
+    RegisterFinderResources();
+    const struct {
+        bool bGerman;
+        const char* pszTag;
+        WORD wLanguage;
+        const char* pszCancel;  // the open-device dialog's last button
+    } cases[] = {
+        {true, "de-DE", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), "Abbrechen"},
+        {false, "en-US", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), "Cancel"},
+        {true, "de-DE", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), "Abbrechen"},
+    };
+    ASSERT_NE(ResourcePixels(cases[0].wLanguage), ResourcePixels(cases[1].wLanguage));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszTag);
+        platform::UseResourceLanguage(c.bGerman);
+        char szTag[16] = {};
+        ASSERT_GT(platform::LoadResourceString(IDS_LANGUAGE_TAG, szTag, sizeof szTag), 0);
+        EXPECT_STREQ(szTag, c.pszTag);
+        const DialogTemplate* pTemplate = platform::FindDialogTemplate(IDD_OPEN_DEVICE);
+        ASSERT_NE(pTemplate, nullptr);
+        EXPECT_STREQ(pTemplate->controls.back().pszText, c.pszCancel);
+
+        // The main dialog as the finder makes it: its logo is the one of the language.
+        const DialogTemplate* pMain = platform::FindDialogTemplate(IDD_MORVALOGFINDER_DIALOG);
+        ASSERT_NE(pMain, nullptr);
+        CDialogEx dialog(IDD_MORVALOGFINDER_DIALOG);
+        ASSERT_TRUE(dialog.CreateIndirect(*pMain));
+        HWND hLogo = nullptr;
+        for (HWND hChild = GetWindow(dialog.m_hWnd, GW_CHILD); hChild != nullptr;
+             hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+            if ((GetWindowLongW(hChild, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) {
+                hLogo = hChild;
+            }
+        }
+        ASSERT_NE(hLogo, nullptr);
+        // The control may keep a copy of its own: the logo it shows is the language's
+        // when it is nearer that language's pixels than the other one's.
+        const std::vector<BYTE> shown = BitmapPixels(
+            reinterpret_cast<HBITMAP>(SendMessageW(hLogo, STM_GETIMAGE, IMAGE_BITMAP, 0)));
+        const WORD wOther = cases[c.bGerman ? 1 : 0].wLanguage;
+        EXPECT_LT(Difference(shown, ResourcePixels(c.wLanguage)),
+                  Difference(shown, ResourcePixels(wOther)));
+        DestroyWindow(dialog.m_hWnd);
+    }
+    platform::UseResourceLanguage(UserInterfaceIsGerman());
 }
 
 TEST(RestartManager, TheApplicationRegistersForARestartWhenItStarts) {
