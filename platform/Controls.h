@@ -7,6 +7,7 @@
 #include "platform/WinMessages.h"
 #include "platform/WinTypes.h"
 #include "platform/WindowCalls.h"
+#include "platform/WindowText.h"
 
 // A window's handle and nothing more: the window is neither attached nor destroyed.
 class CWindow {
@@ -38,8 +39,7 @@ public:
     using TBase::TBase;
 
     int AddString(const char* pszItem) {
-        return static_cast<int>(
-            SendMessageA(this->m_hWnd, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(pszItem)));
+        return platform::AddListBoxLine1252(this->m_hWnd, pszItem);
     }
     int SetCurSel(int nIndex) {
         return static_cast<int>(

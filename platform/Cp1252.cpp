@@ -41,3 +41,12 @@ std::string Cp1252ToUtf8(std::string_view text) {
     }
     return out;
 }
+
+std::u16string Cp1252ToUtf16(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        out += static_cast<char16_t>(CodePointOf(static_cast<unsigned char>(c)));
+    }
+    return out;
+}

@@ -1,5 +1,5 @@
 // Windows-1252, the finder's 8-bit text encoding, converted to UTF-8 where text leaves
-// the program (a terminal, JSON, a drawn window).
+// the program (a terminal, JSON, a drawn window), and to UTF-16 for Windows' wide calls.
 #pragma once
 
 #include <string>
@@ -8,6 +8,9 @@
 // Converts every byte. The five bytes that Windows-1252 leaves undefined become U+FFFD,
 // so no C1 control character can reach a terminal from device text.
 std::string Cp1252ToUtf8(std::string_view text);
+
+// The UTF-16 form, for the system's wide calls (Windows): the same code points.
+std::u16string Cp1252ToUtf16(std::string_view text);
 
 // How many bytes the UTF-8 form of one Windows-1252 byte takes.
 size_t Utf8LengthOfCp1252(unsigned char byte);

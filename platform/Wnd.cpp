@@ -2,6 +2,7 @@
 #include "platform/Wnd.h"
 
 #include "platform/RestartManager.h"
+#include "platform/WindowText.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CWnd::SetWindowText(const char* pszText) {
-    ::SetWindowTextA(m_hWnd, pszText);
+    platform::SetWindowText1252(m_hWnd, pszText);
 }
 
 CWinApp::CWinApp() {

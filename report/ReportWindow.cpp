@@ -8,6 +8,7 @@
 
 #include "platform/Interlocked.h"
 #include "platform/WinMessages.h"
+#include "platform/WindowText.h"
 #include "report/Report.h"
 #include "report/ReportText.h"
 
@@ -188,7 +189,7 @@ void CReportWindow::FlushReport() {
     if (m_pReportEdit != nullptr && m_pReportEdit->m_bThumbTracking) {
         return;
     }
-    ::SetWindowTextA(hEdit, m_strReport.c_str());
+    platform::SetWindowText1252(hEdit, m_strReport.c_str());
     CEditT<CWindow> edit(hEdit);
     edit.SetSel(-1, -1);
     edit.LineScroll(kScrollToEnd);

@@ -77,13 +77,14 @@ HBITMAP LoadResourceBitmap(UINT nId) {
     // its colour masks; an old one with BI_BITFIELDS has them after it; then the colours.
     const DWORD nMasks =
         header.biSize == sizeof header && header.biCompression == BI_BITFIELDS ? 12 : 0;
-    const DWORD nColours = header.biClrUsed != 0         ? header.biClrUsed
+    const DWORD nColours = header.biClrUsed != 0    ? header.biClrUsed
                            : header.biBitCount <= 8 ? 1u << header.biBitCount
-                                                        : 0;
+                                                    : 0;
     const size_t nStride = (static_cast<size_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
     const size_t nPixelBytes = nStride * static_cast<size_t>(std::abs(header.biHeight));
     const size_t nOffset = header.biSize + nMasks + 4 * nColours;
-    if (header.biWidth <= 0 || header.biCompression > BI_BITFIELDS || nOffset + nPixelBytes > cbDib) {
+    if (header.biWidth <= 0 || header.biCompression > BI_BITFIELDS ||
+        nOffset + nPixelBytes > cbDib) {
         return nullptr;
     }
     void* pBits = nullptr;

@@ -1,4 +1,4 @@
-// Windows-1252 to UTF-8, as every text that leaves the program is converted.
+// Windows-1252 to UTF-8 and UTF-16, as every text that leaves the program is converted.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +19,8 @@ TEST(Cp1252, ConvertsEveryByteAndKnowsItsLength) {
         EXPECT_EQ(Utf8LengthOfCp1252(static_cast<unsigned char>(byte)), Cp1252ToUtf8(one).size())
             << byte;
     }
+    // The same characters in UTF-16, for the wide calls.
+    EXPECT_EQ(Cp1252ToUtf16("Ger\xE4t \x80 \x9F \x81"), u"Ger\u00E4t \u20AC \u0178 \uFFFD");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 # Runs the Windows unit-test programs under Wine: each program whole, under one
 # wineserver kept running, in a network namespace with loopback alone, on an Xvfb display
 # of its own. Usage: unit-tests.sh TEST.exe...
+# TEST_LOCALE=ll_CC runs them in that locale (UTF-8), made here: Wine takes the Windows
+# language and code pages from it.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../lab/lab.sh"
@@ -9,6 +11,13 @@ source "$here/wine.sh"
 wine_require
 command -v xvfb-run >/dev/null || lab_skip "the Windows tests need xvfb-run"
 wine_prefix "$(realpath "$(dirname "$1")/..")/wine-prefix"
+if [[ -n ${TEST_LOCALE:-} ]]; then
+  LOCPATH=$(mktemp -d)
+  trap 'rm -rf "$LOCPATH"' EXIT
+  localedef -i "$TEST_LOCALE" -f UTF-8 "$LOCPATH/$TEST_LOCALE.UTF-8" >/dev/null 2>&1 ||
+    lab_skip "localedef could not make the $TEST_LOCALE.UTF-8 locale (package locales)"
+  export LOCPATH LANG=$TEST_LOCALE.UTF-8 LC_ALL=$TEST_LOCALE.UTF-8
+fi
 wine_stop_server
 
 export -f wine_check_isolated wine_stop_server
