@@ -1,7 +1,8 @@
 // morva-finder: the window program. Everything it does happens in the application
 // object's InitInstance; this only puts the toolkit in place first.
 //
-// As Linux programs do, it answers --help and --version without opening a window. It
+// It answers --help and --version without opening its window (on Windows, started without
+// a console, in a message box). It
 // takes morva-find's search options too (a shortcut or a desktop entry can carry them);
 // an option it cannot use ends it with status 2 and a message, before any window.
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "FinderApp.h"
 #include "discovery/DeviceInfo.h"
 #include "discovery/SearchArguments.h"
+#include "platform/Console.h"
 #include "platform/UserInterface.h"
 #include "platform/WinSock.h"
 #include "res/resource.h"
@@ -38,7 +40,7 @@ enum : int { kOptionHelp = 0x300, kOptionVersion };
 SearchOptions g_searchOptions;
 
 int Refuse(const std::string& message) {
-    std::fprintf(stderr, "morva-finder: %s\n", message.c_str());
+    platform::PrintForUser(("morva-finder: " + message + "\n").c_str(), true);
     return kExitWrongCommandLine;
 }
 
@@ -54,12 +56,11 @@ int ParseOptions(int argc, char** argv) {
     while ((nOption = getopt_long(argc, argv, ":", longOptions.data(), nullptr)) != -1) {
         switch (nOption) {
             case kOptionHelp:
-                std::fputs(kUsageHead, stdout);
-                std::fputs(kSearchOptionsHelp, stdout);
-                std::fputs(kUsageTail, stdout);
+                platform::PrintForUser(
+                    (std::string(kUsageHead) + kSearchOptionsHelp + kUsageTail).c_str(), false);
                 return 0;
             case kOptionVersion:
-                std::puts("morva-finder version " MORVA_VERSION);
+                platform::PrintForUser("morva-finder version " MORVA_VERSION "\n", false);
                 return 0;
             case ':':
                 return Refuse(std::string("option '") + argv[optind - 1] + "' needs a value");
@@ -100,7 +101,9 @@ int main(int argc, char** argv) {
     }
     RegisterFinderResources();
     if (!platform::StartUserInterface()) {
-        std::fprintf(stderr, "morva-finder: %s\n", platform::NoUserInterfaceReason());
+        platform::PrintForUser(
+            (std::string("morva-finder: ") + platform::NoUserInterfaceReason() + "\n").c_str(),
+            true);
         return 1;
     }
     theApp.InitInstance();

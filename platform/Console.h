@@ -18,4 +18,10 @@ bool OutputIsUtf8();
 // false when standard output was closed: the report has nowhere to go.
 bool OpenClosedStandardStreams();
 
+// What a window program says about its command line (--help, --version, a refusal):
+// on standard output (or error) where that leads somewhere. On Windows a program started
+// from Explorer has neither: the text then goes to the console of the command prompt that
+// started it, or, without one, into a message box.
+void PrintForUser(const char* pszText, bool bError);
+
 }  // namespace platform

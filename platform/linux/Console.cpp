@@ -6,11 +6,16 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 namespace platform {
+
+void PrintForUser(const char* pszText, bool bError) {
+    std::fputs(pszText, bError ? stderr : stdout);
+}
 
 bool IsTerminal(FILE* pStream) {
     return isatty(fileno(pStream)) == 1;

@@ -3,9 +3,26 @@
 #include <fcntl.h>
 #include <io.h>
 
+#include <cstdio>
+
 #include "platform/WinTypes.h"
 
 namespace platform {
+
+void PrintForUser(const char* pszText, bool bError) {
+    FILE* pStream = bError ? stderr : stdout;
+    HANDLE hStandard = GetStdHandle(bError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    const bool bLeadsSomewhere = hStandard != nullptr && hStandard != INVALID_HANDLE_VALUE &&
+                                 GetFileType(hStandard) != FILE_TYPE_UNKNOWN;
+    if (bLeadsSomewhere || (AttachConsole(ATTACH_PARENT_PROCESS) &&
+                            std::freopen("CONOUT$", "w", pStream) != nullptr)) {
+        std::fputs(pszText, pStream);
+        std::fflush(pStream);
+        return;
+    }
+    MessageBoxA(nullptr, pszText, "morva-finder",
+                MB_OK | (bError ? MB_ICONERROR : MB_ICONINFORMATION));
+}
 
 bool IsTerminal(FILE* pStream) {
     return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(pStream)))) ==

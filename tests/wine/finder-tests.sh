@@ -136,6 +136,10 @@ finder_ended
 lab_check "a value it cannot use ends it with status 2, before any window" test $? = 2
 wine_stop_server
 
+lab_exec pc "$WINE64" "$FINDER" --version >"$WORK/version.out" 2>&1
+lab_check "--version answers on standard output, without a window" \
+  grep -q "^morva-finder version [0-9]" "$WORK/version.out"
+wine_stop_server
 start_finder german de_DE.UTF-8
 lab_check "in German the search opens the dialog as well" wait_windows 2
 shot windows-finder-de
