@@ -19,6 +19,8 @@ set(CPACK_PACKAGE_EXECUTABLES morva-finder morva-finder)
 set(CPACK_NSIS_DEFINES "Target amd64-unicode
 !include \\\"${CMAKE_CURRENT_LIST_DIR}/FirewallRule.nsh\\\"")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+# One LZMA stream for everything: the two programs share most of their code.
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_NSIS_DISPLAY_NAME "morva-finder ${PROJECT_VERSION}")
 set(CPACK_NSIS_PACKAGE_NAME "morva-finder")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/res/icon.ico)

@@ -7,9 +7,10 @@ set -euo pipefail
 
 build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid)
 # fonts-dejavu-core: the fonts the FLTK windows under Xvfb draw with (fontconfig's default).
+# python3: the lab tests read morva-find's CSV with its csv module.
 test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-14-dev iproute2
   nftables jq time xvfb xauth xdotool openbox x11-utils dpkg-dev lintian appstream
-  desktop-file-utils xdg-utils locales fonts-dejavu-core)
+  desktop-file-utils xdg-utils locales fonts-dejavu-core python3)
 
 # fonts-wine: Wine's own Tahoma, the face behind "MS Shell Dlg" (only recommended by Wine,
 # so --no-install-recommends leaves it out); the dialog tests under Wine draw with it.

@@ -53,6 +53,8 @@ windows_start=$SECONDS
 ctest --test-dir build-win --output-on-failure --no-tests=error
 echo "== The Windows installer and zip"
 (cd build-win && cpack -G "NSIS;ZIP")
+ls -l build-win/morva-finder-*-win64.exe build-win/morva-finder-*-win64.zip
+python3 -m zipfile -l build-win/morva-finder-*-win64.zip | grep '\.exe '
 tests/wine/installer-test.sh build-win/morva-finder-*-win64.exe build-win/tests/netsh.exe
 echo "The Windows stage took $((SECONDS - windows_start)) s"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the vector sources into the PNG images that the program carries inside itself.
 # Needs rsvg-convert (Debian: librsvg2-bin), the DejaVu fonts (fonts-dejavu-core) and
-# ImageMagick (imagemagick).
+# ImageMagick (imagemagick) and python3.
 set -euo pipefail
 cd "$(dirname "$0")"
 rsvg-convert -w 400 -h 100 logo-en.svg -o logo-en.png
@@ -12,12 +12,8 @@ rsvg-convert -w 800 -h 190 logo-de.svg -o logo-de-2x.png
 for size in 256 192 128 96 72 64 48 32 24 16; do
   rsvg-convert -w "$size" -h "$size" icon.svg -o "icon-$size.png"
 done
-# The Windows resources: the logo as 32-bit bitmaps with premultiplied alpha (colour
-# times opacity, as AlphaBlend draws it; straight alpha would brighten the soft edges),
-# the icon group with its ten sizes (ImageMagick).
-for language in de en; do
-  convert "logo-$language.png" -channel RGB -fx 'u*u.a' +channel -define bmp:format=bmp4 \
-    "BMP:logo-$language.bmp"
-done
+# The Windows icon group with its ten sizes (ImageMagick), the large ones stored as PNG.
+# The Windows program carries the logo's PNGs as they are.
 convert icon-256.png icon-192.png icon-128.png icon-96.png icon-72.png icon-64.png \
   icon-48.png icon-32.png icon-24.png icon-16.png icon.ico
+python3 png-icon.py icon.ico

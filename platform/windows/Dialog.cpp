@@ -19,6 +19,9 @@ struct Creation {
 // Each picture control gets its bitmap in the resource language. The controls are the
 // dialog's children in template order.
 void SetPictures(HWND hDialog, const DialogTemplate& dialogTemplate) {
+    HDC hDC = GetDC(hDialog);
+    const int nDpi = GetDeviceCaps(hDC, LOGPIXELSY);
+    ReleaseDC(hDialog, hDC);
     HWND hControl = GetWindow(hDialog, GW_CHILD);
     for (const DialogControl& control : dialogTemplate.controls) {
         if (hControl == nullptr) {
@@ -26,7 +29,8 @@ void SetPictures(HWND hDialog, const DialogTemplate& dialogTemplate) {
         }
         if (control.kind == WindowKind::Picture && control.nImageId != 0) {
             SendMessageW(hControl, STM_SETIMAGE, IMAGE_BITMAP,
-                         reinterpret_cast<LPARAM>(platform::LoadResourceBitmap(control.nImageId)));
+                         reinterpret_cast<LPARAM>(platform::LoadResourceBitmap(
+                             control.nImageId, static_cast<UINT>(nDpi))));
         }
         hControl = GetWindow(hControl, GW_HWNDNEXT);
     }

@@ -10,8 +10,14 @@ namespace platform {
 // The resource language as a Windows language id.
 WORD ResourceLanguageId();
 
-// A bitmap resource as a DIB section, loaded once and kept for the program's life; none
-// when the program has no such bitmap.
-HBITMAP LoadResourceBitmap(UINT nId);
+// Where a bitmap's rendering at twice the resolution lives: its id plus this.
+inline constexpr UINT kDoubleResolutionId = 1000;
+
+// A picture resource (a PNG, of resource type "PNG") as a 32-bit DIB section with
+// premultiplied alpha, as the static control draws it, for a screen of nDpi. From 150 %
+// on, a picture that has a double-resolution rendering is drawn from it at the screen's
+// scale, as on Linux. Loaded once and kept for the program's life; none when the program
+// has no such picture.
+HBITMAP LoadResourceBitmap(UINT nId, UINT nDpi);
 
 }  // namespace platform

@@ -1,7 +1,8 @@
-#include <cstdlib>
-#include <cstring>
+#include <wincodec.h>
+
+#include <initializer_list>
 #include <map>
-#include <utility>
+#include <tuple>
 
 #include "platform/Resources.h"
 #include "platform/UserLanguage.h"
@@ -23,6 +24,71 @@ const BYTE* FindInLanguage(LPCWSTR pszType, LPCWSTR pszName, DWORD* pcbSize) {
     }
     *pcbSize = SizeofResource(hModule, hResource);
     return static_cast<const BYTE*>(LockResource(LoadResource(hModule, hResource)));
+}
+
+// A PNG as a top-down 32-bit DIB section with premultiplied alpha, scaled by dScale
+// unless that is 0 (Windows Imaging Component).
+HBITMAP DecodePng(const BYTE* pPng, DWORD cbPng, double dScale) {
+    // COM for the imaging component; the finder has it already around its dialogs.
+    const HRESULT hrCom = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    HBITMAP hBitmap = nullptr;
+    IWICImagingFactory* pFactory = nullptr;
+    IWICStream* pStream = nullptr;
+    IWICBitmapDecoder* pDecoder = nullptr;
+    IWICBitmapFrameDecode* pFrame = nullptr;
+    IWICBitmapScaler* pScaler = nullptr;
+    IWICFormatConverter* pConverter = nullptr;
+    UINT nWidth = 0;
+    UINT nHeight = 0;
+    bool bReady = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                             IID_PPV_ARGS(&pFactory))) &&
+                  SUCCEEDED(pFactory->CreateStream(&pStream)) &&
+                  SUCCEEDED(pStream->InitializeFromMemory(const_cast<BYTE*>(pPng), cbPng)) &&
+                  SUCCEEDED(pFactory->CreateDecoderFromStream(
+                      pStream, nullptr, WICDecodeMetadataCacheOnDemand, &pDecoder)) &&
+                  SUCCEEDED(pDecoder->GetFrame(0, &pFrame)) &&
+                  SUCCEEDED(pFrame->GetSize(&nWidth, &nHeight));
+    IWICBitmapSource* pSource = pFrame;
+    if (bReady && dScale > 0) {
+        nWidth = static_cast<UINT>(nWidth * dScale + 0.5);
+        nHeight = static_cast<UINT>(nHeight * dScale + 0.5);
+        bReady =
+            SUCCEEDED(pFactory->CreateBitmapScaler(&pScaler)) &&
+            SUCCEEDED(pScaler->Initialize(pFrame, nWidth, nHeight, WICBitmapInterpolationModeFant));
+        pSource = pScaler;
+    }
+    bReady = bReady && nWidth > 0 && nHeight > 0 &&
+             SUCCEEDED(pFactory->CreateFormatConverter(&pConverter)) &&
+             SUCCEEDED(pConverter->Initialize(pSource, GUID_WICPixelFormat32bppPBGRA,
+                                              WICBitmapDitherTypeNone, nullptr, 0,
+                                              WICBitmapPaletteTypeCustom));
+    if (bReady) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = static_cast<LONG>(nWidth);
+        info.bmiHeader.biHeight = -static_cast<LONG>(nHeight);  // top-down, as WIC gives it
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* pBits = nullptr;
+        hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+        const UINT nStride = 4 * nWidth;
+        if (hBitmap != nullptr && FAILED(pConverter->CopyPixels(nullptr, nStride, nStride * nHeight,
+                                                                static_cast<BYTE*>(pBits)))) {
+            DeleteObject(hBitmap);
+            hBitmap = nullptr;
+        }
+    }
+    for (IUnknown* pObject : std::initializer_list<IUnknown*>{pConverter, pScaler, pFrame, pDecoder,
+                                                              pStream, pFactory}) {
+        if (pObject != nullptr) {
+            pObject->Release();
+        }
+    }
+    if (SUCCEEDED(hrCom)) {
+        CoUninitialize();
+    }
+    return hBitmap;
 }
 
 }  // namespace
@@ -60,40 +126,24 @@ int LoadResourceString(UINT nId, char* pszBuffer, int nBufferMax) {
     return nLength > 0 ? nLength : 0;
 }
 
-HBITMAP LoadResourceBitmap(UINT nId) {
-    static std::map<std::pair<UINT, WORD>, HBITMAP> loaded;
-    const auto key = std::make_pair(nId, ResourceLanguageId());
+HBITMAP LoadResourceBitmap(UINT nId, UINT nDpi) {
+    static std::map<std::tuple<UINT, WORD, UINT>, HBITMAP> loaded;
+    const auto key = std::make_tuple(nId, ResourceLanguageId(), nDpi);
     if (const auto it = loaded.find(key); it != loaded.end()) {
         return it->second;
     }
-    DWORD cbDib = 0;
-    const BYTE* pDib = FindInLanguage(MAKEINTRESOURCEW(2), MAKEINTRESOURCEW(nId), &cbDib);
-    BITMAPINFOHEADER header{};
-    if (pDib == nullptr || cbDib < sizeof header) {
-        return nullptr;
+    DWORD cbPng = 0;
+    const BYTE* pPng = nullptr;
+    double dScale = 0;  // 0: the picture's own size
+    if (nDpi * 2 >= 96 * 3) {
+        pPng = FindInLanguage(L"PNG", MAKEINTRESOURCEW(nId + kDoubleResolutionId), &cbPng);
+        dScale = nDpi / 96.0 / 2;
     }
-    std::memcpy(&header, pDib, sizeof header);
-    // What lies between the header and the pixels: a header of version 4 or 5 carries
-    // its colour masks; an old one with BI_BITFIELDS has them after it; then the colours.
-    const DWORD nMasks =
-        header.biSize == sizeof header && header.biCompression == BI_BITFIELDS ? 12 : 0;
-    const DWORD nColours = header.biClrUsed != 0    ? header.biClrUsed
-                           : header.biBitCount <= 8 ? 1u << header.biBitCount
-                                                    : 0;
-    const size_t nStride = (static_cast<size_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4;
-    const size_t nPixelBytes = nStride * static_cast<size_t>(std::abs(header.biHeight));
-    const size_t nOffset = header.biSize + nMasks + 4 * nColours;
-    if (header.biWidth <= 0 || header.biCompression > BI_BITFIELDS ||
-        nOffset + nPixelBytes > cbDib) {
-        return nullptr;
+    if (pPng == nullptr) {
+        pPng = FindInLanguage(L"PNG", MAKEINTRESOURCEW(nId), &cbPng);
+        dScale = 0;
     }
-    void* pBits = nullptr;
-    HBITMAP hBitmap = CreateDIBSection(nullptr, reinterpret_cast<const BITMAPINFO*>(pDib),
-                                       DIB_RGB_COLORS, &pBits, nullptr, 0);
-    if (hBitmap != nullptr) {
-        std::memcpy(pBits, pDib + nOffset, nPixelBytes);
-        GdiFlush();
-    }
+    HBITMAP hBitmap = pPng != nullptr ? DecodePng(pPng, cbPng, dScale) : nullptr;
     loaded[key] = hBitmap;
     return hBitmap;
 }

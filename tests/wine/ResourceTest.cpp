@@ -18,6 +18,7 @@
 #include "platform/DialogTemplate.h"
 #include "platform/Resources.h"
 #include "platform/UserLanguage.h"
+#include "platform/windows/ResourceLanguage.h"
 #include "res/resource.h"
 
 namespace {
@@ -34,31 +35,44 @@ TEST(Resources, TheProgramHoldsExactlyOneManifest) {
     EXPECT_EQ(nManifests, 1);
 }
 
+// Size and pixels of a DIB section, rows in its own order.
+struct Picture {
+    LONG nWidth = 0;
+    LONG nHeight = 0;
+    std::vector<BYTE> pixels;
+};
+
+Picture PictureOf(HBITMAP hBitmap) {
+    DIBSECTION section{};
+    if (hBitmap == nullptr || GetObjectW(hBitmap, sizeof section, &section) != sizeof section ||
+        section.dsBm.bmBitsPixel != 32) {
+        return {};
+    }
+    const auto* pPixels = static_cast<const BYTE*>(section.dsBm.bmBits);
+    return {
+        section.dsBm.bmWidth, section.dsBm.bmHeight,
+        std::vector<BYTE>(pPixels, pPixels + section.dsBm.bmWidthBytes * section.dsBm.bmHeight)};
+}
+
+// The logo as the program loads it, in one language, for a screen of nDpi.
+Picture Logo(bool bGerman, UINT nDpi) {
+    platform::UseResourceLanguage(bGerman);
+    Picture logo = PictureOf(platform::LoadResourceBitmap(IDB_LOGO, nDpi));
+    platform::UseResourceLanguage(UserInterfaceIsGerman());
+    return logo;
+}
+
+// The static control draws a 32-bit bitmap with AlphaBlend, which wants its colours
+// premultiplied by their opacity: straight alpha would brighten the soft edges.
 TEST(Resources, TheLogosAlphaIsPremultipliedInBothLanguages) {
-    constexpr WORD kLanguages[] = {MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN),
-                                   MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US)};
-    for (const WORD wLanguage : kLanguages) {
-        SCOPED_TRACE(wLanguage);
-        HMODULE hModule = GetModuleHandleA(nullptr);
-        HRSRC hResource =
-            FindResourceExA(hModule, MAKEINTRESOURCEA(2), MAKEINTRESOURCEA(130), wLanguage);
-        ASSERT_NE(hResource, nullptr);
-        const auto* pBytes =
-            static_cast<const BYTE*>(LockResource(LoadResource(hModule, hResource)));
-        BITMAPINFOHEADER header{};
-        std::memcpy(&header, pBytes, sizeof header);
-        ASSERT_EQ(header.biBitCount, 32);
-        // Version 4 and 5 headers carry the colour masks themselves.
-        const DWORD nMasks = header.biSize == sizeof header && header.biCompression == BI_BITFIELDS
-                                 ? 3 * sizeof(DWORD)
-                                 : 0;
-        const BYTE* pPixels = pBytes + header.biSize + nMasks;
-        const size_t nPixels = static_cast<size_t>(header.biWidth) * std::abs(header.biHeight);
-        ASSERT_LE(header.biSize + nMasks + 4 * nPixels, SizeofResource(hModule, hResource));
+    for (const bool bGerman : {true, false}) {
+        SCOPED_TRACE(bGerman);
+        const Picture logo = Logo(bGerman, 96);
+        ASSERT_GT(logo.nWidth, 0);
         size_t nStraight = 0;
         size_t nTranslucent = 0;
-        for (size_t i = 0; i < nPixels; ++i) {
-            const BYTE* pPixel = pPixels + 4 * i;  // blue, green, red, alpha
+        for (size_t i = 0; i + 3 < logo.pixels.size(); i += 4) {
+            const BYTE* pPixel = &logo.pixels[i];  // blue, green, red, alpha
             nTranslucent += pPixel[3] < 255 ? 1 : 0;
             if (pPixel[0] > pPixel[3] || pPixel[1] > pPixel[3] || pPixel[2] > pPixel[3]) {
                 ++nStraight;
@@ -69,26 +83,16 @@ TEST(Resources, TheLogosAlphaIsPremultipliedInBothLanguages) {
     }
 }
 
-// The pixels of a bitmap resource in one language, and of a bitmap, bottom row first.
-std::vector<BYTE> ResourcePixels(WORD wLanguage) {
-    HMODULE hModule = GetModuleHandleA(nullptr);
-    HRSRC hResource =
-        FindResourceExA(hModule, MAKEINTRESOURCEA(2), MAKEINTRESOURCEA(IDB_LOGO), wLanguage);
-    const auto* pBytes = static_cast<const BYTE*>(LockResource(LoadResource(hModule, hResource)));
-    BITMAPINFOHEADER header{};
-    std::memcpy(&header, pBytes, sizeof header);
-    const size_t nBytes = 4 * static_cast<size_t>(header.biWidth) * std::abs(header.biHeight);
-    const BYTE* pPixels = pBytes + SizeofResource(hModule, hResource) - nBytes;
-    return {pPixels, pPixels + nBytes};
-}
-
-std::vector<BYTE> BitmapPixels(HBITMAP hBitmap) {
-    DIBSECTION section{};
-    if (hBitmap == nullptr || GetObjectW(hBitmap, sizeof section, &section) != sizeof section) {
-        return {};
-    }
-    const auto* pPixels = static_cast<const BYTE*>(section.dsBm.bmBits);
-    return {pPixels, pPixels + section.dsBm.bmWidthBytes * section.dsBm.bmHeight};
+// Like the Linux build: its own pixels up to 125 %, from 150 % on drawn from the
+// double-resolution logo at the screen's scale.
+TEST(Resources, TheLogoFollowsTheScreensResolution) {
+    const Picture normal = Logo(false, 96);
+    ASSERT_GT(normal.nWidth, 0);
+    EXPECT_EQ(Logo(false, 120).nWidth, normal.nWidth);
+    const Picture large = Logo(false, 144);
+    EXPECT_EQ(large.nWidth, normal.nWidth * 3 / 2);
+    EXPECT_EQ(large.nHeight, normal.nHeight * 3 / 2);
+    EXPECT_EQ(Logo(false, 192).nWidth, normal.nWidth * 2);
 }
 
 // How many bytes differ, counting a missing one as differing.
@@ -107,14 +111,13 @@ TEST(Resources, TheTagTheLogoAndTheDialogsAgree) {
     const struct {
         bool bGerman;
         const char* pszTag;
-        WORD wLanguage;
         const char* pszCancel;  // the open-device dialog's last button
     } cases[] = {
-        {true, "de-DE", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), "Abbrechen"},
-        {false, "en-US", MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), "Cancel"},
-        {true, "de-DE", MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), "Abbrechen"},
+        {true, "de-DE", "Abbrechen"},
+        {false, "en-US", "Cancel"},
+        {true, "de-DE", "Abbrechen"},
     };
-    ASSERT_NE(ResourcePixels(cases[0].wLanguage), ResourcePixels(cases[1].wLanguage));
+    ASSERT_NE(Logo(true, 96).pixels, Logo(false, 96).pixels);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszTag);
         platform::UseResourceLanguage(c.bGerman);
@@ -140,11 +143,12 @@ TEST(Resources, TheTagTheLogoAndTheDialogsAgree) {
         ASSERT_NE(hLogo, nullptr);
         // The control may keep a copy of its own: the logo it shows is the language's
         // when it is nearer that language's pixels than the other one's.
-        const std::vector<BYTE> shown = BitmapPixels(
-            reinterpret_cast<HBITMAP>(SendMessageW(hLogo, STM_GETIMAGE, IMAGE_BITMAP, 0)));
-        const WORD wOther = cases[c.bGerman ? 1 : 0].wLanguage;
-        EXPECT_LT(Difference(shown, ResourcePixels(c.wLanguage)),
-                  Difference(shown, ResourcePixels(wOther)));
+        const std::vector<BYTE> shown =
+            PictureOf(reinterpret_cast<HBITMAP>(SendMessageW(hLogo, STM_GETIMAGE, IMAGE_BITMAP, 0)))
+                .pixels;
+        EXPECT_LT(Difference(shown, Logo(c.bGerman, 96).pixels),
+                  Difference(shown, Logo(!c.bGerman, 96).pixels));
+        platform::UseResourceLanguage(c.bGerman);
         DestroyWindow(dialog.m_hWnd);
     }
     platform::UseResourceLanguage(UserInterfaceIsGerman());
