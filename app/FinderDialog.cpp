@@ -4,6 +4,7 @@
 #include "common/AppGlobals.h"
 #include "discovery/DeviceInfo.h"
 #include "platform/Cursor.h"
+#include "platform/Resources.h"
 #include "res/resource.h"
 
 namespace {
@@ -25,7 +26,8 @@ const MessageMap* CmorvalogfinderDlg::GetMessageMap() const {
 }
 
 CmorvalogfinderDlg::CmorvalogfinderDlg()
-    : m_hIcon(LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME_ICON))) {
+    : m_hIcon(LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME_ICON))),
+      m_hSmallIcon(platform::LoadSmallIcon(IDR_MAINFRAME_ICON)) {
     m_nReportEditID = IDC_REPORT;
     m_pszTitle = "morva-finder version " MORVA_VERSION;
     m_pszLanguageTag = g_AppGlobals.szLanguageTag[0] != '\0' ? g_AppGlobals.szLanguageTag : "en-US";
@@ -42,7 +44,7 @@ BOOL CmorvalogfinderDlg::OnInitDialog() {
     }
     SetWindowText(m_pszTitle);
     SendMessageA(m_hWnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
-    SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
     ResetReport();
     g_AppGlobals.pReportWindow = this;
     // The first search starts once the modal loop runs, after this initialisation.

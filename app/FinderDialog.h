@@ -24,4 +24,5 @@ public:
     HICON OnQueryDragIcon();
 
     HICON m_hIcon;
+    HICON m_hSmallIcon;  // the title bar's
 };

@@ -14,4 +14,9 @@ namespace platform {
 // system's own fallbacks.
 int LoadResourceString(UINT nId, char* pszBuffer, int nBufferMax);
 
+// An icon group for the small-icon places (a title bar, the task switcher): on Windows
+// the group's own small image, which Windows would otherwise shrink from the large one;
+// on Linux the whole group, from which the window manager picks.
+HICON LoadSmallIcon(UINT nId);
+
 }  // namespace platform

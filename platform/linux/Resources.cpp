@@ -67,4 +67,8 @@ int LoadResourceString(UINT nId, char* pszBuffer, int nBufferMax) {
     return LoadStringA(nullptr, nId, pszBuffer, nBufferMax);
 }
 
+HICON LoadSmallIcon(UINT nId) {
+    return LoadIconW(nullptr, MAKEINTRESOURCEW(nId));
+}
+
 }  // namespace platform

@@ -126,6 +126,12 @@ int LoadResourceString(UINT nId, char* pszBuffer, int nBufferMax) {
     return nLength > 0 ? nLength : 0;
 }
 
+HICON LoadSmallIcon(UINT nId) {
+    return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(nId),
+                                         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                         GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+}
+
 HBITMAP LoadResourceBitmap(UINT nId, UINT nDpi) {
     static std::map<std::tuple<UINT, WORD, UINT>, HBITMAP> loaded;
     const auto key = std::make_tuple(nId, ResourceLanguageId(), nDpi);

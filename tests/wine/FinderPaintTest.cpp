@@ -38,4 +38,34 @@ TEST(FinderPaint, MinimisedTheDialogErasesForItsIconAndIsDraggedByIt) {
     g_AppGlobals.pReportWindow = nullptr;
 }
 
+// The width of an icon's image.
+int IconWidth(HICON hIcon) {
+    ICONINFO info{};
+    if (hIcon == nullptr || !GetIconInfo(hIcon, &info)) {
+        return 0;
+    }
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor != nullptr ? info.hbmColor : info.hbmMask, sizeof bitmap, &bitmap);
+    DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+    return bitmap.bmWidth;
+}
+
+// The title bar gets the icon group's small image, not the large one shrunk.
+TEST(FinderPaint, TheWindowHasALargeAndASmallIconOfTheirSizes) {
+    RegisterFinderResources();
+    test::IconEraseRecorder dialog;
+    const DialogTemplate* pTemplate = platform::FindDialogTemplate(IDD_MORVALOGFINDER_DIALOG);
+    ASSERT_NE(pTemplate, nullptr);
+    ASSERT_TRUE(dialog.CreateIndirect(*pTemplate));
+    const auto hSmall =
+        reinterpret_cast<HICON>(SendMessageW(dialog.m_hWnd, WM_GETICON, ICON_SMALL, 0));
+    const auto hLarge =
+        reinterpret_cast<HICON>(SendMessageW(dialog.m_hWnd, WM_GETICON, ICON_BIG, 0));
+    EXPECT_EQ(IconWidth(hSmall), GetSystemMetrics(SM_CXSMICON));
+    EXPECT_EQ(IconWidth(hLarge), GetSystemMetrics(SM_CXICON));
+    DestroyWindow(dialog.m_hWnd);
+    g_AppGlobals.pReportWindow = nullptr;
+}
+
 }  // namespace
