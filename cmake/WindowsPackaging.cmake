@@ -8,6 +8,9 @@ set(CPACK_PACKAGE_VENDOR "The morva-finder developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Finds the morva devices on the local IPv4 networks and opens their web pages")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY morva-finder)
+# The uninstall entry's key without the version: a newer installer finds the older
+# version's entry, removes that version first and leaves one entry in "Apps & features".
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY morva-finder)
 set(CPACK_PACKAGE_FILE_NAME morva-finder-${PROJECT_VERSION}-win64)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/docs/copyright)
 set(CPACK_STRIP_FILES ON)
@@ -17,7 +20,7 @@ set(CPACK_PACKAGE_EXECUTABLES morva-finder morva-finder)
 # A 64-bit installer: the programs are 64-bit, and Debian's 64-bit Wine cannot start the
 # 32-bit installer that NSIS makes by default.
 set(CPACK_NSIS_DEFINES "Target amd64-unicode
-!include \\\"${CMAKE_CURRENT_LIST_DIR}/FirewallRule.nsh\\\"")
+!include \\\"${CMAKE_CURRENT_LIST_DIR}/InstallerMacros.nsh\\\"")
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # One LZMA stream for everything: the two programs share most of their code.
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
@@ -29,7 +32,8 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\morva-finder.exe)
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 
 # The inbound firewall rule that the installer offers and the uninstaller removes.
-set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro MorvaOfferFirewallRule")
+set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro MorvaOfferFirewallRule
+!insertmacro MorvaWriteEstimatedSize \\\"${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\\\"")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro MorvaRemoveFirewallRule")
 
 set(CPACK_GENERATOR "NSIS;ZIP")

@@ -53,9 +53,15 @@ windows_start=$SECONDS
 ctest --test-dir build-win --output-on-failure --no-tests=error
 echo "== The Windows installer and zip"
 (cd build-win && cpack -G "NSIS;ZIP")
+# An older version of the same installer, for the upgrade test: the same package
+# configuration with every mention of the version changed.
+version=$(sed -n 's/^project(morva-finder VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+sed "s/${version//./\\.}/2.0.0/g" build-win/CPackConfig.cmake >build-win/CPackConfig-older.cmake
+(cd build-win && cpack -G NSIS -B older --config CPackConfig-older.cmake)
 ls -l build-win/morva-finder-*-win64.exe build-win/morva-finder-*-win64.zip
 python3 -m zipfile -l build-win/morva-finder-*-win64.zip | grep '\.exe '
-tests/wine/installer-test.sh build-win/morva-finder-*-win64.exe build-win/tests/netsh.exe
+tests/wine/installer-test.sh build-win/morva-finder-*-win64.exe build-win/tests/netsh.exe \
+  build-win/older/morva-finder-2.0.0-win64.exe
 echo "The Windows stage took $((SECONDS - windows_start)) s"
 
 echo "== Fuzzing (libFuzzer with ASan and UBSan, ${FUZZ_SECONDS:-20} s a target)"

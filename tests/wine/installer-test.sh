@@ -2,13 +2,16 @@
 # The Windows installer under Wine, in a namespace with loopback alone: a silent install,
 # the installed morva-find.exe, the Start-menu entry, the firewall rule it asks netsh for,
 # a silent uninstall that removes it; and a silent install without the rule.
-# Usage: installer-test.sh INSTALLER.exe NETSH.exe
+# First an older version is installed and the installer upgrades it: one entry in "Apps &
+# features" with the publisher, the version, the size and the icon.
+# Usage: installer-test.sh INSTALLER.exe NETSH.exe OLDER_INSTALLER.exe
 # NETSH.exe records its command lines in C:\netsh-calls.txt and stands in for Wine's own
-# netsh, which knows no advfirewall.
+# netsh, which knows no advfirewall. OLDER_INSTALLER.exe is the same with another version.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 INSTALLER=$(realpath "$1")
 NETSH=$(realpath "$2")
+OLDER=$(realpath "$3")
 source "$here/../lab/lab.sh"
 source "$here/wine.sh"
 wine_require
@@ -21,13 +24,23 @@ cp "$NETSH" "$WINEPREFIX/drive_c/windows/system32/netsh.exe"
 calls="$WINEPREFIX/drive_c/netsh-calls.txt"
 
 export -f wine_check_isolated
-export WINE64 WINESERVER INSTALLER
+export WINE64 WINESERVER INSTALLER OLDER
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;netsh.exe=n"
 # in_lab_namespace SCRIPT: runs the script under a wineserver in a namespace with
 # loopback alone.
 in_lab_namespace() {
   unshare -n bash -c "ip link set lo up; wine_check_isolated; $1; \"\$WINESERVER\" -w"
 }
+# The uninstall entries of the machine, as "KEY<tab>VALUE-NAME=VALUE" lines.
+uninstall_entries() {
+  awk '/^\[/ { key = "" }
+       /^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\/ {
+         key = $0; sub(/\].*/, "", key); sub(/.*\\\\/, "", key) }
+       key != "" && /^"/ { print key "\t" $0 }' "$WINEPREFIX/system.reg"
+}
+in_lab_namespace '"$WINE64" "$OLDER" /S'
+older_version=$(uninstall_entries | sed -n 's/^morva-finder.*\t"DisplayVersion"="\(.*\)"$/\1/p')
+rm -f "$calls"
 in_lab_namespace '
   "$WINE64" "$INSTALLER" /S
   "$WINESERVER" -w
@@ -35,15 +48,27 @@ in_lab_namespace '
   ls "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/morva-finder" \
     > "$WINEPREFIX/menu.txt" 2>&1'
 cp "$calls" "$WORK/install-calls.txt" 2>/dev/null
+uninstall_entries >"$WORK/entries.txt"
 in_lab_namespace '"$WINE64" "C:\\Program Files\\morva-finder\\Uninstall.exe" /S'
 program_files="$WINEPREFIX/drive_c/Program Files/morva-finder"
 version=$(sed -n 's/^project(morva-finder VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+lab_check "the older version was installed first ($older_version)" \
+  test -n "$older_version" -a "$older_version" != "$version"
+lab_check "the upgrade leaves one uninstall entry" \
+  test "$(cut -f 1 "$WORK/entries.txt" | sort -u | grep -c '^morva-finder')" = 1
+lab_check "with the new version, the publisher, the icon and the size" test "$(cat "$WORK/entries.txt" |
+  grep -E '^morva-finder.*	"(DisplayVersion|Publisher|DisplayIcon|EstimatedSize)"=' | cut -f 2 |
+  sed 's/=dword:0*[1-9a-f][0-9a-f]*$/=SIZE/; s/\\\\/\\/g' | sort)" = \
+  "\"DisplayIcon\"=\"C:\\Program Files\\morva-finder\\bin\\morva-finder.exe\"
+\"DisplayVersion\"=\"$version\"
+\"EstimatedSize\"=SIZE
+\"Publisher\"=\"The morva-finder developers\""
 lab_check "the installed morva-find.exe names the version" \
   grep -q "^morva-find $version" "$WINEPREFIX/version.txt"
 lab_check "the Start menu has the finder" grep -q "^morva-finder.lnk$" "$WINEPREFIX/menu.txt"
 rule='advfirewall firewall add rule name=morva-finder dir=in action=allow protocol=UDP remoteport=9959 remoteip=localsubnet'
 lab_check "the install adds the firewall rule for both programs, by default" \
-  test "$(tr -d '\r' <"$WORK/install-calls.txt" | sed 's/^"[^"]*" //')" = \
+  test "$(tr -d '\r' <"$WORK/install-calls.txt" | tail -n 2 | sed 's/^"[^"]*" //')" = \
   "$rule program=\"C:\\Program Files\\morva-finder\\bin\\morva-finder.exe\"
 $rule program=\"C:\\Program Files\\morva-finder\\bin\\morva-find.exe\""
 lab_check "the uninstall removes the rule" \

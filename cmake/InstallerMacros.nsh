@@ -1,3 +1,5 @@
+; Macros of the Windows installer beyond what the CPack template does.
+;
 ; The replies of devices come from UDP port 9959 to whatever port the search sent from.
 ; Windows Firewall lets a reply to a broadcast in for about 3 s; replies to a sweep of
 ; --target addresses, and late ones, only through a rule. The installer offers one for
@@ -24,4 +26,12 @@
 !macro MorvaRemoveFirewallRule
   nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name=morva-finder'
   Pop $R0
+!macroend
+
+; The size "Apps & features" shows, which CPack's template does not write: the folder's
+; size in KB.
+!macro MorvaWriteEstimatedSize KEY
+  ${GetSize} "$INSTDIR" "/S=0K" $R0 $R1 $R2
+  IntFmt $R0 "0x%08X" $R0
+  WriteRegDWORD SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall\${KEY}" "EstimatedSize" "$R0"
 !macroend
