@@ -130,7 +130,7 @@ void ReportWaitCutShort(unsigned long nDatagrams, const WaitTiming& timing) {
 }
 
 // Sends that a target sweep could not make for want of a route: counted, not fatal.
-void ReportUnroutable(unsigned long nUnroutable, uint32_t nAsked) {
+void ReportUnroutable(unsigned long nUnroutable, unsigned long nTried) {
     if (nUnroutable == 0) {
         return;
     }
@@ -139,7 +139,7 @@ void ReportUnroutable(unsigned long nUnroutable, uint32_t nAsked) {
                   "Netz oder zum Host (10051/10065).\r\n"
                 : "WARNING: %lu of %lu requests could not be sent: no route to the network or "
                   "the host (10051/10065).\r\n",
-            nUnroutable, static_cast<unsigned long>(nAsked));
+            nUnroutable, nTried);
 }
 
 }  // namespace
@@ -188,7 +188,7 @@ void CDeviceInfo::SearchDevices() {
         context.unlisted.NoteDrops(ws::DroppedDatagrams(s));
         ws::shutdown(s, ws::SD_BOTH);
         ws::closesocket(s);
-        ReportUnroutable(context.nUnroutable, m_asked.nAddresses);
+        ReportUnroutable(context.nUnroutable, context.nTargetSends);
         context.unlisted.Report();
         m_nUnlistedDevices = context.unlisted.Count();
         m_bUnlistedAtLeast = context.unlisted.AtLeast();
@@ -337,6 +337,7 @@ bool CDeviceInfo::AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& cont
 
     const DWORD dwStart = GetTickCount();
     const uint32_t nTotal = targets.Count();
+    m_asked.nAddresses = nTotal;
     uint32_t nSent = 0;
     DWORD dwLastProgress = dwStart;
     for (const TargetList::Range& range : targets.Ranges()) {
@@ -363,7 +364,6 @@ bool CDeviceInfo::AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& cont
     if (m_pOptions->pfnProgress != nullptr && dwLastProgress != dwStart) {
         m_pOptions->pfnProgress(nTotal, nTotal, m_nDevices);
     }
-    m_asked.nAddresses = nTotal;
     return true;
 }
 
@@ -395,6 +395,7 @@ bool CDeviceInfo::SendToTarget(ws::SOCKET s, uint32_t nAddress, SearchContext& c
     destination.sin_port = ws::htons(kDevicePort);
     const DWORD dwAddress = ws::htonl(nAddress);
     std::memcpy(destination.sin_addr.s_b, &dwAddress, 4);
+    ++context.nTargetSends;
     const int nSent = ws::sendto(s, kRequest, kRequestLength, 0, &destination, sizeof destination);
     // One address out of reach does not end a sweep; the socket failing does.
     if (nSent < 0) {

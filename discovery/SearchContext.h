@@ -23,5 +23,6 @@ struct SearchContext {
     char szPrefix[kReplyPrefixSize];
     UnlistedDevices unlisted;
     WaitTiming timing;
-    unsigned long nUnroutable = 0;  // target sends refused for want of a route
+    unsigned long nTargetSends = 0;  // target requests tried, over every round
+    unsigned long nUnroutable = 0;   // of them, refused for want of a route
 };

@@ -131,6 +131,14 @@ TEST_F(TargetSearch, AnAddressWithoutARouteIsCountedAndTheSweepGoesOn) {
         << m_report.m_strReport;
     EXPECT_EQ(m_report.m_nWarnings, 1);
     EXPECT_EQ(m_report.m_nErrors, 0);
+
+    // Over rounds, the count is of every request tried.
+    FakeNetwork net;
+    net.m_unroutable = {"10.1.9.2"};
+    m_report.ResetReport();
+    m_options.nRounds = 3;
+    Search();
+    EXPECT_TRUE(ReportHas("WARNING: 3 of 18 requests could not be sent")) << m_report.m_strReport;
 }
 
 TEST_F(TargetSearch, AnyOtherSendFailureEndsTheSearch) {
