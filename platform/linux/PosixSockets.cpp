@@ -19,6 +19,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -305,6 +306,7 @@ public:
         if (nReady < 0) {
             return Fail(errno);
         }
+        GatherWhenBusy(nReady, nTimeoutMs);
         FdZero(pReadSet);
         for (UINT i = 0; i < nPolled; ++i) {
             if ((polled[i].revents & (POLLIN | POLLERR | POLLHUP | POLLNVAL)) != 0) {
@@ -495,6 +497,26 @@ private:
         }
         return static_cast<int>(nReceived);
     }
+
+    // When datagrams come thick and fast (a wait that ended within kBusyGapUs of the one
+    // before), the layer lets more of them gather before the search reads: one read then
+    // takes a batch instead of one datagram a wake-up. A reply is taken in a moment
+    // later, well inside the search's time rules; a quiet network is not delayed.
+    void GatherWhenBusy(int nReady, int nTimeoutMs) {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const int64_t nNowUs = int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
+        const bool bBusy = nReady > 0 && m_nLastWakeUs != 0 && nNowUs - m_nLastWakeUs < kBusyGapUs;
+        m_nLastWakeUs = nReady > 0 ? nNowUs : 0;
+        if (bBusy && (nTimeoutMs < 0 || nTimeoutMs * 1000 > kGatherUs)) {
+            const timespec gather{0, kGatherUs * 1000};
+            nanosleep(&gather, nullptr);
+        }
+    }
+
+    static constexpr int64_t kBusyGapUs = 5000;
+    static constexpr long kGatherUs = 2000;
+    int64_t m_nLastWakeUs = 0;  // when the last wait ended with a datagram, 0 after a quiet one
 
     std::map<int, SocketState> m_sockets;  // by descriptor
     IfAddrsList m_unownedInterfaces;       // for a socket the layer did not make
