@@ -2,6 +2,7 @@
 // network has been quiet for about four seconds, and fills the device table.
 #include "discovery/DeviceInfo.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/AppGlobals.h"
@@ -35,6 +36,12 @@ constexpr DWORD kLongestWaitBeyondQuietMs = 10000;
 constexpr DWORD kRoundIntervalMs = 1000;
 
 constexpr char kFunctionText[] = "CDeviceInfo::SearchDevices";
+
+void AllowBroadcast(ws::SOCKET s) {
+    const int nBroadcast = 1;
+    ws::setsockopt(s, ws::WS_SOL_SOCKET, ws::WS_SO_BROADCAST,
+                   reinterpret_cast<const char*>(&nBroadcast), sizeof nBroadcast);
+}
 
 bool HasAddress(const ws::NamedInterface& named, const IN_ADDR& address) {
     for (int i = 0; i < named.nAddresses; ++i) {
@@ -152,14 +159,9 @@ WaitTiming WaitTimingFor(const SearchOptions* pOptions) {
     // The same rule scaled down: a select of a tenth of the quiet period (at most 100 ms),
     // so the quiet period ends within a select of the time asked.
     const DWORD dwWait = pOptions->nWaitMs;
-    const DWORD dwSelect = dwWait / kOverrunsToEnd < kSelectTimeoutMs
-                               ? (dwWait / kOverrunsToEnd > 0 ? dwWait / kOverrunsToEnd : 1)
-                               : kSelectTimeoutMs;
-    const DWORD dwQuiet = dwWait - (kOverrunsToEnd - 1) * dwSelect;
-    const DWORD dwLongest = dwWait + kLongestWaitBeyondQuietMs > kLongestWaitMs
-                                ? dwWait + kLongestWaitBeyondQuietMs
-                                : kLongestWaitMs;
-    return {dwSelect, dwQuiet, dwWait, dwLongest};
+    const DWORD dwSelect = std::clamp<DWORD>(dwWait / kOverrunsToEnd, 1, kSelectTimeoutMs);
+    return {dwSelect, dwWait - (kOverrunsToEnd - 1) * dwSelect, dwWait,
+            std::max(kLongestWaitMs, dwWait + kLongestWaitBeyondQuietMs)};
 }
 
 void CDeviceInfo::SearchDevices() {
@@ -225,9 +227,7 @@ bool CDeviceInfo::SendRounds(ws::SOCKET s, SearchContext& context) {
 }
 
 bool CDeviceInfo::SendRequests(ws::SOCKET s) {
-    const int nBroadcast = 1;
-    ws::setsockopt(s, ws::WS_SOL_SOCKET, ws::WS_SO_BROADCAST,
-                   reinterpret_cast<const char*>(&nBroadcast), sizeof nBroadcast);
+    AllowBroadcast(s);
     // An interface the user named: every broadcast leaves by it alone.
     const ws::NamedInterface* pInterface = ChosenInterface();
     if (pInterface != nullptr) {
@@ -325,9 +325,7 @@ bool CDeviceInfo::AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& cont
         }
         // A range across a local network holds its broadcast address, which the system
         // refuses without the broadcast right.
-        const int nBroadcast = 1;
-        ws::setsockopt(s, ws::WS_SOL_SOCKET, ws::WS_SO_BROADCAST,
-                       reinterpret_cast<const char*>(&nBroadcast), sizeof nBroadcast);
+        AllowBroadcast(s);
         // An unreachable device would otherwise fail a later receive on Windows.
         const BOOL bReport = FALSE;
         ws::WSAIoctl(s, ws::SIO_UDP_CONNRESET, &bReport, sizeof bReport, nullptr, 0, nullptr,
@@ -373,14 +371,10 @@ void CDeviceInfo::ReportTargetRange(const TargetList::Range& range) const {
     }
     char szFirst[16] = {};
     char szLast[16] = {};
-    const BYTE first[4] = {static_cast<BYTE>(range.nFirst >> 24),
-                           static_cast<BYTE>(range.nFirst >> 16),
-                           static_cast<BYTE>(range.nFirst >> 8), static_cast<BYTE>(range.nFirst)};
-    const BYTE last[4] = {static_cast<BYTE>(range.nLast >> 24),
-                          static_cast<BYTE>(range.nLast >> 16), static_cast<BYTE>(range.nLast >> 8),
-                          static_cast<BYTE>(range.nLast)};
-    ws::inet_ntop(ws::WS_AF_INET, first, szFirst, sizeof szFirst);
-    ws::inet_ntop(ws::WS_AF_INET, last, szLast, sizeof szLast);
+    const DWORD dwFirst = ws::htonl(range.nFirst);
+    const DWORD dwLast = ws::htonl(range.nLast);
+    ws::inet_ntop(ws::WS_AF_INET, &dwFirst, szFirst, sizeof szFirst);
+    ws::inet_ntop(ws::WS_AF_INET, &dwLast, szLast, sizeof szLast);
     const auto nCount = static_cast<unsigned long>(range.nLast - range.nFirst + 1);
     if (ReportInGerman()) {
         ReportF("IPv4 unicast auf '%s' bis '%s' (%lu Adressen).\r\n", szFirst, szLast, nCount);

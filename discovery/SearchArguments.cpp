@@ -33,19 +33,24 @@ bool ParseMilliseconds(const char* pszText, uint32_t& nMs) {
     const std::string whole(pszText,
                             pszPoint != nullptr ? pszPoint : pszText + std::strlen(pszText));
     std::string fraction = pszPoint != nullptr ? pszPoint + 1 : "";
-    uint32_t nSeconds = 0;
-    uint32_t nFraction = 0;
     if ((whole.empty() && fraction.empty()) || fraction.size() > 3 ||
-        (pszPoint != nullptr && fraction.empty()) ||
-        (!whole.empty() && !ParseCount(whole.c_str(), 0, 1000, nSeconds)) ||
-        (!fraction.empty() && !ParseCount(fraction.c_str(), 0, 999, nFraction))) {
+        (pszPoint != nullptr && fraction.empty())) {
         return false;
     }
-    fraction.resize(3, '0');
-    ParseCount(fraction.c_str(), 0, 999, nFraction);
-    nMs = nSeconds * 1000 + nFraction;
+    fraction.resize(3, '0');  // thousandths
+    uint32_t nSeconds = 0;
+    uint32_t nThousandths = 0;
+    if ((!whole.empty() && !ParseCount(whole.c_str(), 0, 1000, nSeconds)) ||
+        !ParseCount(fraction.c_str(), 0, 999, nThousandths)) {
+        return false;
+    }
+    nMs = nSeconds * 1000 + nThousandths;
     return true;
 }
+
+constexpr char kTargetWithInterface[] =
+    "--target and --interface cannot be used together: targets are asked by the system's "
+    "routes, --interface says where broadcasts go";
 
 constexpr uint32_t kShortestWaitMs = 50;
 constexpr uint32_t kLongestWaitMs = 60000;
@@ -84,9 +89,7 @@ bool TakeSearchOption(int nOption, const char* pszValue, SearchOptions& options,
     switch (nOption) {
         case kOptionTarget:
             if (!options.interfaceName.empty()) {
-                message =
-                    "--target and --interface cannot be used together: targets are asked "
-                    "by the system's routes, --interface says where broadcasts go";
+                message = kTargetWithInterface;
                 return false;
             }
             if (!options.targets.Add(value, reason)) {
@@ -96,9 +99,7 @@ bool TakeSearchOption(int nOption, const char* pszValue, SearchOptions& options,
             return true;
         case kOptionInterface:
             if (!options.targets.Empty()) {
-                message =
-                    "--target and --interface cannot be used together: targets are asked "
-                    "by the system's routes, --interface says where broadcasts go";
+                message = kTargetWithInterface;
                 return false;
             }
             if (value.empty() || !options.interfaceName.empty()) {

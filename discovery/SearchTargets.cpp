@@ -2,6 +2,7 @@
 // parts (no leading zeros, which some readers take for octal), a network with its prefix
 // length, an inclusive range, or a host name, looked up once.
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -74,10 +75,6 @@ uint64_t SizeOf(const TargetList::Range& range) {
     return uint64_t{range.nLast} - range.nFirst + 1;
 }
 
-std::string CountText(uint64_t nCount) {
-    return std::to_string(nCount);
-}
-
 }  // namespace
 
 bool TargetList::Add(const std::string& spec, std::string& reason) {
@@ -136,8 +133,8 @@ bool TargetList::Add(const std::string& spec, std::string& reason) {
 
 bool TargetList::AddRange(Range range, std::string& reason) {
     if (SizeOf(range) > kMaxTargetAddresses) {
-        reason = "names " + CountText(SizeOf(range)) + " addresses; at most " +
-                 CountText(kMaxTargetAddresses) + " can be asked";
+        reason = "names " + std::to_string(SizeOf(range)) + " addresses; at most " +
+                 std::to_string(kMaxTargetAddresses) + " can be asked";
         return false;
     }
     if (range.nFirst < kFirstUnicast || range.nLast >= kFirstMulticast) {
@@ -164,8 +161,8 @@ bool TargetList::AddRange(Range range, std::string& reason) {
         nCount += SizeOf(kept);
     }
     if (nCount > kMaxTargetAddresses) {
-        reason = "the targets together name " + CountText(nCount) + " addresses; at most " +
-                 CountText(kMaxTargetAddresses) + " can be asked";
+        reason = "the targets together name " + std::to_string(nCount) + " addresses; at most " +
+                 std::to_string(kMaxTargetAddresses) + " can be asked";
         return false;
     }
     m_ranges = std::move(merged);
@@ -191,9 +188,9 @@ bool TargetList::ResolveNames(std::string& argument, std::string& reason) {
             return false;
         }
         for (int i = 0; i < nFound; ++i) {
-            const BYTE* pBytes = addresses[i].s_b;
-            const uint32_t nAddress = uint32_t{pBytes[0]} << 24 | uint32_t{pBytes[1]} << 16 |
-                                      uint32_t{pBytes[2]} << 8 | pBytes[3];
+            DWORD dwAddress = 0;
+            std::memcpy(&dwAddress, addresses[i].s_b, 4);
+            const uint32_t nAddress = ws::htonl(dwAddress);  // to host order
             if (!AddRange({nAddress, nAddress}, reason)) {
                 return false;
             }

@@ -101,10 +101,14 @@ IfAddrsList ReadInterfaces() {
 
 // What Windows lists: interfaces that are up and have a carrier. An interface that is
 // up without one (a cable pulled, a veth whose peer is down) cannot send.
-bool IsUpIPv4(const ifaddrs* pEntry) {
+bool IsUpAndRunning(const ifaddrs* pEntry) {
     constexpr unsigned kUpAndRunning = IFF_UP | IFF_RUNNING;
+    return (pEntry->ifa_flags & kUpAndRunning) == kUpAndRunning;
+}
+
+bool IsUpIPv4(const ifaddrs* pEntry) {
     return pEntry->ifa_addr != nullptr && pEntry->ifa_addr->sa_family == AF_INET &&
-           (pEntry->ifa_flags & kUpAndRunning) == kUpAndRunning;
+           IsUpAndRunning(pEntry);
 }
 
 in_addr IPv4Of(const sockaddr* pAddress) {
@@ -398,8 +402,7 @@ public:
             if (std::strcmp(pEntry->ifa_name, pszName) != 0) {
                 continue;
             }
-            constexpr unsigned kUpAndRunning = IFF_UP | IFF_RUNNING;
-            pInterface->bOperational = (pEntry->ifa_flags & kUpAndRunning) == kUpAndRunning;
+            pInterface->bOperational = IsUpAndRunning(pEntry);
             if (pEntry->ifa_addr != nullptr && pEntry->ifa_addr->sa_family == AF_INET &&
                 pInterface->nAddresses < static_cast<int>(std::size(pInterface->addresses))) {
                 const in_addr address = IPv4Of(pEntry->ifa_addr);
