@@ -1,19 +1,52 @@
 #!/usr/bin/env bash
 # Searches on broken and hostile networks, in the network lab: floods, losses, interfaces
-# that go down, firewalls, VPN-style links and devices on foreign subnets.
-# Usage: fault-tests.sh MORVA_FIND MORVA_SIM
+# that go down, firewalls, VPN-style links, devices on foreign subnets, oversized and
+# forged replies, more devices than the list holds.
+# Usage: fault-tests.sh MORVA_FIND MORVA_SIM [MORVA_FIND_EXE]
+# With MORVA_FIND_EXE the searches are those of the Windows program under Wine, and
+# MORVA_FIND's report is the one to match, line for line, where Windows and Linux agree.
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 
-source "$(dirname "$0")/lab-search.sh" "$1" "$2"
+source "$here/lab-search.sh" "$1" "$2"
+lab_options=()
+runner=run_find
+windows() { [[ -n ${FIND_EXE:-} ]]; }
+if (($# > 2)); then
+  FIND_EXE=$(realpath "$3")
+  source "$here/../wine/wine.sh"
+  source "$here/../wine/wine-lab.sh"
+  runner=run_find_exe
+  find() { find_exe "$@"; }
+  # Wine hands the limited broadcast to Linux, which needs a default route for it.
+  lab_options=(--route)
+fi
 
-lab_up
+# like_linux NAME ARGS...: the Linux build's search with the same arguments gives the
+# same report as the search NAME did.
+like_linux() {
+  local name=$1
+  shift
+  find_with run_find "$name-linux" "$@"
+  diff <(body "$name") <(body "$name-linux")
+}
+
+lab_up "${lab_options[@]}"
 lab_add_host 1 10
 lab_add_host 1 11
 lab_add_host 2 10
 
 # The simulator floods once for each request it hears; a search sends it two.
-echo "== A flood of 20000 junk datagrams a second during the search ($SECONDS s)"
-start_sim h1-10 flood --device "reply=junk flood=10000 flood-ms=2500"
+flood_rate=10000
+if windows; then
+  # Wine makes every select and every receive a round trip to its server: here it reads
+  # about 9,000 datagrams a second, so at 20,000 the socket's queue overflows, more than
+  # half is dropped, the late reply with it. A Windows program calls the kernel directly.
+  flood_rate=2500
+  echo "NOTE: under Wine the flood is $((2 * flood_rate)) a second: Wine reads fewer than 20000"
+fi
+echo "== A flood of $((2 * flood_rate)) junk datagrams a second during the search ($SECONDS s)"
+start_sim h1-10 flood --device "reply=junk flood=$flood_rate flood-ms=2500"
 start_sim h1-11 f1 --device "serial=F1 delay=500"
 start_sim h2-10 f2 --device "serial=F2 delay=2000"
 find flood --json
@@ -45,6 +78,8 @@ wait $watcher
 lab_check "devices that answered before are still listed" test "$(serials down)" = "D1 D2"
 lab_check "and the search ends normally" test "$status" = 0
 lab_exec pc ip link set n1 up
+# The lab's default route went with the link.
+windows && lab_exec pc ip route add default via 10.77.1.254
 stop_sims
 
 echo "== A host firewall that rejects the broadcast ($SECONDS s)"
@@ -55,6 +90,7 @@ lab_exec pc nft add rule ip lab out udp dport 9959 reject
 find firewall
 lab_check "the send error is reported" grep -q "^ERROR: sendto(UDP) returned 10013\.$" "$WORK/firewall.out"
 lab_check "the search ends with status 2" test "$status" = 2
+windows && lab_check "the report is the Linux build's, line for line" like_linux firewall
 lab_exec pc nft delete table ip lab
 find after-firewall --json
 lab_check "once the rule is gone the next search finds the device" test "$(serials after-firewall)" = W1
@@ -74,7 +110,14 @@ start_sim h1-10 vpn-lan --device "serial=V1"
 start_sim vpn vpn-far --device "serial=V2"
 find vpn --json --verbose
 lab_check "the /32 interface gets its request and nothing fails" test "$(json vpn .errors)" = 0
-lab_check "devices on both sides are found" test "$(serials vpn)" = "V1 V2"
+if windows; then
+  # The far end hears only the limited broadcast, which Wine hands to Linux's routing:
+  # out of the default route's interface alone, not out of the /32 link.
+  echo "SKIP: the far end of the /32 link: Wine sends the limited broadcast by the default route only"
+  lab_check "the device on the local side is found" test "$(serials vpn)" = "V1"
+else
+  lab_check "devices on both sides are found" test "$(serials vpn)" = "V1 V2"
+fi
 stop_sims
 
 echo "== A device configured for another subnet on the same wire ($SECONDS s)"
@@ -82,6 +125,9 @@ lab_add_host 1 20
 lab_exec h1-20 ip addr flush dev eth0
 lab_exec h1-20 ip addr add 10.77.50.10/24 dev eth0
 lab_exec h1-20 ip route add 10.77.1.0/24 dev eth0
+# Its subnet is routed elsewhere, through network 2, so that strict filtering drops what
+# comes from it on network 1 also where there is a default route through network 1.
+lab_exec pc ip route add 10.77.50.0/24 via 10.77.2.254
 start_sim h1-20 foreign --device "serial=X1"
 lab_exec pc sysctl -qw net.ipv4.conf.all.rp_filter=1 net.ipv4.conf.n1.rp_filter=1
 find strict --json
@@ -94,6 +140,31 @@ lab_check "without the filter it is listed with its own address" \
   test "$(json loose '.devices[0].ipv4_address')" = 10.77.50.10
 stop_sims
 
+echo "== 45 devices answer, 40 are listed ($SECONDS s)"
+start_sim h1-10 many --generate 45
+find many --json
+lab_check "45 devices: 40 are listed" test "$(json many '.devices | length')" = 40
+lab_check "45 devices: the report warns once" test "$(json many '.warnings')" = 1
+lab_check "45 devices: the search still counts as finding devices" test "$status" = 0
+find many-text
+lab_check "45 devices: the report says how many are not listed" \
+  grep -q "WARNING: 5 more devices answered but are not listed" "$WORK/many-text.out"
+windows && lab_check "the report is the Linux build's, line for line" like_linux many-text
+stop_sims
+
+echo "== An oversized reply ($SECONDS s)"
+start_sim h1-10 big --device "serial=X fault=oversize"
+start_sim h1-11 fine --device "serial=Y delay=500"
+find big
+lab_check "a 1500-byte datagram ends the search with status 2" test "$status" = 2
+lab_check "and with the receive error 10040" grep -q "ERROR: recvfrom(UDP) returned 10040." "$WORK/big.out"
+lab_check "followed by the location line" \
+  grep -Eq '^ in ::SearchDevices\(\) in "DeviceInfo.cpp" line [0-9]+$' "$WORK/big.out"
+lab_check "and without the done line" bash -c "! grep -q '^... done.' '$WORK/big.out'"
+windows && lab_check "the report is the Linux build's, line for line" like_linux big
+stop_sims
+
+
 echo "== Replies that try to forge report lines ($SECONDS s)"
 start_sim h1-10 forged --device 'serial=A1001\nERROR:\x20forged host=a' \
   --device "serial=B2 host=b.$(printf 'd%.0s' {1..900})\r\n\r\nFound\x20morva\x20ML-8\x20device\r\n\x20\x20at\x20IPv4\x20address\x2010.66.6.6"
@@ -101,6 +172,7 @@ find forged
 lab_check "a line end in a device's text starts no line of the report" \
   test "$(grep -c '^ERROR' "$WORK/forged.out"):$(grep -c '^Found' "$WORK/forged.out"):$(grep -c '10.66.6.6$' "$WORK/forged.out")" = "0:2:0"
 lab_check "and the search counts as a success" test "$status" = 0
+windows && lab_check "the report is the Linux build's, line for line" like_linux forged
 find forged-json --json
 lab_check "also with --json, where the texts arrive whole" \
   test "$status:$(json forged-json .errors):$(json forged-json '.devices | length')" = "0:0:2"
@@ -114,6 +186,7 @@ lab_check "the search says the directed broadcasts were left out" \
   test "$(json crowded '[.messages[] | select(.kind == "warning") | .text] | join("")')" = \
   "WARNING: The computer has more IPv4 addresses than the interface list holds (64): the request went to 255.255.255.255 only, not to the broadcast address of each network."
 lab_check "and the device is found by the limited broadcast" test "$(serials crowded)" = C1
+windows && lab_check "the JSON is the Linux build's" like_linux crowded --json
 for i in $(seq 1 70); do lab_exec pc ip addr del "10.77.200.$i/32" dev n1; done
 stop_sims
 
@@ -150,8 +223,15 @@ lab_check "and a warning that says why it ended" \
 stop_sims
 
 echo "== Standard output closed ($SECONDS s)"
-lab_exec pc "$FIND" >&- 2>"$WORK/closed.err"
+"$runner" >&- 2>"$WORK/closed.err"
 lab_check "a report that has nowhere to go is status 2" test $? = 2
-lab_check "saying why" grep -q "^morva-find: standard output is closed" "$WORK/closed.err"
+if windows; then
+  # Wine makes the program's standard output of whatever its own start-up opened in the
+  # closed descriptor's place; Windows gives a program without one no handle at all.
+  echo "SKIP: the closed-output message: under Wine standard output is not closed but unwritable"
+  lab_check "saying why" grep -q "^morva-find: cannot write the report to standard output" "$WORK/closed.err"
+else
+  lab_check "saying why" grep -q "^morva-find: standard output is closed" "$WORK/closed.err"
+fi
 
 lab_summary

@@ -28,14 +28,22 @@ stop_sims() {
   wait 2>/dev/null
 }
 
-# find NAME ARGS...: one search from the pc; output in $WORK/NAME.out, status in $status.
-find() {
-  local name=$1
-  shift
+# run_find ARGS...: morva-find on the pc, with the caller's redirections.
+run_find() {
   lab_check_isolated pc
-  lab_exec pc env LANG="${FIND_LANG:-C.UTF-8}" "$FIND" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
+  lab_exec pc env LANG="${FIND_LANG:-C.UTF-8}" "$FIND" "$@"
+}
+
+# find_with RUNNER NAME ARGS...: one search from the pc by RUNNER (run_find or another
+# program's); output in $WORK/NAME.out, status in $status.
+find_with() {
+  local runner=$1 name=$2
+  shift 2
+  "$runner" "$@" >"$WORK/$name.out" 2>"$WORK/$name.err"
   status=$?
 }
+
+find() { find_with run_find "$@"; }
 
 json() { jq -r "$2" "$WORK/$1.out"; }
 serials() { json "$1" '[.devices[].serial_number] | join(" ")'; }

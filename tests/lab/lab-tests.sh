@@ -40,26 +40,6 @@ lab_check "and stored A, B, C, across both networks" \
   test "$(json order-json '[.devices[].serial_number] | join(" ")')" = "A B C"
 stop_sims
 
-start_sim h1-10 many --generate 45
-find many --json
-lab_check "45 devices: 40 are listed" test "$(json many '.devices | length')" = 40
-lab_check "45 devices: the report warns once" test "$(json many '.warnings')" = 1
-lab_check "45 devices: the search still counts as finding devices" test "$status" = 0
-find many-text
-lab_check "45 devices: the report says how many are not listed" \
-  grep -q "WARNING: 5 more devices answered but are not listed" "$WORK/many-text.out"
-stop_sims
-
-start_sim h1-10 big --device "serial=X fault=oversize"
-start_sim h1-11 fine --device "serial=Y delay=500"
-find big
-lab_check "a 1500-byte datagram ends the search with status 2" test "$status" = 2
-lab_check "and with the receive error 10040" grep -q "ERROR: recvfrom(UDP) returned 10040." "$WORK/big.out"
-lab_check "followed by the location line" \
-  grep -Eq '^ in ::SearchDevices\(\) in "DeviceInfo.cpp" line [0-9]+$' "$WORK/big.out"
-lab_check "and without the done line" bash -c "! grep -q '^... done.' '$WORK/big.out'"
-stop_sims
-
 start_sim h1-10 faults --device "reply=qax,morva,ML-8,lower" --device "fault=two-fields" \
   --device "serial=E host=h firmware=1 fault=empty-fields" --device "serial=R fault=crlf,8bit"
 find faults --json

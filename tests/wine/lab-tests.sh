@@ -8,30 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 FIND_EXE=$(realpath "$1")
 source "$here/../lab/lab-search.sh" "$2" "$3"
 source "$here/wine.sh"
-wine_require
-wine_prefix "$(dirname "$FIND_EXE")/wine-prefix"
-# Wine takes the user's language from the C library's locale, so the German one must
-# exist: made here, in a folder of the test's own.
-mkdir -p "$WORK/locales"
-localedef -i de_DE -f UTF-8 "$WORK/locales/de_DE.UTF-8" >/dev/null 2>&1 ||
-  lab_skip "localedef could not make the de_DE.UTF-8 locale (package locales)"
-
-# find_exe NAME ARGS...: one search from the pc under a fresh wineserver started there.
-find_exe() {
-  local name=$1
-  shift
-  wine_stop_server
-  lab_check_isolated pc
-  lab_exec pc env LOCPATH="$WORK/locales" LANG="${FIND_LANG:-C.UTF-8}" "$WINE64" "$FIND_EXE" "$@" \
-    >"$WORK/$name.out" 2>"$WORK/$name.err"
-  status=$?
-  wine_stop_server
-  # Windows ends lines with CR LF.
-  sed -i 's/\r$//' "$WORK/$name.out" "$WORK/$name.err"
-}
-
-# The report without its first line, which names the program and its build.
-body() { tail -n +2 "$WORK/$1.out"; }
+source "$here/wine-lab.sh"
 
 echo "== Lab with a default route: two device networks, the Windows and the Linux finder"
 lab_up --route
@@ -57,7 +34,7 @@ lab_check "and gives the same JSON as the Linux build" \
 find_exe report --verbose
 find linux-report --verbose
 lab_check "the report is the Linux build's, line for line" \
-  diff <(body report | sed 's/morva-find.exe/morva-find/') <(body linux-report)
+  diff <(body report) <(body linux-report)
 lab_check "it names the Windows program and its version" \
   grep -q "^This is morva-find version $(sed -n 's/^project(morva-finder VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")" "$WORK/report.out"
 

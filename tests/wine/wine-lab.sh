@@ -1,0 +1,30 @@
+# morva-find.exe on the lab's computer, each run under a wineserver of its own started
+# there. Source it after tests/lab/lab-search.sh and wine.sh, with FIND_EXE set.
+wine_require
+wine_prefix "$(dirname "$FIND_EXE")/wine-prefix"
+# Wine takes the user's language from the C library's locale, so the German one must
+# exist: made here, in a folder of the test's own.
+mkdir -p "$WORK/locales"
+localedef -i de_DE -f UTF-8 "$WORK/locales/de_DE.UTF-8" >/dev/null 2>&1 ||
+  lab_skip "localedef could not make the de_DE.UTF-8 locale (package locales)"
+
+# run_find_exe ARGS...: morva-find.exe on the pc, with the caller's redirections.
+run_find_exe() {
+  local result
+  wine_stop_server
+  lab_check_isolated pc
+  lab_exec pc env LOCPATH="$WORK/locales" LANG="${FIND_LANG:-C.UTF-8}" "$WINE64" "$FIND_EXE" "$@"
+  result=$?
+  wine_stop_server
+  return $result
+}
+
+# find_exe NAME ARGS...: one search like find, by morva-find.exe.
+find_exe() {
+  find_with run_find_exe "$@"
+  # Windows ends lines with CR LF.
+  sed -i 's/\r$//' "$WORK/$1.out" "$WORK/$1.err"
+}
+
+# The output without the report's first line, which names the program and its build.
+body() { sed -e '1{/^This is morva-find/d;}' -e 's/morva-find\.exe/morva-find/' "$WORK/$1.out"; }
