@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Start-up of the finder's window, side by side with a minimal FLTK window (the floor),
-# in one run on one Xvfb display inside the network lab:
+# Start-up of the finder's window, side by side with a minimal window (the floor), in one
+# run on one Xvfb display inside the network lab:
 #  - map time: from the program's start to the MapNotify of its window;
 #  - draw time: from the program's start to its window standing drawn on the screen;
 #  - first request: from the window being drawn to the search's first datagram at a
@@ -8,25 +8,45 @@
 #  - peak memory (max RSS) over the first seconds (the finder: its whole first search).
 # Usage: startup-bench.sh MORVA_FINDER MORVA_SIM MINIMAL_WINDOW MAP_WATCH
 #        (BENCH_RUNS=N repeats the measurements; the medians are printed last)
+# With morva-finder.exe and a minimal Win32 dialog, both run under Wine, with the
+# wineserver already running in the lab (as it is once a first Wine program has run).
 set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 
 FINDER=$(realpath "$1")
 SIM=$(realpath "$2")
 MINIMAL=$(realpath "$3")
 WATCH=$(realpath "$4")
 RUNS=${BENCH_RUNS:-1}
-source "$(dirname "$0")/../tests/lab/lab.sh"
+source "$here/../tests/lab/lab.sh"
 lab_require_rights
 command -v Xvfb >/dev/null || lab_skip "the start-up benchmark needs Xvfb"
+launcher=()
+lab_options=()
+if [[ $FINDER == *.exe ]]; then
+  source "$here/../tests/wine/wine.sh"
+  wine_require
+  wine_prefix "$(dirname "$FINDER")/wine-prefix"
+  launcher=("$WINE64")
+  # Wine hands the limited broadcast to Linux, which needs a default route for it.
+  lab_options=(--route)
+fi
 
 WORK=$(mktemp -d)
-trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
-lab_up
+trap '((${#launcher[@]})) && wine_stop_server; lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
+lab_up "${lab_options[@]}"
 lab_add_host 1 10
 lab_check_isolated pc
 lab_xvfb xvfb 1280x1024x24 || exit 1
 lab_spawn h1-10 "$WORK/sim.log" "$SIM" --exit-after 600 --device "serial=B1"
 lab_wait_for "$WORK/sim.log" "listening on" || exit 1
+if ((${#launcher[@]})); then
+  # A wineserver of the lab's, kept running, and Wine's own start-up (its services and
+  # the desktop's process) done once before the first measurement.
+  wine_stop_server
+  lab_exec pc "$WINESERVER" -p
+  lab_exec pc env DISPLAY="$DISPLAY" "$WINE64" cmd /c exit >/dev/null 2>&1
+fi
 
 # run NAME PROGRAM SECONDS: starts the program, notes when its window maps and is drawn,
 # lets it run, ends it; sets map_ms, drawn_ms, drawn_at and rss_kb.
@@ -38,8 +58,8 @@ run() {
   # The shell becomes /usr/bin/time, whose child is the program: its PID says which
   # process to end (other tests may run the same program at the same time).
   lab_exec pc env DISPLAY="$DISPLAY" LANG=C.UTF-8 bash -c \
-    'echo $$ >"$3"; echo "$EPOCHREALTIME" >"$1"; exec /usr/bin/time -f %M -o "$2" "$0"' \
-    "$program" "$WORK/start" "$WORK/rss" "$WORK/time.pid" >/dev/null 2>&1 &
+    'echo $$ >"$2"; echo "$EPOCHREALTIME" >"$1"; shift 2; exec /usr/bin/time -f %M -o "$0" "$@"' \
+    "$WORK/rss" "$WORK/start" "$WORK/time.pid" "${launcher[@]}" "$program" >/dev/null 2>&1 &
   local runner=$!
   wait "$watcher"
   sleep "$seconds"
@@ -59,7 +79,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 : >"$WORK/finder.tsv"
 for ((n = 1; n <= RUNS; n++)); do
   run minimal "$MINIMAL" 0.5 || exit 1
-  echo "minimal FLTK window: mapped after $map_ms ms, drawn after $drawn_ms ms, peak RSS $rss_kb kB"
+  echo "minimal window: mapped after $map_ms ms, drawn after $drawn_ms ms, peak RSS $rss_kb kB"
   printf '%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$drawn_ms" >>"$WORK/minimal.tsv"
 
   seen=$(wc -l <"$WORK/sim.log")
