@@ -4,7 +4,8 @@
 ; Windows Firewall lets a reply to a broadcast in for about 3 s; replies to a sweep of
 ; --target addresses, and late ones, only through a rule. The installer offers one for
 ; the two programs, from the local subnet only: Yes by default, and /NOFIREWALL leaves
-; it out of a silent install. The uninstaller removes it.
+; it out of a silent install. Only an administrator can add a rule: a user without
+; those rights is not asked. The uninstaller removes it.
 !include FileFunc.nsh
 
 !define MORVA_FIREWALL_RULE "advfirewall firewall add rule name=morva-finder dir=in action=allow protocol=UDP remoteport=9959 remoteip=localsubnet"
@@ -13,6 +14,8 @@
   ClearErrors
   ${GetOptions} $CMDLINE "/NOFIREWALL" $R0
   IfErrors 0 morvaNoFirewallRule
+  StrCmp $MultiUser.Privileges "Admin" +2
+  StrCmp $MultiUser.Privileges "Power" 0 morvaNoFirewallRule
   MessageBox MB_YESNO|MB_ICONQUESTION \
     "Let the replies of morva devices through Windows Firewall?$\n$\nThis adds an inbound rule for morva-finder and morva-find: UDP from port 9959, from the local subnet only." \
     /SD IDYES IDNO morvaNoFirewallRule

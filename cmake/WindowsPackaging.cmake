@@ -36,5 +36,9 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro MorvaOfferFirewallRule
 !insertmacro MorvaWriteEstimatedSize \\\"${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\\\"")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro MorvaRemoveFirewallRule")
 
+# CPack's NSIS template with a page that installs for all users or only for the user
+# (cmake/NSIS.template.in; CPack looks for its templates in CPACK_MODULE_PATH first).
+set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})
+
 set(CPACK_GENERATOR "NSIS;ZIP")
 include(CPack)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows installer under Wine, in a namespace with loopback alone: a silent install,
 # the installed morva-find.exe, the Start-menu entry, the firewall rule it asks netsh for,
-# a silent uninstall that removes it; and a silent install without the rule.
+# a silent uninstall that removes it; a silent install without the rule; and an install
+# for the user alone (/CurrentUser), in their own folder, Start menu and uninstall entry.
 # First an older version is installed and the installer upgrades it: one entry in "Apps &
 # features" with the publisher, the version, the size and the icon.
 # Usage: installer-test.sh INSTALLER.exe NETSH.exe OLDER_INSTALLER.exe
@@ -31,12 +32,13 @@ export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;netsh.exe=n"
 in_lab_namespace() {
   unshare -n bash -c "ip link set lo up; wine_check_isolated; $1; \"\$WINESERVER\" -w"
 }
-# The uninstall entries of the machine, as "KEY<tab>VALUE-NAME=VALUE" lines.
+# The uninstall entries of the machine (or of the user: uninstall_entries user.reg), as
+# "KEY<tab>VALUE-NAME=VALUE" lines.
 uninstall_entries() {
   awk '/^\[/ { key = "" }
        /^\[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\/ {
          key = $0; sub(/\].*/, "", key); sub(/.*\\\\/, "", key) }
-       key != "" && /^"/ { print key "\t" $0 }' "$WINEPREFIX/system.reg"
+       key != "" && /^"/ { print key "\t" $0 }' "$WINEPREFIX/${1:-system.reg}"
 }
 in_lab_namespace '"$WINE64" "$OLDER" /S'
 older_version=$(uninstall_entries | sed -n 's/^morva-finder.*\t"DisplayVersion"="\(.*\)"$/\1/p')
@@ -84,4 +86,19 @@ in_lab_namespace '
   "$WINE64" "C:\\Program Files\\morva-finder\\bin\\morva-find.exe" --version > "$WINEPREFIX/version.txt"'
 lab_check "an install with /NOFIREWALL asks nothing of the firewall" test ! -e "$calls"
 lab_check "and works" grep -q "^morva-find $version" "$WINEPREFIX/version.txt"
+
+in_lab_namespace '"$WINE64" "C:\\Program Files\\morva-finder\\Uninstall.exe" /S'
+in_lab_namespace '"$WINE64" "$INSTALLER" /S /CurrentUser'
+users="$WINEPREFIX/drive_c/users"
+user_program=$(find "$users" -path '*/Programs/morva-finder/bin/morva-finder.exe' | head -n 1)
+lab_check "/CurrentUser installs into the user's own programs folder" test -n "$user_program"
+lab_check "with the user's uninstall entry, and none of the machine's" \
+  test "$(uninstall_entries user.reg | grep -c '^morva-finder.*"DisplayVersion"="'"$version"'"')-$(
+    uninstall_entries | grep -c '^morva-finder')" = "1-0"
+lab_check "and the finder in the user's Start menu" \
+  test -n "$(find "$users" -path '*/Start Menu/Programs/morva-finder/morva-finder.lnk')"
+export UNINSTALLER="${user_program%/bin/*}/Uninstall.exe"
+in_lab_namespace '"$WINE64" "$UNINSTALLER" /S'
+lab_check "its uninstaller removes the programs and the entry" \
+  test "$(find "$users" -name 'morva-find*.exe' | wc -l)-$(uninstall_entries user.reg | grep -c '^morva-finder')" = "0-0"
 lab_summary
