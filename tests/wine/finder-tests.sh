@@ -2,13 +2,11 @@
 # morva-finder.exe end to end under Wine: in the network lab (with its default route, for
 # Wine's limited broadcast), on an Xvfb display of its own, with simulated devices and a
 # recording xdg-open (Wine's ShellExecuteA hands URLs to it), driven with xdotool.
-# Usage: finder-tests.sh MORVA_FINDER_EXE MORVA_SIM [--screenshots DIR]
+# Usage: finder-tests.sh MORVA_FINDER_EXE MORVA_SIM
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 FINDER=$(realpath "$1")
 SIM=$(realpath "$2")
-SHOTS=${4:-}
-[[ ${3:-} == --screenshots ]] || SHOTS=""
 source "$here/../lab/lab.sh"
 source "$here/wine.sh"
 lab_require_rights
@@ -86,15 +84,10 @@ finder_ended() {
 }
 key() { x key --window "$(finder_windows | tail -n 1)" "$@"; }
 main_width() { x getwindowgeometry "$(finder_windows | head -n 1)" | awk '/Geometry/ {split($2, s, "x"); print s[1]}'; }
-shot() {
-  [[ -n $SHOTS ]] && lab_exec pc env DISPLAY="$DISPLAY" import -window root "$SHOTS/$1.png"
-  true
-}
 
 echo "== morva-finder.exe under Wine"
 start_finder open-ip
 lab_check "the search at start opens the open-device dialog over the main dialog" wait_windows 2
-shot windows-finder-en
 key Tab Tab space
 lab_check "by IP-Address opens the device's address in the browser" finder_ended
 lab_check "through xdg-open" grep -qx "http://10.77.1.10/" "$WORK/opened"
@@ -142,10 +135,8 @@ lab_check "--version answers on standard output, without a window" \
 wine_stop_server
 start_finder german de_DE.UTF-8
 lab_check "in German the search opens the dialog as well" wait_windows 2
-shot windows-finder-de
 key Escape
 wait_windows 1
-shot windows-finder-main-de
 key Escape
 finder_ended
 wine_stop_server
