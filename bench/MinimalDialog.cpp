@@ -10,9 +10,14 @@ namespace {
 // A DLGTEMPLATE with one static control, laid out as the dialog manager reads it: words,
 // each item DWORD-aligned.
 struct alignas(4) Template {
-    DLGTEMPLATE dialog{WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME |
-                           DS_SETFONT | DS_CENTER,
-                       0, 1, 0, 0, 315, 326};
+    DLGTEMPLATE dialog{
+        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE | DS_MODALFRAME | DS_SETFONT | DS_CENTER,
+        0,
+        1,
+        0,
+        0,
+        315,
+        326};
     std::array<WORD, 2> menuAndClass{};
     std::array<wchar_t, 15> caption{L"minimal dialog"};
     WORD points = 8;

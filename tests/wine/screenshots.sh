@@ -22,8 +22,6 @@ done
 WORK=$(mktemp -d)
 trap 'wine_stop_server; lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
 wine_prefix "$WORK/prefix"
-# The frames' buttons are drawn with Marlett, and the dialogs' font is Tahoma: Wine's own.
-cp /usr/share/wine/fonts/{marlett,tahoma,tahomabd}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 mkdir -p "$WORK/locales"
 localedef -i de_DE -f UTF-8 "$WORK/locales/de_DE.UTF-8" >/dev/null 2>&1 ||
   lab_skip "localedef could not make the de_DE.UTF-8 locale (package locales)"

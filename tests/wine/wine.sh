@@ -37,6 +37,10 @@ wine_prefix() {
     fi
   ) 9>"$1.lock"
   [[ -f $WINEPREFIX/system.reg ]] || { echo "FAIL: the Wine prefix did not boot" >&2; exit 1; }
+  # Debian's Wine does not load the fonts of its own data folder: without them in the
+  # prefix, "MS Shell Dlg" (Tahoma) falls to whatever fontconfig offers, and the frames'
+  # buttons, drawn with Marlett, show letters.
+  cp -n /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
 # Stops the prefix's server, wherever it was started, and waits until it is gone.
