@@ -32,19 +32,11 @@ set_dpi() {
 dpi_changed=0
 trap '((dpi_changed)) && set_dpi default; wine_stop_server; lab_down; wait 2>/dev/null
       rm -rf "$WORK"' EXIT
-mkdir -p "$WORK/bin" "$WORK/locales"
+mkdir -p "$WORK/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\n' "$WORK" >"$WORK/bin/xdg-open"
 chmod +x "$WORK/bin/xdg-open"
-localedef -i de_DE -f UTF-8 "$WORK/locales/de_DE.UTF-8" >/dev/null 2>&1 ||
-  lab_skip "localedef could not make the de_DE.UTF-8 locale (package locales)"
-
-lab_up --route
-lab_add_host 1 10
-lab_add_host 2 10
-lab_spawn h1-10 "$WORK/a.log" "$SIM" --exit-after 300 --device "serial=A1 host=alpha.lab.example"
-lab_spawn h2-10 "$WORK/b.log" "$SIM" --exit-after 300 --device "serial=B2 host=beta"
-lab_wait_for "$WORK/a.log" "listening on" && lab_wait_for "$WORK/b.log" "listening on"
-lab_xvfb xvfb 1024x768x24 || exit 1
+wine_locale "$WORK/locales" de_DE
+wine_finder_lab 1024x768x24 || exit 1
 
 x() { lab_exec pc env DISPLAY="$DISPLAY" xdotool "$@"; }
 # Windows of the finder, the open-device dialog (the smaller one) last.

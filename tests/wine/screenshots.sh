@@ -22,17 +22,8 @@ done
 WORK=$(mktemp -d)
 trap 'wine_stop_server; lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
 wine_prefix "$WORK/prefix"
-mkdir -p "$WORK/locales"
-localedef -i de_DE -f UTF-8 "$WORK/locales/de_DE.UTF-8" >/dev/null 2>&1 ||
-  lab_skip "localedef could not make the de_DE.UTF-8 locale (package locales)"
-
-lab_up --route
-lab_add_host 1 10
-lab_add_host 2 10
-lab_spawn h1-10 "$WORK/a.log" "$SIM" --exit-after 600 --device "serial=A1 host=alpha.lab.example"
-lab_spawn h2-10 "$WORK/b.log" "$SIM" --exit-after 600 --device "serial=B2 host=beta"
-lab_wait_for "$WORK/a.log" "listening on" && lab_wait_for "$WORK/b.log" "listening on"
-lab_xvfb xvfb 1280x1024x24 || exit 1
+wine_locale "$WORK/locales" de_DE
+wine_finder_lab 1280x1024x24 || exit 1
 x() { lab_exec pc env DISPLAY="$DISPLAY" "$@"; }
 
 # desktop LANG SIZE PROGRAM: the program on a virtual desktop of that size.

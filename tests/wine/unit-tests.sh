@@ -14,8 +14,7 @@ wine_prefix "$(realpath "$(dirname "$1")/..")/wine-prefix"
 if [[ -n ${TEST_LOCALE:-} ]]; then
   LOCPATH=$(mktemp -d)
   trap 'rm -rf "$LOCPATH"' EXIT
-  localedef -i "$TEST_LOCALE" -f UTF-8 "$LOCPATH/$TEST_LOCALE.UTF-8" >/dev/null 2>&1 ||
-    lab_skip "localedef could not make the $TEST_LOCALE.UTF-8 locale (package locales)"
+  wine_locale "$LOCPATH" "$TEST_LOCALE"
   export LOCPATH LANG=$TEST_LOCALE.UTF-8 LC_ALL=$TEST_LOCALE.UTF-8
 fi
 wine_stop_server

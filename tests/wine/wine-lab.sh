@@ -2,11 +2,7 @@
 # there. Source it after tests/lab/lab-search.sh and wine.sh, with FIND_EXE set.
 wine_require
 wine_prefix "$(dirname "$FIND_EXE")/wine-prefix"
-# Wine takes the user's language from the C library's locale, so the German one must
-# exist: made here, in a folder of the test's own.
-mkdir -p "$WORK/locales"
-localedef -i de_DE -f UTF-8 "$WORK/locales/de_DE.UTF-8" >/dev/null 2>&1 ||
-  lab_skip "localedef could not make the de_DE.UTF-8 locale (package locales)"
+wine_locale "$WORK/locales" de_DE
 
 # run_find_exe ARGS...: morva-find.exe on the pc, with the caller's redirections.
 run_find_exe() {

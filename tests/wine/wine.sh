@@ -43,6 +43,27 @@ wine_prefix() {
   cp -n /usr/share/wine/fonts/{tahoma,tahomabd,marlett}.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 }
 
+# wine_locale FOLDER NAME: the locale NAME.UTF-8 (de_DE, ru_RU ...) made in FOLDER, for
+# LOCPATH: Wine takes the user's language and code page from the C library's locale.
+wine_locale() {
+  mkdir -p "$1"
+  localedef -i "$2" -f UTF-8 "$1/$2.UTF-8" >/dev/null 2>&1 ||
+    lab_skip "localedef could not make the $2.UTF-8 locale (package locales)"
+}
+
+# wine_finder_lab SCREEN: the lab for morva-finder.exe: the default route (Wine hands the
+# limited broadcast to Linux, which needs it), a device on each network (A1 named
+# alpha.lab.example, B2 named beta) and an Xvfb display of that size. Needs SIM and WORK.
+wine_finder_lab() {
+  lab_up --route
+  lab_add_host 1 10
+  lab_add_host 2 10
+  lab_spawn h1-10 "$WORK/a.log" "$SIM" --exit-after 600 --device "serial=A1 host=alpha.lab.example"
+  lab_spawn h2-10 "$WORK/b.log" "$SIM" --exit-after 600 --device "serial=B2 host=beta"
+  lab_wait_for "$WORK/a.log" "listening on" && lab_wait_for "$WORK/b.log" "listening on" &&
+    lab_xvfb xvfb "$1"
+}
+
 # Stops the prefix's server, wherever it was started, and waits until it is gone.
 wine_stop_server() {
   "$WINESERVER" -k 2>/dev/null
