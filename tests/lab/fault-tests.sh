@@ -164,7 +164,6 @@ lab_check "and without the done line" bash -c "! grep -q '^... done.' '$WORK/big
 windows && lab_check "the report is the Linux build's, line for line" like_linux big
 stop_sims
 
-
 echo "== Replies that try to forge report lines ($SECONDS s)"
 start_sim h1-10 forged --device 'serial=A1001\nERROR:\x20forged host=a' \
   --device "serial=B2 host=b.$(printf 'd%.0s' {1..900})\r\n\r\nFound\x20morva\x20ML-8\x20device\r\n\x20\x20at\x20IPv4\x20address\x2010.66.6.6"
