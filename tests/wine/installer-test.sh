@@ -99,6 +99,6 @@ lab_check "and the finder in the user's Start menu" \
   test -n "$(find "$users" -path '*/Start Menu/Programs/morva-finder/morva-finder.lnk')"
 export UNINSTALLER="${user_program%/bin/*}/Uninstall.exe"
 in_lab_namespace '"$WINE64" "$UNINSTALLER" /S'
-lab_check "its uninstaller removes the programs and the entry" \
-  test "$(find "$users" -name 'morva-find*.exe' | wc -l)-$(uninstall_entries user.reg | grep -c '^morva-finder')" = "0-0"
+lab_check "its uninstaller removes the programs and the entry" test -n "$user_program" -a \
+  "$(find "$users" -name 'morva-find*.exe' | wc -l)-$(uninstall_entries user.reg | grep -c '^morva-finder')" = "0-0"
 lab_summary
