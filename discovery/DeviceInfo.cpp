@@ -1,13 +1,18 @@
 // The device search: broadcasts "*IDN?" to UDP port 9959, collects the replies until the
-// network has been quiet for about four seconds, and fills the device table.
+// network has been quiet for about four seconds, and fills the device table. The
+// operations stand here in the order of the search; the rounds and the target sweep
+// that options add (SearchRounds.cpp, TargetSweep.cpp) and the timing of the wait
+// (WaitTiming.cpp) live beside it. Every failure the search detects is reported from
+// this file, so the location line names it.
 #include "discovery/DeviceInfo.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "common/AppGlobals.h"
 #include "discovery/DeviceReply.h"
+#include "discovery/DiscoveryProtocol.h"
 #include "discovery/SearchContext.h"
+#include "discovery/SearchMessages.h"
 #include "platform/TickCount.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
@@ -16,32 +21,9 @@ constinit CDeviceInfo theDeviceInfo;
 
 namespace {
 
-constexpr WORD kDevicePort = 9959;
-constexpr char kRequest[] = "*IDN?";
-constexpr int kRequestLength = 5;
-// The datagram buffer holds a reply of at most 1471 bytes and a terminating zero.
-constexpr int kBufferSize = 1472;
-constexpr int kMaxReplyLength = kBufferSize - 1;
 constexpr int kInterfaceListCapacity = 64;
 
-// The plain search's wait: a 100 ms select, a 3000 ms quiet time, ended at the 10th
-// overrun. Every datagram starts the quiet time again, so a sender that never stops would
-// hold the search, and the window's thread with it, for ever: the wait ends at the latest
-// 30 s after the last request (or 10 s after a longer quiet period that the options ask).
-constexpr DWORD kSelectTimeoutMs = 100;
-constexpr DWORD kQuietTimeMs = 3000;
-constexpr int kOverrunsToEnd = 10;
-constexpr DWORD kLongestWaitMs = 30000;
-constexpr DWORD kLongestWaitBeyondQuietMs = 10000;
-constexpr DWORD kRoundIntervalMs = 1000;
-
 constexpr char kFunctionText[] = "CDeviceInfo::SearchDevices";
-
-void AllowBroadcast(ws::SOCKET s) {
-    const int nBroadcast = 1;
-    ws::setsockopt(s, ws::WS_SOL_SOCKET, ws::WS_SO_BROADCAST,
-                   reinterpret_cast<const char*>(&nBroadcast), sizeof nBroadcast);
-}
 
 bool HasAddress(const ws::NamedInterface& named, const IN_ADDR& address) {
     for (int i = 0; i < named.nAddresses; ++i) {
@@ -59,110 +41,7 @@ void ReportSearchErrorLocation(int nLine) {
     }
 }
 
-// A send's result: false, with the error line, unless the whole request went.
-bool CheckSend(int nSent) {
-    if (nSent >= 0) {
-        if (nSent == kRequestLength) {
-            return true;
-        }
-        ReportF("ERROR in sendto(): Sent %d instead of %d bytes.\r\n", nSent, kRequestLength);
-        ReportSearchErrorLocation(__LINE__);
-        return false;
-    }
-    switch (ws::WSAGetLastError()) {
-        case ws::WSAECONNABORTED:
-            ReportF("ERROR: sendto(UDP) returned ABORTED.\r\n");
-            break;
-        case ws::WSAECONNRESET:
-            ReportF("ERROR: sendto(UDP) returned RESET.\r\n");
-            break;
-        case ws::WSAESHUTDOWN:
-            ReportF("ERROR: sendto(UDP) returned SHUTDOWN.\r\n");
-            break;
-        default:
-            ReportF("ERROR: sendto(UDP) returned %d.\r\n", ws::WSAGetLastError());
-            break;
-    }
-    ReportSearchErrorLocation(__LINE__);
-    return false;
-}
-
-// Datagrams counted in periods as long as the quiet period, from the start of the wait:
-// how many came in the last whole period tells how busy the network was when a wait was
-// cut short.
-class DatagramCount {
-public:
-    DatagramCount(DWORD dwStart, DWORD dwPeriodMs)
-        : m_dwPeriodStart(dwStart), m_dwPeriodMs(dwPeriodMs) {}
-
-    void Note(DWORD dwNow) {
-        Advance(dwNow);
-        ++m_nThisPeriod;
-    }
-
-    // The count of the last whole period before dwNow, or of the first one while it runs.
-    unsigned long InLastPeriod(DWORD dwNow) {
-        Advance(dwNow);
-        return m_bPeriodEnded ? m_nLastPeriod : m_nThisPeriod;
-    }
-
-private:
-    void Advance(DWORD dwNow) {
-        while (dwNow - m_dwPeriodStart >= m_dwPeriodMs) {
-            m_nLastPeriod = m_nThisPeriod;
-            m_nThisPeriod = 0;
-            m_dwPeriodStart += m_dwPeriodMs;
-            m_bPeriodEnded = true;
-        }
-    }
-
-    DWORD m_dwPeriodStart;
-    DWORD m_dwPeriodMs;
-    unsigned long m_nThisPeriod = 0;
-    unsigned long m_nLastPeriod = 0;
-    bool m_bPeriodEnded = false;
-};
-
-void ReportWaitCutShort(unsigned long nDatagrams, const WaitTiming& timing) {
-    ReportF(ReportInGerman()
-                ? "WARNING: Die Suche endete %lu s nach der Anfrage, obwohl weiter Datagramme "
-                  "kamen (%lu in den letzten %lu,%lu s): die bis dahin gefundenen Ger\xE4te "
-                  "sind aufgef\xFChrt.\r\n"
-                : "WARNING: The search ended %lu s after the request although datagrams kept "
-                  "arriving (%lu in the last %lu.%lu s): the devices found until then are "
-                  "listed.\r\n",
-            static_cast<unsigned long>(timing.dwLongestMs / 1000), nDatagrams,
-            static_cast<unsigned long>(timing.dwQuietPeriodMs / 1000),
-            static_cast<unsigned long>(timing.dwQuietPeriodMs % 1000 / 100));
-}
-
-// Sends that a target sweep could not make for want of a route: counted, not fatal.
-void ReportUnroutable(unsigned long nUnroutable, unsigned long nTried) {
-    if (nUnroutable == 0) {
-        return;
-    }
-    ReportF(ReportInGerman()
-                ? "WARNING: %lu von %lu Anfragen konnten nicht gesendet werden: kein Weg zum "
-                  "Netz oder zum Host (10051/10065).\r\n"
-                : "WARNING: %lu of %lu requests could not be sent: no route to the network or "
-                  "the host (10051/10065).\r\n",
-            nUnroutable, nTried);
-}
-
 }  // namespace
-
-WaitTiming WaitTimingFor(const SearchOptions* pOptions) {
-    if (pOptions == nullptr) {
-        return {kSelectTimeoutMs, kQuietTimeMs,
-                kQuietTimeMs + (kOverrunsToEnd - 1) * kSelectTimeoutMs, kLongestWaitMs};
-    }
-    // The same rule scaled down: a select of a tenth of the quiet period (at most 100 ms),
-    // so the quiet period ends within a select of the time asked.
-    const DWORD dwWait = pOptions->nWaitMs;
-    const DWORD dwSelect = std::clamp<DWORD>(dwWait / kOverrunsToEnd, 1, kSelectTimeoutMs);
-    return {dwSelect, dwWait - (kOverrunsToEnd - 1) * dwSelect, dwWait,
-            std::max(kLongestWaitMs, dwWait + kLongestWaitBeyondQuietMs)};
-}
 
 void CDeviceInfo::SearchDevices() {
     SearchContext context{};
@@ -205,27 +84,6 @@ void CDeviceInfo::SearchDevices() {
     }
 }
 
-bool CDeviceInfo::SendRounds(ws::SOCKET s, SearchContext& context) {
-    const int nRounds = m_pOptions != nullptr ? m_pOptions->nRounds : 1;
-    DWORD dwRoundStart = GetTickCount();
-    for (int nRound = 0; nRound < nRounds; ++nRound) {
-        if (nRound > 0) {
-            // A round starts a second after the one before, or when a longer one ends.
-            if (!ReceiveUntil(s, dwRoundStart + kRoundIntervalMs, context)) {
-                return false;
-            }
-            dwRoundStart = GetTickCount();
-        }
-        const bool bSent = m_pOptions != nullptr && !m_pOptions->targets.Empty()
-                               ? AskTargets(s, nRound == 0, context)
-                               : SendRequests(s);
-        if (!bSent) {
-            return false;
-        }
-    }
-    return true;
-}
-
 bool CDeviceInfo::SendRequests(ws::SOCKET s) {
     AllowBroadcast(s);
     // An interface the user named: every broadcast leaves by it alone.
@@ -241,11 +99,7 @@ bool CDeviceInfo::SendRequests(ws::SOCKET s) {
         }
     }
 
-    SOCKADDR_IN destination{};
-    destination.sin_family = ws::WS_AF_INET;
-    destination.sin_port = ws::htons(kDevicePort);
-    const DWORD dwAllOnes = ws::htonl(0xFFFFFFFF);
-    std::memcpy(destination.sin_addr.s_b, &dwAllOnes, 4);
+    SOCKADDR_IN destination = DeviceAddress(0xFFFFFFFF);
 
     char szBuffer[kBufferSize] = {};
     std::strncpy(szBuffer, kRequest, kMaxReplyLength);
@@ -266,14 +120,7 @@ bool CDeviceInfo::SendRequests(ws::SOCKET s) {
     } else if (ws::WSAGetLastError() == ws::WSAEFAULT) {
         // More addresses than the list holds: no network gets its directed broadcast,
         // and a device that hears only that one would be missed without a word.
-        ReportF(ReportInGerman()
-                    ? "WARNING: Der Computer hat mehr IPv4-Adressen, als die Liste der "
-                      "Schnittstellen fasst (%d): die Anfrage ging nur an 255.255.255.255, nicht "
-                      "an die Broadcast-Adresse jedes Netzes.\r\n"
-                    : "WARNING: The computer has more IPv4 addresses than the interface list "
-                      "holds (%d): the request went to 255.255.255.255 only, not to the "
-                      "broadcast address of each network.\r\n",
-                kInterfaceListCapacity);
+        ReportInterfaceListFull(kInterfaceListCapacity);
     }
     for (int i = 0; i < nInterfaces; ++i) {
         const SOCKADDR_IN& address = interfaces[i].iiAddress.AddressIn;
@@ -311,95 +158,18 @@ bool CDeviceInfo::SendRequest(ws::SOCKET s, const char* pszRequest,
     return CheckSend(nSent);
 }
 
-bool CDeviceInfo::AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& context) {
-    const TargetList& targets = m_pOptions->targets;
-    if (bFirstRound) {
-        ReportSeparator();
-        for (const TargetList::Named& named : targets.Arguments()) {
-            const bool bOne = named.nAddresses == 1;
-            ReportF(ReportInGerman() ? (bOne ? "Frage %lu Adresse von %s ...\r\n"
-                                             : "Frage %lu Adressen von %s ...\r\n")
-                                     : (bOne ? "Asking %lu address of %s ...\r\n"
-                                             : "Asking %lu addresses of %s ...\r\n"),
-                    static_cast<unsigned long>(named.nAddresses), named.spec.c_str());
-        }
-        // A range across a local network holds its broadcast address, which the system
-        // refuses without the broadcast right.
-        AllowBroadcast(s);
-        // An unreachable device would otherwise fail a later receive on Windows.
-        const BOOL bReport = FALSE;
-        ws::WSAIoctl(s, ws::SIO_UDP_CONNRESET, &bReport, sizeof bReport, nullptr, 0, nullptr,
-                     nullptr, nullptr);
+bool CDeviceInfo::CheckSend(int nSent) {
+    if (nSent < 0) {
+        ReportCallFailure("sendto", ws::WSAGetLastError());
+        ReportSearchErrorLocation(__LINE__);
+        return false;
     }
-    ReportSeparator();
-
-    const DWORD dwStart = GetTickCount();
-    const uint32_t nTotal = targets.Count();
-    m_asked.nAddresses = nTotal;
-    uint32_t nSent = 0;
-    DWORD dwLastProgress = dwStart;
-    for (const TargetList::Range& range : targets.Ranges()) {
-        ReportTargetRange(range);
-        for (uint64_t nAddress = range.nFirst; nAddress <= range.nLast; ++nAddress) {
-            // The steady pace: datagram n leaves n / rate seconds after the first.
-            const DWORD dwDue =
-                dwStart + static_cast<DWORD>(uint64_t{nSent} * 1000 / m_pOptions->nRate);
-            if (static_cast<int32_t>(dwDue - GetTickCount()) > 0 &&
-                !ReceiveUntil(s, dwDue, context)) {
-                return false;
-            }
-            if (m_pOptions->pfnProgress != nullptr && GetTickCount() - dwStart >= 1000 &&
-                GetTickCount() - dwLastProgress >= 100) {
-                dwLastProgress = GetTickCount();
-                m_pOptions->pfnProgress(nSent, nTotal, m_nDevices);
-            }
-            if (!SendToTarget(s, static_cast<uint32_t>(nAddress), context)) {
-                return false;
-            }
-            ++nSent;
-        }
-    }
-    if (m_pOptions->pfnProgress != nullptr && dwLastProgress != dwStart) {
-        m_pOptions->pfnProgress(nTotal, nTotal, m_nDevices);
+    if (nSent != kRequestLength) {
+        ReportF("ERROR in sendto(): Sent %d instead of %d bytes.\r\n", nSent, kRequestLength);
+        ReportSearchErrorLocation(__LINE__);
+        return false;
     }
     return true;
-}
-
-void CDeviceInfo::ReportTargetRange(const TargetList::Range& range) const {
-    if (m_nVerbosity < 1) {
-        return;
-    }
-    char szFirst[16] = {};
-    char szLast[16] = {};
-    const DWORD dwFirst = ws::htonl(range.nFirst);
-    const DWORD dwLast = ws::htonl(range.nLast);
-    ws::inet_ntop(ws::WS_AF_INET, &dwFirst, szFirst, sizeof szFirst);
-    ws::inet_ntop(ws::WS_AF_INET, &dwLast, szLast, sizeof szLast);
-    const auto nCount = static_cast<unsigned long>(range.nLast - range.nFirst + 1);
-    if (ReportInGerman()) {
-        ReportF("IPv4 unicast auf '%s' bis '%s' (%lu Adressen).\r\n", szFirst, szLast, nCount);
-    } else {
-        ReportF("IPv4 unicast onto '%s' to '%s' (%lu addresses).\r\n", szFirst, szLast, nCount);
-    }
-}
-
-bool CDeviceInfo::SendToTarget(ws::SOCKET s, uint32_t nAddress, SearchContext& context) {
-    SOCKADDR_IN destination{};
-    destination.sin_family = ws::WS_AF_INET;
-    destination.sin_port = ws::htons(kDevicePort);
-    const DWORD dwAddress = ws::htonl(nAddress);
-    std::memcpy(destination.sin_addr.s_b, &dwAddress, 4);
-    ++context.nTargetSends;
-    const int nSent = ws::sendto(s, kRequest, kRequestLength, 0, &destination, sizeof destination);
-    // One address out of reach does not end a sweep; the socket failing does.
-    if (nSent < 0) {
-        const int nError = ws::WSAGetLastError();
-        if (nError == ws::WSAENETUNREACH || nError == ws::WSAEHOSTUNREACH) {
-            ++context.nUnroutable;
-            return true;
-        }
-    }
-    return CheckSend(nSent);
 }
 
 bool CDeviceInfo::WaitForReplies(ws::SOCKET s, SearchContext& context) {
@@ -427,21 +197,6 @@ bool CDeviceInfo::WaitForReplies(ws::SOCKET s, SearchContext& context) {
                 nOverruns = 0;
                 datagrams.Note(dwQuietStart);
                 break;
-        }
-    }
-}
-
-bool CDeviceInfo::ReceiveUntil(ws::SOCKET s, DWORD dwUntil, SearchContext& context) {
-    for (;;) {
-        const auto nLeft = static_cast<int32_t>(dwUntil - GetTickCount());
-        if (nLeft <= 0) {
-            return true;
-        }
-        const DWORD dwSelectMs = static_cast<DWORD>(nLeft) < context.timing.dwSelectMs
-                                     ? static_cast<DWORD>(nLeft)
-                                     : context.timing.dwSelectMs;
-        if (AwaitDatagram(s, dwSelectMs, context) == Datagram::Failed) {
-            return false;
         }
     }
 }
@@ -474,21 +229,10 @@ CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
     int nReceived = ws::recvfrom(s, szBuffer, kMaxReplyLength, 0, &sender, &nSenderLength);
     if (nReceived < 0) {
         const int nError = ws::WSAGetLastError();
-        switch (nError) {
-            case ws::WSAEINTR:
-            case ws::WSAEINVAL:
-            case ws::WSAECONNRESET:
-                return Datagram::None;  // the quiet period goes on
-            case ws::WSAECONNABORTED:
-                ReportF("ERROR: recvfrom(UDP) returned ABORTED.\r\n");
-                break;
-            case ws::WSAESHUTDOWN:
-                ReportF("ERROR: recvfrom(UDP) returned SHUTDOWN.\r\n");
-                break;
-            default:
-                ReportF("ERROR: recvfrom(UDP) returned %d.\r\n", nError);
-                break;
+        if (nError == ws::WSAEINTR || nError == ws::WSAEINVAL || nError == ws::WSAECONNRESET) {
+            return Datagram::None;  // the quiet period goes on
         }
+        ReportCallFailure("recvfrom", nError);
         ReportSearchErrorLocation(__LINE__);
         return Datagram::Failed;
     }

@@ -94,6 +94,9 @@ private:
     // broadcast. False when a send failed; the search then closes without waiting.
     bool SendRequests(ws::SOCKET s);
     bool SendRequest(ws::SOCKET s, const char* pszRequest, const SOCKADDR_IN& destination);
+    // A send's result: false, with the error line and its location, unless the whole
+    // request went.
+    static bool CheckSend(int nSent);
     // Instead of broadcasting: asks each target address, at the options' pace, with the
     // replies received in between. False when the socket failed.
     bool AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& context);

@@ -3,21 +3,8 @@
 #pragma once
 
 #include "discovery/DeviceReply.h"
-#include "discovery/SearchOptions.h"
 #include "discovery/UnlistedDevices.h"
-
-// The wait's timing: a select of dwSelectMs, a quiet time of dwQuietMs, ended at the
-// 10th overrun, so the quiet period is dwQuietMs and nine more selects; and the longest
-// wait after the last request however many datagrams keep coming.
-struct WaitTiming {
-    DWORD dwSelectMs;
-    DWORD dwQuietMs;
-    DWORD dwQuietPeriodMs;
-    DWORD dwLongestMs;
-};
-
-// The plain search's timing, or the one for the quiet period the options ask.
-WaitTiming WaitTimingFor(const SearchOptions* pOptions);
+#include "discovery/WaitTiming.h"
 
 struct SearchContext {
     char szPrefix[kReplyPrefixSize];

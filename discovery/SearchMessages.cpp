@@ -1,0 +1,56 @@
+#include "discovery/SearchMessages.h"
+
+#include "report/Report.h"
+
+void ReportCallFailure(const char* pszCall, int nError) {
+    switch (nError) {
+        case ws::WSAECONNABORTED:
+            ReportF("ERROR: %s(UDP) returned ABORTED.\r\n", pszCall);
+            break;
+        case ws::WSAECONNRESET:
+            ReportF("ERROR: %s(UDP) returned RESET.\r\n", pszCall);
+            break;
+        case ws::WSAESHUTDOWN:
+            ReportF("ERROR: %s(UDP) returned SHUTDOWN.\r\n", pszCall);
+            break;
+        default:
+            ReportF("ERROR: %s(UDP) returned %d.\r\n", pszCall, nError);
+            break;
+    }
+}
+
+void ReportWaitCutShort(unsigned long nDatagrams, const WaitTiming& timing) {
+    ReportF(ReportInGerman()
+                ? "WARNING: Die Suche endete %lu s nach der Anfrage, obwohl weiter Datagramme "
+                  "kamen (%lu in den letzten %lu,%lu s): die bis dahin gefundenen Ger\xE4te "
+                  "sind aufgef\xFChrt.\r\n"
+                : "WARNING: The search ended %lu s after the request although datagrams kept "
+                  "arriving (%lu in the last %lu.%lu s): the devices found until then are "
+                  "listed.\r\n",
+            static_cast<unsigned long>(timing.dwLongestMs / 1000), nDatagrams,
+            static_cast<unsigned long>(timing.dwQuietPeriodMs / 1000),
+            static_cast<unsigned long>(timing.dwQuietPeriodMs % 1000 / 100));
+}
+
+void ReportUnroutable(unsigned long nUnroutable, unsigned long nTried) {
+    if (nUnroutable == 0) {
+        return;
+    }
+    ReportF(ReportInGerman()
+                ? "WARNING: %lu von %lu Anfragen konnten nicht gesendet werden: kein Weg zum "
+                  "Netz oder zum Host (10051/10065).\r\n"
+                : "WARNING: %lu of %lu requests could not be sent: no route to the network or "
+                  "the host (10051/10065).\r\n",
+            nUnroutable, nTried);
+}
+
+void ReportInterfaceListFull(int nCapacity) {
+    ReportF(ReportInGerman()
+                ? "WARNING: Der Computer hat mehr IPv4-Adressen, als die Liste der "
+                  "Schnittstellen fasst (%d): die Anfrage ging nur an 255.255.255.255, nicht "
+                  "an die Broadcast-Adresse jedes Netzes.\r\n"
+                : "WARNING: The computer has more IPv4 addresses than the interface list "
+                  "holds (%d): the request went to 255.255.255.255 only, not to the "
+                  "broadcast address of each network.\r\n",
+            nCapacity);
+}

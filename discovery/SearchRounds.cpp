@@ -1,0 +1,49 @@
+// The send phase as the options repeat it: the whole request once a round, a second
+// apart, with the replies taken in between the rounds and between the sweep's sends.
+#include <cstdint>
+
+#include "discovery/DeviceInfo.h"
+#include "discovery/SearchContext.h"
+#include "platform/TickCount.h"
+
+namespace {
+
+constexpr DWORD kRoundIntervalMs = 1000;
+
+}  // namespace
+
+bool CDeviceInfo::SendRounds(ws::SOCKET s, SearchContext& context) {
+    const int nRounds = m_pOptions != nullptr ? m_pOptions->nRounds : 1;
+    DWORD dwRoundStart = GetTickCount();
+    for (int nRound = 0; nRound < nRounds; ++nRound) {
+        if (nRound > 0) {
+            // A round starts a second after the one before, or when a longer one ends.
+            if (!ReceiveUntil(s, dwRoundStart + kRoundIntervalMs, context)) {
+                return false;
+            }
+            dwRoundStart = GetTickCount();
+        }
+        const bool bSent = m_pOptions != nullptr && !m_pOptions->targets.Empty()
+                               ? AskTargets(s, nRound == 0, context)
+                               : SendRequests(s);
+        if (!bSent) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CDeviceInfo::ReceiveUntil(ws::SOCKET s, DWORD dwUntil, SearchContext& context) {
+    for (;;) {
+        const auto nLeft = static_cast<int32_t>(dwUntil - GetTickCount());
+        if (nLeft <= 0) {
+            return true;
+        }
+        const DWORD dwSelectMs = static_cast<DWORD>(nLeft) < context.timing.dwSelectMs
+                                     ? static_cast<DWORD>(nLeft)
+                                     : context.timing.dwSelectMs;
+        if (AwaitDatagram(s, dwSelectMs, context) == Datagram::Failed) {
+            return false;
+        }
+    }
+}
