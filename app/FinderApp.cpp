@@ -45,6 +45,7 @@ BOOL CmorvalogfinderApp::InitInstance() {
         // For the shell, which opens a device's page (COM on Windows).
         const platform::ComApartment com;
         CmorvalogfinderDlg dialog;
+        dialog.m_pSearchOptions = m_pSearchOptions;
         m_pMainWnd = &dialog;
         dialog.DoModal();
         m_pMainWnd = nullptr;

@@ -2,6 +2,7 @@
 // runs the main finder dialog, and hands every typed character to the report.
 #pragma once
 
+#include "discovery/SearchOptions.h"
 #include "platform/Wnd.h"
 
 class CmorvalogfinderApp : public CWinApp {
@@ -9,6 +10,10 @@ public:
     // Restart alone: no data recovery, no autosave (the finder keeps nothing to recover).
     CmorvalogfinderApp() { m_dwRestartManagerSupportFlags = AFX_RESTART_MANAGER_SUPPORT_RESTART; }
     BOOL InitInstance() override;
+
+    // The search options of the command line, for every search of the window; null for
+    // the plain search.
+    const SearchOptions* m_pSearchOptions = nullptr;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 };
 

@@ -56,7 +56,7 @@ void CmorvalogfinderDlg::OnSearch() {
     const HCURSOR hPrevious = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
     ResetReport();
     WriteSeparator();
-    theDeviceInfo.SearchDevices();
+    theDeviceInfo.SearchDevices(m_pSearchOptions);
     FlushReport();
 
     const bool bFound = theDeviceInfo.m_nDevices > 0;

@@ -3,6 +3,7 @@
 // open-device dialog after every search that found devices.
 #pragma once
 
+#include "discovery/SearchOptions.h"
 #include "platform/Paint.h"
 #include "platform/Resources.h"
 #include "report/ReportWindow.h"
@@ -25,4 +26,6 @@ public:
 
     HICON m_hIcon;
     HICON m_hSmallIcon;  // the title bar's
+    // How every search of the window asks; null for the plain search.
+    const SearchOptions* m_pSearchOptions = nullptr;
 };

@@ -7,11 +7,9 @@
 // an option it cannot use ends it with status 2 and a message, before any window.
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "FinderApp.h"
-#include "discovery/DeviceInfo.h"
-#include "discovery/SearchArguments.h"
+#include "discovery/CommandLine.h"
 #include "platform/Console.h"
 #include "platform/UserInterface.h"
 #include "platform/WinSock.h"
@@ -19,25 +17,10 @@
 
 namespace {
 
-constexpr char kUsageHead[] =
-    "Usage: morva-finder [--target SPEC]... [--interface NAME] [--wait SECONDS]\n"
-    "                    [--repeat N] [--rate N]\n"
-    "Opens a window that searches the computer's IPv4 networks for morva devices, lists\n"
-    "every device that answers and opens a chosen device's web page in the browser.\n"
-    "The options change how the window's searches ask:\n"
-    "\n";
-constexpr char kUsageTail[] =
-    "      --help           show this help and exit\n"
-    "      --version        show the version and exit\n"
-    "\n"
-    "From a terminal or a script, morva-find runs the same search.\n";
-
 constexpr int kExitWrongCommandLine = 2;
 
-enum : int { kOptionHelp = 0x300, kOptionVersion };
-
-// The search options of the command line, for every search of the window.
-SearchOptions g_searchOptions;
+// The command line, for every search of the window.
+CommandLine g_commandLine;
 
 int Refuse(const std::string& message) {
     platform::PrintForUser(("morva-finder: " + message + "\n").c_str(), true);
@@ -46,50 +29,33 @@ int Refuse(const std::string& message) {
 
 // Returns -1 to go on and open the window, else the exit status.
 int ParseOptions(int argc, char** argv) {
-    const std::vector<option> longOptions =
-        LongOptionsWithSearch({{"help", no_argument, nullptr, kOptionHelp},
-                               {"version", no_argument, nullptr, kOptionVersion}});
-    opterr = 0;
-    bool bSearchOptions = false;
-    int nOption;
     std::string message;
-    while ((nOption = getopt_long(argc, argv, ":", longOptions.data(), nullptr)) != -1) {
-        switch (nOption) {
-            case kOptionHelp:
-                platform::PrintForUser(
-                    (std::string(kUsageHead) + kSearchOptionsHelp + kUsageTail).c_str(), false);
-                return 0;
-            case kOptionVersion:
-                platform::PrintForUser("morva-finder version " MORVA_VERSION "\n", false);
-                return 0;
-            case ':':
-                return Refuse(std::string("option '") + argv[optind - 1] + "' needs a value");
-            case '?':
-                return Refuse(std::string("unknown option '") + argv[optind - 1] + "'");
-            default:
-                if (!TakeSearchOption(nOption, optarg, g_searchOptions, message)) {
-                    return Refuse(message);
-                }
-                bSearchOptions = true;
-                break;
-        }
+    bool bShowUsage = false;
+    switch (ParseCommandLine(kMorvaFinder, argc, argv, g_commandLine, message, bShowUsage)) {
+        case ParseResult::Help:
+            platform::PrintForUser(HelpText(kMorvaFinder).c_str(), false);
+            return 0;
+        case ParseResult::Version:
+            platform::PrintForUser("morva-finder version " MORVA_VERSION "\n", false);
+            return 0;
+        case ParseResult::Refused:
+            return Refuse(message);
+        case ParseResult::Run:
+            break;
     }
-    if (optind < argc) {
-        return Refuse(std::string("unexpected argument '") + argv[optind] + "'");
-    }
-    if (!bSearchOptions) {
+    if (!g_commandLine.bSearchOptions) {
         return -1;  // the plain search
     }
     ws::WSADATA data{};
     const bool bStarted = ws::WSAStartup(0x0202, &data) == 0;
-    const bool bComplete = bStarted && CompleteSearchOptions(g_searchOptions, message);
+    const bool bComplete = bStarted && CompleteSearchOptions(g_commandLine.search, message);
     if (bStarted) {
         ws::WSACleanup();
     }
     if (!bComplete) {
         return Refuse(bStarted ? message : "WSAStartup() failed");
     }
-    theDeviceInfo.m_pOptions = &g_searchOptions;
+    theApp.m_pSearchOptions = &g_commandLine.search;
     return -1;
 }
 

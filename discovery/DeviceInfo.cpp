@@ -1,9 +1,9 @@
 // The device search: broadcasts "*IDN?" to UDP port 9959, collects the replies until the
 // network has been quiet for about four seconds, and fills the device table. The
 // operations stand here in the order of the search; the rounds and the target sweep
-// that options add (SearchRounds.cpp, TargetSweep.cpp) and the timing of the wait
-// (WaitTiming.cpp) live beside it. Every failure the search detects is reported from
-// this file, so the location line names it.
+// that options add (discovery/SearchRounds.cpp, discovery/TargetSweep.cpp) and the
+// wait's timing (discovery/WaitTiming.cpp) live beside it. Every failure the search
+// detects is reported from this file, so the location line names it.
 #include "discovery/DeviceInfo.h"
 
 #include <cstring>
@@ -43,7 +43,8 @@ void ReportSearchErrorLocation(int nLine) {
 
 }  // namespace
 
-void CDeviceInfo::SearchDevices() {
+void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
+    m_pOptions = pOptions;
     SearchContext context{};
     FormatReplyPrefix(m_szProductName, context.szPrefix);
     context.timing = WaitTimingFor(m_pOptions);
@@ -82,6 +83,7 @@ void CDeviceInfo::SearchDevices() {
         }
         pReportWindow->FlushReport();
     }
+    m_pOptions = nullptr;
 }
 
 bool CDeviceInfo::SendRequests(ws::SOCKET s) {

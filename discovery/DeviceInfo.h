@@ -63,8 +63,9 @@ class CDeviceInfo {
 public:
     constexpr CDeviceInfo();
 
-    // Finds the devices that answer on the computer's IPv4 networks and fills the table.
-    void SearchDevices();
+    // Finds the devices that answer on the computer's IPv4 networks and fills the table;
+    // with options (a command line's), asks as they say, else the plain search.
+    void SearchDevices(const SearchOptions* pOptions = nullptr);
 
     // Opens the report of a new search: banner, header, and every device of the table.
     void ReportSearchStart();
@@ -80,12 +81,13 @@ public:
     // too many answered to tell repeats apart).
     int32_t m_nUnlistedDevices = 0;
     bool m_bUnlistedAtLeast = false;
-    // What the search is asked beyond the plain search; null for the plain search.
-    const SearchOptions* m_pOptions = nullptr;
     // What the last search sent its request to.
     SearchScope m_asked;
 
 private:
+    // The running search's options; null for the plain search and between searches.
+    const SearchOptions* m_pOptions = nullptr;
+
     enum class Datagram { None, Received, Failed };
 
     // The send phase, once, or for each round the options ask, a second apart.

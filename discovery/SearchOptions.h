@@ -1,6 +1,6 @@
 // What a search may be asked beyond the plain broadcast search: addresses to ask instead
 // of broadcasting, one interface to broadcast out of, the quiet period, rounds and pace.
-// A search without options (CDeviceInfo::m_pOptions null) is the plain search.
+// A search without options (CDeviceInfo::SearchDevices with none) is the plain search.
 #pragma once
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // refusal leaves nothing behind, that every value taken lies in its range, and that a
 // single address is taken exactly when it is one in strict dotted-decimal form.
 // First, before the system headers define htons and friends as macros.
-#include "discovery/SearchArguments.h"
+#include "discovery/CommandLine.h"
 #include "support/FakeNetwork.h"
 
 #include <arpa/inet.h>
@@ -15,8 +15,10 @@
 
 namespace {
 
-constexpr int kOptions[] = {kOptionTarget, kOptionTarget, kOptionTarget, kOptionInterface,
-                            kOptionWait,   kOptionRepeat, kOptionRate};
+// The rows of the command-line table that take a search option's value; targets weigh
+// more, as they have the most to get wrong.
+constexpr const char* kOptions[] = {"target", "target", "target", "interface",
+                                    "wait",   "repeat", "rate"};
 
 void Check(bool bHolds) {
     if (!bHolds) {
@@ -64,7 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     }();
     (void)pNet;
 
-    SearchOptions options;
+    CommandLine commandLine;
+    SearchOptions& options = commandLine.search;
     std::string_view input(reinterpret_cast<const char*>(pData), nSize);
     while (!input.empty()) {
         const size_t nEnd = std::min(input.find('\n'), input.size());
@@ -73,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         if (line.empty()) {
             continue;
         }
-        const int nOption =
+        const char* pszOption =
             kOptions[static_cast<unsigned char>(line[0]) % (sizeof kOptions / sizeof *kOptions)];
         // An argument ends at its first zero byte, as a command line's do.
         const std::string_view rest = line.substr(1);
@@ -82,7 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         const uint32_t nCountBefore = options.targets.Count();
         const size_t nArgumentsBefore = options.targets.Arguments().size();
         std::string message;
-        const bool bTaken = TakeSearchOption(nOption, value.c_str(), options, message);
+        const bool bTaken = FindOption(pszOption)->pfnTake(value.c_str(), commandLine, message);
         CheckTargets(options.targets);
         Check(bTaken == message.empty());
         if (!bTaken) {
@@ -90,12 +93,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
                   options.targets.Arguments().size() == nArgumentsBefore);
         }
         uint32_t nAddress = 0;
-        if (nOption == kOptionTarget && options.interfaceName.empty() &&
+        if (std::string_view(pszOption) == "target" && options.interfaceName.empty() &&
             IsStrictAddress(value, nAddress) && nAddress >= 0x01000000 && nAddress < 0xE0000000 &&
             nCountBefore < kMaxTargetAddresses) {
             Check(bTaken);
         }
-        if (nOption == kOptionTarget && bTaken && value.find_first_of("/-") == std::string::npos &&
+        if (std::string_view(pszOption) == "target" && bTaken &&
+            value.find_first_of("/-") == std::string::npos &&
             options.targets.Arguments().back().hostName.empty()) {
             Check(IsStrictAddress(value, nAddress));
         }

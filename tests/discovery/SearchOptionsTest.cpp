@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "discovery/SearchArguments.h"
+#include "discovery/CommandLine.h"
 #include "support/FakeNetwork.h"
 
 namespace {
@@ -20,6 +20,11 @@ std::string RangesOf(const TargetList& targets) {
         text += szRange;
     }
     return text;
+}
+
+// Takes one option by its row of the table, as the parsing loop does.
+bool Take(const char* pszOption, const char* pszValue, CommandLine& line, std::string& message) {
+    return FindOption(pszOption)->pfnTake(pszValue, line, message);
 }
 
 TEST(TargetList, TakesAddressesNetworksAndRanges) {
@@ -139,53 +144,53 @@ TEST(TargetList, HostNamesAreLookedUpOnceWithEveryAddress) {
     }
 }
 
-TEST(SearchArguments, ValuesAreCheckedAndNamedWhenRefused) {
+TEST(SearchOptionValues, ValuesAreCheckedAndNamedWhenRefused) {
     const struct {
-        int nOption;
+        const char* pszOption;
         const char* pszValue;
         bool bTaken;
     } cases[] = {
-        {kOptionWait, "0.05", true},
-        {kOptionWait, "60", true},
-        {kOptionWait, ".5", true},
-        {kOptionWait, "3.9", true},
-        {kOptionWait, "0.049", false},
-        {kOptionWait, "60.001", false},
-        {kOptionWait, "0,5", false},
-        {kOptionWait, "1.", false},
-        {kOptionWait, "0.0501", false},
-        {kOptionWait, "-1", false},
-        {kOptionWait, "", false},
-        {kOptionWait, "1e1", false},
-        {kOptionRepeat, "1", true},
-        {kOptionRepeat, "10", true},
-        {kOptionRepeat, "0", false},
-        {kOptionRepeat, "11", false},
-        {kOptionRepeat, "2x", false},
-        {kOptionRate, "1", true},
-        {kOptionRate, "1000000", true},
-        {kOptionRate, "0", false},
-        {kOptionRate, "99999999999999999999", false},
+        {"wait", "0.05", true},
+        {"wait", "60", true},
+        {"wait", ".5", true},
+        {"wait", "3.9", true},
+        {"wait", "0.049", false},
+        {"wait", "60.001", false},
+        {"wait", "0,5", false},
+        {"wait", "1.", false},
+        {"wait", "0.0501", false},
+        {"wait", "-1", false},
+        {"wait", "", false},
+        {"wait", "1e1", false},
+        {"repeat", "1", true},
+        {"repeat", "10", true},
+        {"repeat", "0", false},
+        {"repeat", "11", false},
+        {"repeat", "2x", false},
+        {"rate", "1", true},
+        {"rate", "1000000", true},
+        {"rate", "0", false},
+        {"rate", "99999999999999999999", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.nOption) + " " + c.pszValue);
-        SearchOptions options;
+        SCOPED_TRACE(std::string(c.pszOption) + " " + c.pszValue);
+        CommandLine line;
         std::string message;
-        EXPECT_EQ(TakeSearchOption(c.nOption, c.pszValue, options, message), c.bTaken) << message;
+        EXPECT_EQ(Take(c.pszOption, c.pszValue, line, message), c.bTaken) << message;
         if (!c.bTaken) {
             EXPECT_NE(message.find(std::string("'") + c.pszValue + "': "), std::string::npos)
                 << message;
         }
     }
-    SearchOptions options;
+    CommandLine line;
     std::string message;
-    ASSERT_TRUE(TakeSearchOption(kOptionWait, "0.3", options, message));
-    ASSERT_TRUE(TakeSearchOption(kOptionRepeat, "3", options, message));
-    EXPECT_EQ(options.nWaitMs, 300u);
-    EXPECT_EQ(options.nRounds, 3);
+    ASSERT_TRUE(Take("wait", "0.3", line, message));
+    ASSERT_TRUE(Take("repeat", "3", line, message));
+    EXPECT_EQ(line.search.nWaitMs, 300u);
+    EXPECT_EQ(line.search.nRounds, 3);
 }
 
-TEST(SearchArguments, TheInterfaceMustExistBeUpAndHaveAnAddress) {
+TEST(SearchOptionValues, TheInterfaceMustExistBeUpAndHaveAnAddress) {
     test::FakeNetwork net;
     net.m_namedInterfaces["eth1"] = {4, true, 1, {test::Address("10.77.2.1").sin_addr}};
     net.m_namedInterfaces["down0"] = {5, false, 1, {test::Address("10.77.3.1").sin_addr}};
@@ -201,19 +206,19 @@ TEST(SearchArguments, TheInterfaceMustExistBeUpAndHaveAnAddress) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
-        SearchOptions options;
+        CommandLine line;
         std::string message;
-        ASSERT_TRUE(TakeSearchOption(kOptionInterface, c.pszName, options, message));
-        EXPECT_EQ(CompleteSearchOptions(options, message), c.pszRefusal == nullptr);
+        ASSERT_TRUE(Take("interface", c.pszName, line, message));
+        EXPECT_EQ(CompleteSearchOptions(line.search, message), c.pszRefusal == nullptr);
         EXPECT_EQ(message, c.pszRefusal != nullptr ? c.pszRefusal : "");
         if (c.pszRefusal == nullptr) {
-            EXPECT_EQ(options.interface.dwIndex, 4u);
+            EXPECT_EQ(line.search.interface.dwIndex, 4u);
         }
     }
-    SearchOptions options;
+    CommandLine line;
     std::string message;
-    ASSERT_TRUE(TakeSearchOption(kOptionInterface, "eth1", options, message));
-    EXPECT_FALSE(TakeSearchOption(kOptionTarget, "10.1.9.7", options, message));
+    ASSERT_TRUE(Take("interface", "eth1", line, message));
+    EXPECT_FALSE(Take("target", "10.1.9.7", line, message));
     EXPECT_NE(message.find("cannot be used together"), std::string::npos);
 }
 

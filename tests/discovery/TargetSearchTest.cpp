@@ -31,10 +31,7 @@ protected:
         }
     }
 
-    void Search() {
-        m_info.m_pOptions = &m_options;
-        m_info.SearchDevices();
-    }
+    void Search() { m_info.SearchDevices(&m_options); }
 
     bool ReportHas(const std::string& text) const {
         return m_report.m_strReport.find(text) != std::string::npos;
@@ -91,8 +88,7 @@ TEST_F(TargetSearch, TargetsAreSweptAtTheAskedPace) {
         SCOPED_TRACE(nRate);
         FakeNetwork net;
         m_options.nRate = nRate;
-        m_info.m_pOptions = &m_options;
-        m_info.SearchDevices();
+        m_info.SearchDevices(&m_options);
         ASSERT_EQ(net.m_sendTimes.size(), 1000u);
         for (size_t n = 0; n < net.m_sendTimes.size(); n += 99) {
             EXPECT_EQ(net.m_sendTimes[n] - net.m_sendTimes[0], n * 1000 / nRate) << n;
@@ -166,8 +162,7 @@ TEST_F(TargetSearch, TheQuietPeriodIsTheOneAsked) {
             net.Reply(c.dwReplyMs, "QAX,morva,ML-8,A1");
         }
         m_options.nWaitMs = c.nWaitMs;
-        m_info.m_pOptions = &m_options;
-        m_info.SearchDevices();
+        m_info.SearchDevices(&m_options);
         EXPECT_EQ(net.m_dwNow - net.m_dwLastSend, c.dwSearchMs);
     }
 }

@@ -3,21 +3,18 @@
 // Exit status: 0 when devices answered and the search ended by its time rule, 1 when
 // none answered, 2 when the search ended with an error, the report could not be written,
 // or the command line was wrong.
-#include <getopt.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "ConsoleReport.h"
 #include "CsvReport.h"
 #include "JsonReport.h"
 #include "ProgressLine.h"
 #include "common/AppGlobals.h"
+#include "discovery/CommandLine.h"
 #include "discovery/DeviceInfo.h"
-#include "discovery/SearchArguments.h"
 #include "platform/Console.h"
 #include "platform/UserLanguage.h"
 #include "platform/WinSock.h"
@@ -29,42 +26,7 @@ constexpr int kExitFound = 0;
 constexpr int kExitNoneFound = 1;
 constexpr int kExitError = 2;
 
-constexpr char kUsageHead[] =
-    "Usage: morva-find [--json | --csv] [--verbose] [--target SPEC]... [--interface NAME]\n"
-    "                  [--wait SECONDS] [--repeat N] [--rate N]\n"
-    "       morva-find --help | --version\n"
-    "Finds the morva devices on the computer's IPv4 networks: broadcasts \"*IDN?\" to UDP\n"
-    "port 9959 on every interface and reports every device that answers; with --target,\n"
-    "asks the given addresses instead, also behind routers.\n"
-    "\n"
-    "  -j, --json           print one JSON object with the devices, and the search's\n"
-    "                       errors, warnings and verbose lines, instead of the report\n"
-    "      --csv            print one CSV row per device, after a header row, instead\n"
-    "                       of the report\n"
-    "  -v, --verbose        also report every address the request was sent to\n";
-constexpr char kUsageTail[] =
-    "  -h, --help           show this help and exit\n"
-    "  -V, --version        show the version and exit\n"
-    "\n"
-    "Exit status: 0 devices answered, 1 no device answered, 2 the search failed, the\n"
-    "report could not be written, or the command line was wrong.\n";
-
 constexpr char kName[] = "morva-find";
-
-constexpr int kOptionCsv = 0x200;
-
-struct Options {
-    bool bJson = false;
-    bool bCsv = false;
-    bool bVerbose = false;
-    SearchOptions search;
-};
-
-void PrintUsage(FILE* pOut) {
-    std::fputs(kUsageHead, pOut);
-    std::fputs(kSearchOptionsHelp, pOut);
-    std::fputs(kUsageTail, pOut);
-}
 
 int Refuse(const std::string& message) {
     std::fprintf(stderr, "%s: %s\n", kName, message.c_str());
@@ -72,55 +34,24 @@ int Refuse(const std::string& message) {
 }
 
 // Returns -1 to go on with the search, else the exit status.
-int ParseOptions(int argc, char** argv, Options& options) {
-    const std::vector<option> longOptions =
-        LongOptionsWithSearch({{"json", no_argument, nullptr, 'j'},
-                               {"csv", no_argument, nullptr, kOptionCsv},
-                               {"verbose", no_argument, nullptr, 'v'},
-                               {"help", no_argument, nullptr, 'h'},
-                               {"version", no_argument, nullptr, 'V'}});
-    opterr = 0;  // the messages below name the program, not the path it was started by
-    int nOption;
+int ParseOptions(int argc, char** argv, CommandLine& line) {
     std::string message;
-    while ((nOption = getopt_long(argc, argv, ":jvhV", longOptions.data(), nullptr)) != -1) {
-        switch (nOption) {
-            case 'j':
-                options.bJson = true;
-                break;
-            case kOptionCsv:
-                options.bCsv = true;
-                break;
-            case 'v':
-                options.bVerbose = true;
-                break;
-            case 'h':
-                PrintUsage(stdout);
-                return kExitFound;
-            case 'V':
-                std::puts("morva-find " MORVA_VERSION);
-                return kExitFound;
-            case ':':
-                std::fprintf(stderr, "%s: option '%s' needs a value\n", kName, argv[optind - 1]);
-                PrintUsage(stderr);
-                return kExitError;
-            case '?':
-                std::fprintf(stderr, "%s: unknown option '%s'\n", kName, argv[optind - 1]);
-                PrintUsage(stderr);
-                return kExitError;
-            default:
-                if (!TakeSearchOption(nOption, optarg, options.search, message)) {
-                    return Refuse(message);
-                }
-                break;
-        }
-    }
-    if (optind < argc) {
-        std::fprintf(stderr, "%s: unexpected argument '%s'\n", kName, argv[optind]);
-        PrintUsage(stderr);
-        return kExitError;
-    }
-    if (options.bJson && options.bCsv) {
-        return Refuse("--json and --csv cannot be used together: each is the whole output");
+    bool bShowUsage = false;
+    switch (ParseCommandLine(kMorvaFind, argc, argv, line, message, bShowUsage)) {
+        case ParseResult::Help:
+            std::fputs(HelpText(kMorvaFind).c_str(), stdout);
+            return kExitFound;
+        case ParseResult::Version:
+            std::puts("morva-find " MORVA_VERSION);
+            return kExitFound;
+        case ParseResult::Refused:
+            Refuse(message);
+            if (bShowUsage) {
+                std::fputs(HelpText(kMorvaFind).c_str(), stderr);
+            }
+            return kExitError;
+        case ParseResult::Run:
+            break;
     }
     return -1;
 }
@@ -150,7 +81,7 @@ int main(int argc, char** argv) {
                      kName);
         return kExitError;
     }
-    Options options;
+    CommandLine options;
     if (const int nExit = ParseOptions(argc, argv, options); nExit >= 0) {
         return nExit;
     }
@@ -185,8 +116,7 @@ int main(int argc, char** argv) {
     g_AppGlobals.pReportWindow = &report;
 
     theDeviceInfo.m_nVerbosity = options.bVerbose ? 1 : 0;
-    theDeviceInfo.m_pOptions = &options.search;
-    theDeviceInfo.SearchDevices();
+    theDeviceInfo.SearchDevices(&options.search);
     progress.Clear();
 
     g_AppGlobals.pReportWindow = nullptr;

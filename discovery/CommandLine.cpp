@@ -1,0 +1,394 @@
+#include "discovery/CommandLine.h"
+
+#include <getopt.h>
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+// "--wait '0,5': ..." for every refusal, so the user sees which argument it was.
+std::string Refusal(const char* pszOption, const std::string& value, const std::string& reason) {
+    return std::string("--") + pszOption + " '" + value + "': " + reason;
+}
+
+// A whole number from nMin to nMax, in decimal digits only.
+bool ParseCount(const char* pszText, uint32_t nMin, uint32_t nMax, uint32_t& nValue) {
+    uint64_t nParsed = 0;
+    size_t nDigits = 0;
+    for (; pszText[nDigits] >= '0' && pszText[nDigits] <= '9'; ++nDigits) {
+        nParsed = nParsed * 10 + static_cast<uint64_t>(pszText[nDigits] - '0');
+        if (nParsed > nMax) {
+            return false;
+        }
+    }
+    if (nDigits == 0 || pszText[nDigits] != '\0' || nParsed < nMin) {
+        return false;
+    }
+    nValue = static_cast<uint32_t>(nParsed);
+    return true;
+}
+
+// Seconds with up to three decimals and a decimal point whatever the locale, as
+// milliseconds.
+bool ParseMilliseconds(const char* pszText, uint32_t& nMs) {
+    const char* pszPoint = std::strchr(pszText, '.');
+    const std::string whole(pszText,
+                            pszPoint != nullptr ? pszPoint : pszText + std::strlen(pszText));
+    std::string fraction = pszPoint != nullptr ? pszPoint + 1 : "";
+    if ((whole.empty() && fraction.empty()) || fraction.size() > 3 ||
+        (pszPoint != nullptr && fraction.empty())) {
+        return false;
+    }
+    fraction.resize(3, '0');  // thousandths
+    uint32_t nSeconds = 0;
+    uint32_t nThousandths = 0;
+    if ((!whole.empty() && !ParseCount(whole.c_str(), 0, 1000, nSeconds)) ||
+        !ParseCount(fraction.c_str(), 0, 999, nThousandths)) {
+        return false;
+    }
+    nMs = nSeconds * 1000 + nThousandths;
+    return true;
+}
+
+constexpr char kTargetWithInterface[] =
+    "--target and --interface cannot be used together: targets are asked by the system's "
+    "routes, --interface says where broadcasts go";
+
+constexpr uint32_t kShortestWaitMs = 50;
+constexpr uint32_t kLongestWaitMs = 60000;
+constexpr uint32_t kMostRounds = 10;
+constexpr uint32_t kFastestRate = 1000000;
+
+constexpr char kJsonWithCsv[] =
+    "--json and --csv cannot be used together: each is the whole output";
+
+bool TakeJson(const char* /*pszValue*/, CommandLine& line, std::string& message) {
+    if (line.bCsv) {
+        message = kJsonWithCsv;
+        return false;
+    }
+    line.bJson = true;
+    return true;
+}
+
+bool TakeCsv(const char* /*pszValue*/, CommandLine& line, std::string& message) {
+    if (line.bJson) {
+        message = kJsonWithCsv;
+        return false;
+    }
+    line.bCsv = true;
+    return true;
+}
+
+bool TakeVerbose(const char* /*pszValue*/, CommandLine& line, std::string& /*message*/) {
+    line.bVerbose = true;
+    return true;
+}
+
+bool TakeHelp(const char* /*pszValue*/, CommandLine& line, std::string& /*message*/) {
+    line.bHelp = true;
+    return true;
+}
+
+bool TakeVersion(const char* /*pszValue*/, CommandLine& line, std::string& /*message*/) {
+    line.bVersion = true;
+    return true;
+}
+
+bool TakeTarget(const char* pszValue, CommandLine& line, std::string& message) {
+    SearchOptions& options = line.search;
+    if (!options.interfaceName.empty()) {
+        message = kTargetWithInterface;
+        return false;
+    }
+    std::string reason;
+    if (!options.targets.Add(pszValue, reason)) {
+        message = Refusal("target", pszValue, reason);
+        return false;
+    }
+    line.bSearchOptions = true;
+    return true;
+}
+
+bool TakeInterface(const char* pszValue, CommandLine& line, std::string& message) {
+    SearchOptions& options = line.search;
+    if (!options.targets.Empty()) {
+        message = kTargetWithInterface;
+        return false;
+    }
+    if (*pszValue == '\0' || !options.interfaceName.empty()) {
+        message = Refusal(
+            "interface", pszValue,
+            *pszValue == '\0' ? "an interface name is needed" : "only one interface can be named");
+        return false;
+    }
+    options.interfaceName = pszValue;
+    line.bSearchOptions = true;
+    return true;
+}
+
+bool TakeWait(const char* pszValue, CommandLine& line, std::string& message) {
+    uint32_t nValue = 0;
+    if (!ParseMilliseconds(pszValue, nValue) || nValue < kShortestWaitMs ||
+        nValue > kLongestWaitMs) {
+        message = Refusal("wait", pszValue, "give seconds from 0.05 to 60, such as 0.5");
+        return false;
+    }
+    line.search.nWaitMs = nValue;
+    line.bSearchOptions = true;
+    return true;
+}
+
+bool TakeRepeat(const char* pszValue, CommandLine& line, std::string& message) {
+    uint32_t nValue = 0;
+    if (!ParseCount(pszValue, 1, kMostRounds, nValue)) {
+        message = Refusal("repeat", pszValue, "give a whole number from 1 to 10");
+        return false;
+    }
+    line.search.nRounds = static_cast<int>(nValue);
+    line.bSearchOptions = true;
+    return true;
+}
+
+bool TakeRate(const char* pszValue, CommandLine& line, std::string& message) {
+    uint32_t nValue = 0;
+    if (!ParseCount(pszValue, 1, kFastestRate, nValue)) {
+        message = Refusal("rate", pszValue, "give datagrams a second, from 1 to 1000000");
+        return false;
+    }
+    line.search.nRate = nValue;
+    line.bSearchOptions = true;
+    return true;
+}
+
+constexpr unsigned kBoth = kMorvaFind | kMorvaFinder;
+
+// In the order of the help. The search options come last but --help and --version, so
+// that they read the same in both programs.
+constexpr OptionRow kRows[] = {
+    {"json", 'j', nullptr,
+     "print one JSON object with the devices, and the search's\n"
+     "errors, warnings and verbose lines, instead of the report",
+     1, false, false, kMorvaFind, TakeJson},
+    {"csv", 0, nullptr,
+     "print one CSV row per device, after a header row, instead\n"
+     "of the report",
+     1, false, false, kMorvaFind, TakeCsv},
+    {"verbose", 'v', nullptr, "also report every address the request was sent to", 0, false, false,
+     kMorvaFind, TakeVerbose},
+    {"target", 0, "SPEC",
+     "ask these addresses instead of broadcasting: A.B.C.D,\n"
+     "A.B.C.D/N (every host address of the network),\n"
+     "A.B.C.D-E.F.G.H (a range) or a host name; repeatable,\n"
+     "at most 65536 addresses in all",
+     0, true, false, kBoth, TakeTarget},
+    {"interface", 0, "NAME", "broadcast out of this interface only", 0, false, false, kBoth,
+     TakeInterface},
+    {"wait", 0, "SECONDS",
+     "the quiet period after the last datagram that ends the\n"
+     "search (0.05 to 60; default 3.9)",
+     0, false, false, kBoth, TakeWait},
+    {"repeat", 0, "N", "send the request N times, one second apart (1 to 10)", 0, false, false,
+     kBoth, TakeRepeat},
+    {"rate", 0, "N", "target datagrams a second (1 to 1000000; default 2000)", 0, false, false,
+     kBoth, TakeRate},
+    {"help", 'h', nullptr, "show this help and exit", 0, false, true, kBoth, TakeHelp},
+    {"version", 'V', nullptr, "show the version and exit", 0, false, true, kBoth, TakeVersion},
+};
+
+struct ProgramText {
+    const char* pszName;
+    const char* pszDescription;  // after the usage lines
+    const char* pszAfter;        // after the option lines
+};
+
+ProgramText TextOf(ProgramBit program) {
+    if (program == kMorvaFind) {
+        return {"morva-find",
+                "Finds the morva devices on the computer's IPv4 networks: broadcasts \"*IDN?\" "
+                "to UDP\n"
+                "port 9959 on every interface and reports every device that answers; with "
+                "--target,\n"
+                "asks the given addresses instead, also behind routers.\n",
+                "Exit status: 0 devices answered, 1 no device answered, 2 the search failed, "
+                "the\n"
+                "report could not be written, or the command line was wrong.\n"};
+    }
+    return {"morva-finder",
+            "Opens a window that searches the computer's IPv4 networks for morva devices, "
+            "lists\n"
+            "every device that answers and opens a chosen device's web page in the browser.\n"
+            "The options change how the window's searches ask:\n",
+            "From a terminal or a script, morva-find runs the same search.\n"};
+}
+
+// The getopt_long value of a row: its letter, or a value above every letter.
+int CodeOf(const OptionRow& row) {
+    return row.cShort != 0 ? row.cShort : 0x100 + static_cast<int>(&row - kRows);
+}
+
+// "[--target SPEC]..." or "[--json | --csv]": the rows of a group in one bracket.
+std::string SynopsisOf(ProgramBit program, size_t& i) {
+    std::string text = "[";
+    const int nGroup = kRows[i].nGroup;
+    for (;; ++i) {
+        text += std::string("--") + kRows[i].pszName;
+        if (kRows[i].pszValue != nullptr) {
+            text += std::string(" ") + kRows[i].pszValue;
+        }
+        if (nGroup == 0 || i + 1 == std::size(kRows) || kRows[i + 1].nGroup != nGroup ||
+            (kRows[i + 1].programs & program) == 0) {
+            break;
+        }
+        text += " | ";
+    }
+    return text + (kRows[i].bRepeatable ? "]..." : "]");
+}
+
+}  // namespace
+
+std::span<const OptionRow> OptionTable() {
+    return kRows;
+}
+
+const OptionRow* FindOption(const char* pszName) {
+    for (const OptionRow& row : kRows) {
+        if (std::strcmp(row.pszName, pszName) == 0) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+ParseResult ParseCommandLine(ProgramBit program, int argc, char** argv, CommandLine& line,
+                             std::string& message, bool& bShowUsage) {
+    std::vector<option> longOptions;
+    std::string shortOptions = ":";  // a missing value is told apart from an unknown option
+    for (const OptionRow& row : kRows) {
+        if ((row.programs & program) == 0) {
+            continue;
+        }
+        const int nHasValue = row.pszValue != nullptr ? required_argument : no_argument;
+        longOptions.push_back({row.pszName, nHasValue, nullptr, CodeOf(row)});
+        if (row.cShort != 0) {
+            shortOptions += row.cShort;
+            shortOptions += row.pszValue != nullptr ? ":" : "";
+        }
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
+
+    bShowUsage = false;
+    opterr = 0;  // the messages name the program, not the path it was started by
+    optind = 0;  // a new command line, read from its start
+    int nCode;
+    while ((nCode = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) !=
+           -1) {
+        if (nCode == ':' || nCode == '?') {
+            message = std::string(nCode == ':' ? "option '" : "unknown option '") +
+                      argv[optind - 1] + (nCode == ':' ? "' needs a value" : "'");
+            bShowUsage = true;
+            return ParseResult::Refused;
+        }
+        const OptionRow* pRow = nullptr;
+        for (const OptionRow& row : kRows) {
+            pRow = CodeOf(row) == nCode ? &row : pRow;
+        }
+        if (!pRow->pfnTake(optarg, line, message)) {
+            return ParseResult::Refused;
+        }
+        if (line.bHelp) {
+            return ParseResult::Help;
+        }
+        if (line.bVersion) {
+            return ParseResult::Version;
+        }
+    }
+    if (optind < argc) {
+        message = std::string("unexpected argument '") + argv[optind] + "'";
+        bShowUsage = true;
+        return ParseResult::Refused;
+    }
+    return ParseResult::Run;
+}
+
+std::string UsageLines(ProgramBit program) {
+    constexpr size_t kWidth = 80;
+    const char* pszName = TextOf(program).pszName;
+    const std::string head = std::string("Usage: ") + pszName;
+    const std::string indent(head.size(), ' ');
+    std::string text = head;
+    size_t nLineStart = 0;
+    std::string info;
+    for (size_t i = 0; i < std::size(kRows); ++i) {
+        if ((kRows[i].programs & program) == 0) {
+            continue;
+        }
+        if (kRows[i].bInfo) {
+            info += (info.empty() ? "" : " | ") + std::string("--") + kRows[i].pszName;
+            continue;
+        }
+        const std::string part = SynopsisOf(program, i);
+        if (text.size() - nLineStart + 1 + part.size() > kWidth) {
+            text += "\n";
+            nLineStart = text.size();
+            text += indent;
+        }
+        text += " " + part;
+    }
+    return text + "\n" + std::string(7, ' ') + pszName + " " + info + "\n";
+}
+
+std::string HelpText(ProgramBit program) {
+    // The option's names in a column of 23, its help beside them.
+    constexpr size_t kHelpColumn = 23;
+    const ProgramText texts = TextOf(program);
+    std::string text = UsageLines(program) + texts.pszDescription + "\n";
+    for (const OptionRow& row : kRows) {
+        if ((row.programs & program) == 0) {
+            continue;
+        }
+        std::string names = row.cShort != 0 ? std::string("  -") + row.cShort + ", " : "      ";
+        names += std::string("--") + row.pszName;
+        if (row.pszValue != nullptr) {
+            names += std::string(" ") + row.pszValue;
+        }
+        names.resize(std::max(names.size() + 1, kHelpColumn), ' ');
+        for (const char* pszLine = row.pszHelp; *pszLine != '\0';) {
+            const char* pszEnd = std::strchr(pszLine, '\n');
+            const size_t nLength =
+                pszEnd != nullptr ? static_cast<size_t>(pszEnd - pszLine) : std::strlen(pszLine);
+            text += (pszLine == row.pszHelp ? names : std::string(kHelpColumn, ' ')) +
+                    std::string(pszLine, nLength) + "\n";
+            pszLine += nLength + (pszEnd != nullptr ? 1 : 0);
+        }
+    }
+    return text + "\n" + texts.pszAfter;
+}
+
+bool CompleteSearchOptions(SearchOptions& options, std::string& message) {
+    std::string argument;
+    std::string reason;
+    if (!options.targets.ResolveNames(argument, reason)) {
+        message = Refusal("target", argument, reason);
+        return false;
+    }
+    if (options.interfaceName.empty()) {
+        return true;
+    }
+    ws::NamedInterface found{};
+    if (ws::FindInterface(options.interfaceName.c_str(), &found) == ws::SOCKET_ERROR) {
+        reason = "there is no such interface";
+    } else if (!found.bOperational) {
+        reason = "the interface is down or has no carrier";
+    } else if (found.nAddresses == 0) {
+        reason = "the interface has no IPv4 address";
+    } else {
+        options.interface = found;
+        return true;
+    }
+    message = Refusal("interface", options.interfaceName, reason);
+    return false;
+}

@@ -1,0 +1,172 @@
+// The command lines of both programs, read by the one table: what each program takes,
+// what it refuses and how, and that the manual pages and the README describe exactly
+// the options of the table.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "discovery/CommandLine.h"
+
+namespace {
+
+struct Parsed {
+    ParseResult result;
+    std::string message;
+    bool bShowUsage;
+    CommandLine line;
+};
+
+Parsed Parse(ProgramBit program, std::vector<std::string> args) {
+    args.insert(args.begin(), "program");
+    std::vector<char*> argv;
+    for (std::string& arg : args) {
+        argv.push_back(arg.data());
+    }
+    argv.push_back(nullptr);
+    Parsed parsed{};
+    parsed.result = ParseCommandLine(program, static_cast<int>(args.size()), argv.data(),
+                                     parsed.line, parsed.message, parsed.bShowUsage);
+    return parsed;
+}
+
+TEST(CommandLine, EachProgramTakesItsRowsAndRefusesTheRest) {
+    const struct {
+        ProgramBit program;
+        std::vector<std::string> args;
+        ParseResult result;
+        const char* pszMessage;
+        bool bShowUsage;
+    } cases[] = {
+        {kMorvaFind, {}, ParseResult::Run, "", false},
+        {kMorvaFind, {"-j", "-v", "--wait", "0.5"}, ParseResult::Run, "", false},
+        {kMorvaFind, {"--csv", "--target=10.1.9.0/30"}, ParseResult::Run, "", false},
+        {kMorvaFind, {"--help", "--bogus"}, ParseResult::Help, "", false},
+        {kMorvaFind, {"-V"}, ParseResult::Version, "", false},
+        {kMorvaFind,
+         {"--json", "--csv"},
+         ParseResult::Refused,
+         "--json and --csv cannot be used together: each is the whole output",
+         false},
+        {kMorvaFind, {"--bogus"}, ParseResult::Refused, "unknown option '--bogus'", true},
+        {kMorvaFind, {"--wait"}, ParseResult::Refused, "option '--wait' needs a value", true},
+        {kMorvaFind, {"extra"}, ParseResult::Refused, "unexpected argument 'extra'", true},
+        {kMorvaFind,
+         {"--repeat", "0"},
+         ParseResult::Refused,
+         "--repeat '0': give a whole number from 1 to 10",
+         false},
+        {kMorvaFinder, {"--rate", "500", "--repeat", "2"}, ParseResult::Run, "", false},
+        {kMorvaFinder, {"--version"}, ParseResult::Version, "", false},
+        {kMorvaFinder, {"--json"}, ParseResult::Refused, "unknown option '--json'", true},
+        {kMorvaFinder, {"-v"}, ParseResult::Refused, "unknown option '-v'", true},
+    };
+    for (const auto& c : cases) {
+        std::string trace = c.program == kMorvaFind ? "morva-find" : "morva-finder";
+        for (const std::string& arg : c.args) {
+            trace += " " + arg;
+        }
+        SCOPED_TRACE(trace);
+        const Parsed parsed = Parse(c.program, c.args);
+        EXPECT_EQ(parsed.result, c.result);
+        EXPECT_EQ(parsed.message, c.pszMessage);
+        EXPECT_EQ(parsed.bShowUsage, c.bShowUsage);
+    }
+}
+
+TEST(CommandLine, OptionsReachTheSearchOptionsAndSayThatTheyWereGiven) {
+    const Parsed plain = Parse(kMorvaFind, {"--json", "--verbose"});
+    EXPECT_TRUE(plain.line.bJson && plain.line.bVerbose);
+    EXPECT_FALSE(plain.line.bSearchOptions);
+
+    const Parsed search =
+        Parse(kMorvaFinder, {"--target", "10.1.9.7", "--wait", "1.5", "--repeat", "3"});
+    EXPECT_TRUE(search.line.bSearchOptions);
+    EXPECT_EQ(search.line.search.targets.Count(), 1u);
+    EXPECT_EQ(search.line.search.nWaitMs, 1500u);
+    EXPECT_EQ(search.line.search.nRounds, 3);
+}
+
+TEST(CommandLine, HelpListsEveryOptionOfTheProgramAndUsageLinesFitATerminal) {
+    for (const ProgramBit program : {kMorvaFind, kMorvaFinder}) {
+        const std::string help = HelpText(program);
+        for (const OptionRow& row : OptionTable()) {
+            const std::string name = std::string("--") + row.pszName;
+            const bool bListed = help.find(name) != std::string::npos;
+            EXPECT_EQ(bListed, (row.programs & program) != 0) << name << "\n" << help;
+        }
+        std::istringstream lines(UsageLines(program));
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+    }
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    EXPECT_FALSE(text.str().empty()) << path;
+    return text.str();
+}
+
+std::set<std::string> Matches(const std::string& text, const std::regex& pattern) {
+    std::set<std::string> found;
+    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
+        found.insert((*it)[1]);
+    }
+    return found;
+}
+
+std::set<std::string> RowNames(ProgramBit program, bool bShort) {
+    std::set<std::string> names;
+    for (const OptionRow& row : OptionTable()) {
+        if ((row.programs & program) != 0 && (!bShort || row.cShort != 0)) {
+            names.insert(bShort ? std::string(1, row.cShort) : row.pszName);
+        }
+    }
+    return names;
+}
+
+// The OPTIONS section of a manual page, from its heading to the next one.
+std::string OptionsSection(const std::string& page) {
+    const size_t nStart = page.find(".SH OPTIONS");
+    const size_t nEnd = page.find("\n.SH ", nStart + 1);
+    EXPECT_NE(nStart, std::string::npos);
+    return page.substr(nStart, nEnd - nStart);
+}
+
+TEST(CommandLine, ManualPagesAndReadmeDescribeExactlyTheTablesOptions) {
+    const std::regex longName(R"(\\-\\-([a-z][a-z-]*))");
+    const std::regex shortName(R"(\.BR \\-([a-zA-Z]) )");
+    const struct {
+        ProgramBit program;
+        const char* pszPage;
+    } pages[] = {{kMorvaFind, "docs/man/morva-find.1"}, {kMorvaFinder, "docs/man/morva-finder.1"}};
+    for (const auto& page : pages) {
+        SCOPED_TRACE(page.pszPage);
+        const std::string options =
+            OptionsSection(ReadFile(MORVA_SOURCE_DIR "/" + std::string(page.pszPage)));
+        EXPECT_EQ(Matches(options, longName), RowNames(page.program, false));
+        EXPECT_EQ(Matches(options, shortName), RowNames(page.program, true));
+    }
+
+    // The README's table of morva-find's options: the first cell of each row.
+    const std::string readme = ReadFile(MORVA_SOURCE_DIR "/README.md");
+    const size_t nTable = readme.find("| option | effect |");
+    ASSERT_NE(nTable, std::string::npos);
+    const std::string table = readme.substr(nTable, readme.find("\n\n", nTable) - nTable);
+    std::string firstCells;
+    std::istringstream rows(table);
+    for (std::string row; std::getline(rows, row);) {
+        firstCells += row.substr(0, row.find(" | ", 2)) + "\n";
+    }
+    EXPECT_EQ(Matches(firstCells, std::regex("`--([a-z][a-z-]*)")), RowNames(kMorvaFind, false));
+    EXPECT_EQ(Matches(firstCells, std::regex("`-([a-zA-Z])`")), RowNames(kMorvaFind, true));
+}
+
+}  // namespace
