@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "DeviceFields.h"
 #include "platform/Cp1252.h"
 
 namespace {
@@ -30,17 +31,23 @@ std::string CsvField(std::string_view cp1252Text) {
 }  // namespace
 
 std::string DevicesAsCsv(const CDeviceInfo& info) {
-    std::string csv =
-        "manufacturer,product,model,serial_number,host_name,dns_name,ipv4_address,source_port,"
-        "firmware_version\r\n";
+    std::string csv;
+    const char* pszSeparator = "";
+    for (const DeviceField& field : DeviceFields()) {
+        csv += pszSeparator;
+        csv += field.pszName;
+        pszSeparator = ",";
+    }
+    csv += "\r\n";
     for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
-        const DeviceEntry& device = info.m_Devices[i];
-        csv += CsvField(device.szManufacturer) + "," + CsvField(device.szProduct) + "," +
-               CsvField(device.szModel) + "," + CsvField(device.szSerialNumber) + "," +
-               CsvField(device.szHostName) + "," + CsvField(device.szDNSName) + "," +
-               CsvField(device.szIPv4Address) + "," +
-               std::to_string(ws::ntohs(device.addrIPv4.sin_port)) + "," +
-               CsvField(device.szFirmwareVersion) + "\r\n";
+        pszSeparator = "";
+        for (const DeviceField& field : DeviceFields()) {
+            const std::string value = field.pfnValue(info.m_Devices[i]);
+            csv += pszSeparator;
+            csv += field.bNumber ? value : CsvField(value);
+            pszSeparator = ",";
+        }
+        csv += "\r\n";
     }
     return csv;
 }

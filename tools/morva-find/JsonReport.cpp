@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "DeviceFields.h"
 #include "platform/Cp1252.h"
 
 namespace {
@@ -48,15 +49,14 @@ std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
     for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
         const DeviceEntry& device = info.m_Devices[i];
         json += i == 0 ? "{" : ",{";
-        json += "\"manufacturer\":" + JsonString(device.szManufacturer);
-        json += ",\"product\":" + JsonString(device.szProduct);
-        json += ",\"model\":" + JsonString(device.szModel);
-        json += ",\"serial_number\":" + JsonString(device.szSerialNumber);
-        json += ",\"host_name\":" + JsonString(device.szHostName);
-        json += ",\"dns_name\":" + JsonString(device.szDNSName);
-        json += ",\"ipv4_address\":" + JsonString(device.szIPv4Address);
-        json += ",\"source_port\":" + std::to_string(ws::ntohs(device.addrIPv4.sin_port));
-        json += ",\"firmware_version\":" + JsonString(device.szFirmwareVersion);
+        const char* pszSeparator = "";
+        for (const DeviceField& field : DeviceFields()) {
+            const std::string value = field.pfnValue(device);
+            json += pszSeparator;
+            json += JsonString(field.pszName) + ":";
+            json += field.bNumber ? value : JsonString(value);
+            pszSeparator = ",";
+        }
         json += "}";
     }
     json += "],\"not_listed\":" + std::to_string(info.m_nUnlistedDevices);
