@@ -6,10 +6,11 @@
 #include "FinderDialog.h"
 #include "common/AppGlobals.h"
 #include "platform/ComApartment.h"
-#include "platform/CommonControls.h"
+#include "platform/ResourceLanguage.h"
 #include "platform/Resources.h"
 #include "platform/UserLanguage.h"
 #include "platform/WinSock.h"
+#include "platform/system/CommonControls.h"
 #include "res/resource.h"
 
 CmorvalogfinderApp theApp;

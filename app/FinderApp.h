@@ -2,8 +2,11 @@
 // runs the main finder dialog, and hands every typed character to the report.
 #pragma once
 
-#include "discovery/SearchOptions.h"
 #include "platform/Wnd.h"
+
+// Declared, not included: Windows' COM headers, which some users of this header take
+// in first, define "interface" as a macro.
+struct SearchOptions;
 
 class CmorvalogfinderApp : public CWinApp {
 public:

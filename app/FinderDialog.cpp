@@ -3,8 +3,8 @@
 #include "OpenDeviceDialog.h"
 #include "common/AppGlobals.h"
 #include "discovery/DeviceInfo.h"
-#include "platform/Cursor.h"
 #include "platform/Resources.h"
+#include "platform/system/Cursor.h"
 #include "res/resource.h"
 
 namespace {

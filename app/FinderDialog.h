@@ -3,10 +3,12 @@
 // open-device dialog after every search that found devices.
 #pragma once
 
-#include "discovery/SearchOptions.h"
-#include "platform/Paint.h"
 #include "platform/Resources.h"
+#include "platform/system/Paint.h"
 #include "report/ReportWindow.h"
+
+// Declared, not included, as in FinderApp.h.
+struct SearchOptions;
 
 class CmorvalogfinderDlg : public CReportWindow {
 public:

@@ -1,7 +1,7 @@
 #include "OpenDeviceDialog.h"
 
 #include "common/AppGlobals.h"
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
 #include "res/resource.h"

@@ -13,7 +13,7 @@
 #include "discovery/DiscoveryProtocol.h"
 #include "discovery/SearchContext.h"
 #include "discovery/SearchMessages.h"
-#include "platform/TickCount.h"
+#include "platform/system/TickCount.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
 

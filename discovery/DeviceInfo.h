@@ -64,9 +64,11 @@ public:
     constexpr CDeviceInfo();
 
     // Finds the devices that answer on the computer's IPv4 networks and fills the table;
-    // with options (a command line's), asks as they say, else the plain search.
+    // with options (a command line's), asks as they say, else the plain search. The
+    // search's own steps are in discovery/DeviceInfo.cpp.
     void SearchDevices(const SearchOptions* pOptions = nullptr);
 
+    // The report texts of a search (discovery/SearchReport.cpp).
     // Opens the report of a new search: banner, header, and every device of the table.
     void ReportSearchStart();
     // Describes one device in a block of indented lines.
@@ -90,7 +92,8 @@ private:
 
     enum class Datagram { None, Received, Failed };
 
-    // The send phase, once, or for each round the options ask, a second apart.
+    // The send phase, once, or for each round the options ask, a second apart
+    // (discovery/SearchRounds.cpp, with ReceiveUntil).
     bool SendRounds(ws::SOCKET s, SearchContext& context);
     // The search's send phase: the limited broadcast, then each interface's directed
     // broadcast. False when a send failed; the search then closes without waiting.
@@ -100,7 +103,8 @@ private:
     // request went.
     static bool CheckSend(int nSent);
     // Instead of broadcasting: asks each target address, at the options' pace, with the
-    // replies received in between. False when the socket failed.
+    // replies received in between. False when the socket failed (discovery/TargetSweep.cpp,
+    // with ReportTargetRange and SendToTarget).
     bool AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& context);
     void ReportTargetRange(const TargetList::Range& range) const;
     bool SendToTarget(ws::SOCKET s, uint32_t nAddress, SearchContext& context);

@@ -4,7 +4,7 @@
 
 #include "discovery/DeviceInfo.h"
 #include "discovery/SearchContext.h"
-#include "platform/TickCount.h"
+#include "platform/system/TickCount.h"
 
 namespace {
 

@@ -1,13 +1,13 @@
 // Typed calls on a control's window, in the spirit of WTL's control wrappers: each method
 // sends one message and adds nothing of its own, on either system. CEditT and CListBoxT
 // put the calls on a base that holds the handle: CWindow, which owns nothing and can be
-// made from any handle, or CWnd (CEdit, in Wnd.h), the object attached to the window.
+// made from any handle, or CWnd (CEdit, in platform/Wnd.h), the object attached to the window.
 #pragma once
 
-#include "platform/WinMessages.h"
-#include "platform/WinTypes.h"
-#include "platform/WindowCalls.h"
 #include "platform/WindowText.h"
+#include "platform/system/WinMessages.h"
+#include "platform/system/WinTypes.h"
+#include "platform/system/WindowCalls.h"
 
 // A window's handle and nothing more: the window is neither attached nor destroyed.
 class CWindow {

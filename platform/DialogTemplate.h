@@ -6,7 +6,7 @@
 
 #include <span>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // What a window is: the dialog itself, or the kind of one of its controls.
 enum class WindowKind { Dialog, Static, Button, Edit, ListBox, GroupBox, Picture };

@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
-#include "platform/UserLanguage.h"
-#include "platform/WinTypes.h"
+#include "platform/ResourceLanguage.h"
+#include "platform/system/WinTypes.h"
 
 namespace platform {
 

@@ -1,9 +1,9 @@
 // What the modal loop of CDialogEx asks of the system it runs on; the loop itself, the
-// choice of owner and the owner's disabling are the same everywhere (Dialog.cpp).
+// choice of owner and the owner's disabling are the same everywhere (platform/Dialog.cpp).
 #pragma once
 
-#include "platform/MessageQueue.h"
-#include "platform/WindowCalls.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/WindowCalls.h"
 
 namespace platform {
 

@@ -1,3 +1,5 @@
+#include "platform/ResourceLanguage.h"
+
 #include <optional>
 
 #include "platform/UserLanguage.h"

@@ -1,12 +1,8 @@
-// The program's resources: LoadIconW and LoadStringA, and the strings in the resource
-// language (platform/UserLanguage.h).
+// The program's resources in the resource language (platform/ResourceLanguage.h): its
+// strings and its icons for the small-icon places.
 #pragma once
 
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include "platform/linux/Resources.h"
-#endif
+#include "platform/system/Resources.h"
 
 namespace platform {
 

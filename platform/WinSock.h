@@ -11,7 +11,7 @@
 #include <bit>
 #include <cstddef>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 #if defined(_WIN32)
 // winerror.h, which windows.h includes, has the error codes as macros; here they are

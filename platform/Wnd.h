@@ -6,10 +6,10 @@
 #include <span>
 
 #include "platform/Controls.h"
-#include "platform/MessageQueue.h"
-#include "platform/WinMessages.h"
-#include "platform/WinTypes.h"
-#include "platform/WindowCalls.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/WinMessages.h"
+#include "platform/system/WinTypes.h"
+#include "platform/system/WindowCalls.h"
 
 class CWnd;
 class CScrollBar;

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "platform/Interlocked.h"
-#include "platform/WinMessages.h"
 #include "platform/WindowText.h"
+#include "platform/system/Interlocked.h"
+#include "platform/system/WinMessages.h"
 #include "report/Report.h"
 #include "report/ReportText.h"
 

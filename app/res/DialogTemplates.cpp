@@ -6,7 +6,7 @@
 #include <span>
 
 #include "platform/Dialog.h"
-#include "platform/WinMessages.h"
+#include "platform/system/WinMessages.h"
 #include "resource.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // the call only checks its argument, as Windows does.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 struct INITCOMMONCONTROLSEX {
     DWORD dwSize;

@@ -1,4 +1,4 @@
-#include "platform/Cursor.h"
+#include "platform/system/Cursor.h"
 
 #include "platform/linux/UiBackend.h"
 

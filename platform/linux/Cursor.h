@@ -1,7 +1,7 @@
 // The wait cursor, as SetCursor and LoadCursorA give it.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 struct CursorHandle;
 using HCURSOR = const CursorHandle*;

@@ -1,5 +1,5 @@
-// The stand-in's dialogs: the dialog window with its dialog manager (focus, default
-// button, Enter and Esc, the close box) and a dialog's windows built from its template.
+// The stand-in's CDialogEx: a dialog's windows built from its template, and the focus
+// on its first tab stop; the dialog window's own manager is platform/linux/DialogWindow.cpp.
 #include "platform/Dialog.h"
 
 #include "platform/linux/DialogWindow.h"
@@ -24,69 +24,7 @@ void FocusFirstTabStop(HWND hDialog) {
     }
 }
 
-// WM_NEXTDLGCTL with a control: that control becomes the default push button, if it is one.
-void SetDefaultButton(HWND hDialog, HWND hButton) {
-    for (const auto& child : hDialog->Children()) {
-        const bool bDefault = child.get() == hButton && child->Kind() == WindowKind::Button;
-        if (child->m_bDefaultButton != bDefault) {
-            child->m_bDefaultButton = bDefault;
-            if (child->m_pPeer != nullptr) {
-                child->m_pPeer->StateChanged();
-            }
-        }
-    }
-}
-
 }  // namespace
-
-DialogWindow::DialogWindow(HWND hParent, const DialogTemplate* pTemplate, HWND hOwner)
-    : NativeWindow(hParent, 0, pTemplate->dwStyle, WindowKind::Dialog),
-      m_pTemplate(pTemplate),
-      m_hOwner(hOwner) {}
-
-LRESULT DialogWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_CLOSE:
-            // The close box asks for Cancel, as the dialog manager does.
-            SendMessageA(this, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            return 0;
-        case WM_SETICON:
-            m_pIcon = reinterpret_cast<const IconResource*>(lParam);
-            if (m_pPeer != nullptr) {
-                m_pPeer->IconChanged();
-            }
-            return 0;
-        case WM_NEXTDLGCTL:
-            if (lParam != 0) {
-                HWND hControl = reinterpret_cast<HWND>(wParam);
-                SetDefaultButton(this, hControl);
-                SetFocus(hControl);
-            }
-            return 0;
-        default:
-            return NativeWindow::DefaultProc(message, wParam, lParam);
-    }
-}
-
-void PressDialogKey(HWND hDialog, HWND hFocus, DialogKey key) {
-    if (!IsWindow(hDialog)) {
-        return;
-    }
-    int nId = IDCANCEL;
-    if (key == DialogKey::Enter) {
-        HWND hButton = IsWindow(hFocus) && hFocus->Kind() == WindowKind::Button ? hFocus : nullptr;
-        for (const auto& child : hDialog->Children()) {
-            if (hButton == nullptr && child->m_bDefaultButton) {
-                hButton = child.get();
-            }
-        }
-        if (hButton != nullptr && !IsWindowEnabled(hButton)) {
-            return;
-        }
-        nId = hButton != nullptr ? hButton->Id() : IDOK;
-    }
-    PostMessageA(hDialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(nId), BN_CLICKED), 0);
-}
 
 }  // namespace platform
 

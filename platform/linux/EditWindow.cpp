@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/WinMessages.h"
+#include "platform/system/WinMessages.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/linux/ListBoxWindow.h"
 
-#include "platform/WinMessages.h"
+#include "platform/system/WinMessages.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/MessageQueue.h"
+#include "platform/system/MessageQueue.h"
 
 #include <deque>
 

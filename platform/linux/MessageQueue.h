@@ -2,7 +2,7 @@
 // take messages from its front.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 struct MSG {
     HWND hwnd;

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "platform/WinMessages.h"
 #include "platform/Wnd.h"
 #include "platform/linux/UiBackend.h"
+#include "platform/system/WinMessages.h"
 
 namespace platform {
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "platform/DialogTemplate.h"
-#include "platform/WinTypes.h"
 #include "platform/linux/Resources.h"
 #include "platform/linux/WindowPeer.h"
+#include "platform/system/WinTypes.h"
 
 class CWnd;
 
@@ -72,7 +72,7 @@ public:
     bool m_bVisible = true;
     bool m_bDefaultButton = false;
     bool m_bIconic = false;
-    // What the window's last WM_PAINT handling drew (Paint.h).
+    // What the window's last WM_PAINT handling drew (platform/linux/Paint.h).
     std::vector<PaintedIcon> m_paintedIcons;
     // Top-level windows: screen coordinates; controls: their parent's client coordinates.
     RECT m_rect = {0, 0, 0, 0};

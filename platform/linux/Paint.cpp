@@ -1,6 +1,6 @@
 #include "platform/linux/Paint.h"
 
-#include "platform/WinMessages.h"
+#include "platform/system/WinMessages.h"
 
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* pPaint) {
     if (!IsWindow(hWnd) || pPaint == nullptr) {

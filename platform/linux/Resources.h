@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "platform/LanguageTable.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace platform {
 

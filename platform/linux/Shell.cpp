@@ -1,4 +1,4 @@
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
 
 #include <poll.h>
 #include <spawn.h>

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/WinTypes.h"
 #include "platform/linux/NativeWindow.h"  // the SW_ show commands
+#include "platform/system/WinTypes.h"
 
 // Starts `xdg-open URL` directly (no shell reads the URL) and leaves no zombie. Returns a
 // value above 32 when the URL was handed over, as Windows does: the opener ended well or

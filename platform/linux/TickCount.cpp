@@ -1,4 +1,4 @@
-#include "platform/TickCount.h"
+#include "platform/system/TickCount.h"
 
 #include <ctime>
 

@@ -2,7 +2,7 @@
 // wraps at 2^32 as Windows' does. Tests put a clock of their own in its place.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // only, which is what unit tests use.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 // as messages.
 #pragma once
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace platform {
 

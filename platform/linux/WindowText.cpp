@@ -1,6 +1,6 @@
 #include "platform/WindowText.h"
 
-#include "platform/WinMessages.h"
+#include "platform/system/WinMessages.h"
 
 namespace platform {
 

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace platform {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/windows/DialogTemplateBuilder.h"
-#include "platform/windows/ResourceLanguage.h"
+#include "platform/windows/Resources.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <map>
 #include <tuple>
 
+#include "platform/ResourceLanguage.h"
 #include "platform/Resources.h"
-#include "platform/UserLanguage.h"
-#include "platform/windows/ResourceLanguage.h"
+#include "platform/windows/Resources.h"
 
 namespace platform {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/RestartManager.h"
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/UserInterface.h"
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace platform {
 

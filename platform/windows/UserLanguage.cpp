@@ -1,6 +1,6 @@
 #include "platform/UserLanguage.h"
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 // The language the user reads Windows in, which also picks the program's resources.
 bool UserInterfaceIsGerman() {

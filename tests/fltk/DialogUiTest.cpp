@@ -12,12 +12,12 @@
 
 #include "UiTestSupport.h"
 #include "platform/Dialog.h"
-#include "platform/MessageQueue.h"
 #include "platform/UserInterface.h"
-#include "platform/WinMessages.h"
 #include "platform/linux/ListBoxWindow.h"
 #include "platform/linux/UiBackend.h"
 #include "platform/linux/fltk/FltkBackend.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/WinMessages.h"
 #include "support/ListBoxKeys.h"
 
 namespace {

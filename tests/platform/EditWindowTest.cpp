@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/Dialog.h"
-#include "platform/WinMessages.h"
+#include "platform/system/WinMessages.h"
 #include "support/Wine.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/Dialog.h"
-#include "platform/WinMessages.h"
+#include "platform/system/WinMessages.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/TickCount.h"
 #include "platform/WinSock.h"
+#include "platform/system/TickCount.h"
 #include "support/Addresses.h"
 
 namespace test {

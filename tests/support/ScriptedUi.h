@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/Dialog.h"
-#include "platform/MessageQueue.h"
 #include "platform/linux/DialogWindow.h"
 #include "platform/linux/UiBackend.h"
+#include "platform/system/MessageQueue.h"
 
 namespace test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/AppGlobals.h"
-#include "platform/WinMessages.h"
+#include "platform/system/WinMessages.h"
 #include "report/ReportWindow.h"
 
 namespace test {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/Dialog.h"
-#include "platform/MessageQueue.h"
+#include "platform/system/MessageQueue.h"
 #include "support/ListBoxKeys.h"
 
 namespace {

@@ -16,9 +16,10 @@
 #include "platform/ComApartment.h"
 #include "platform/Dialog.h"
 #include "platform/DialogTemplate.h"
+#include "platform/ResourceLanguage.h"
 #include "platform/Resources.h"
 #include "platform/UserLanguage.h"
-#include "platform/windows/ResourceLanguage.h"
+#include "platform/windows/Resources.h"
 #include "res/resource.h"
 
 namespace {

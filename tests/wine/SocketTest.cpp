@@ -6,7 +6,7 @@
 
 #include "LoopbackPeer.h"
 #include "platform/WinSock.h"
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 #include "support/Addresses.h"
 #include "support/Wine.h"
 

@@ -1,7 +1,7 @@
 #include "platform/linux/fltk/DialogView.h"
 
-#include "platform/MessageQueue.h"
-#include "platform/WinMessages.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/WinMessages.h"
 
 namespace platform {
 

@@ -7,9 +7,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/WinMessages.h"
-#include "platform/WindowCalls.h"
 #include "platform/linux/fltk/DisplayText.h"
+#include "platform/system/WinMessages.h"
+#include "platform/system/WindowCalls.h"
 
 namespace platform {
 

@@ -7,13 +7,13 @@
 
 #include <algorithm>
 
-#include "platform/MessageQueue.h"
-#include "platform/WinMessages.h"
-#include "platform/WindowCalls.h"
 #include "platform/linux/fltk/EditView.h"
 #include "platform/linux/fltk/GroupCaption.h"
 #include "platform/linux/fltk/ListView.h"
 #include "platform/linux/fltk/WidgetPeers.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/WinMessages.h"
+#include "platform/system/WindowCalls.h"
 
 namespace platform {
 namespace {

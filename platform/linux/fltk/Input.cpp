@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "platform/MessageQueue.h"
-#include "platform/WinMessages.h"
-#include "platform/WindowCalls.h"
 #include "platform/linux/DialogWindow.h"
 #include "platform/linux/fltk/DialogView.h"
 #include "platform/linux/fltk/FltkBackend.h"
 #include "platform/linux/fltk/X11Desktop.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/WinMessages.h"
+#include "platform/system/WindowCalls.h"
 
 namespace platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/WinTypes.h"
+#include "platform/system/WinTypes.h"
 
 namespace platform {
 

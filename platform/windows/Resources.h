@@ -1,4 +1,4 @@
-// The program file's resources in the resource language (platform/UserLanguage.h): the
+// The program file's resources in the resource language (platform/ResourceLanguage.h): the
 // system's loader would pick them by its own fallbacks, which need not agree with the
 // dialogs' language.
 #pragma once

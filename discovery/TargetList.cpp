@@ -1,12 +1,14 @@
 // The addresses a user names with --target, read strictly: an address in four decimal
 // parts (no leading zeros, which some readers take for octal), a network with its prefix
 // length, an inclusive range, or a host name, looked up once.
+#include "discovery/TargetList.h"
+
 #include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string_view>
 
-#include "discovery/SearchOptions.h"
+#include "platform/WinSock.h"
 
 namespace {
 

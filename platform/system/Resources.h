@@ -1,0 +1,9 @@
+// LoadIconW, LoadStringA and the resource records: USER32 on Windows, the stand-in's
+// elsewhere.
+#pragma once
+
+#if defined(_WIN32)
+#include <windows.h>
+#else
+#include "platform/linux/Resources.h"
+#endif
