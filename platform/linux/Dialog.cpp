@@ -17,7 +17,7 @@ void FocusFirstTabStop(HWND hDialog) {
         return;
     }
     for (const auto& child : hDialog->Children()) {
-        if ((child->Style() & WS_TABSTOP) != 0 && child->m_bVisible && child->m_bEnabled) {
+        if ((child->Style() & WS_TABSTOP) != 0 && child->IsVisible() && child->IsEnabled()) {
             SetFocus(child.get());
             return;
         }
@@ -48,8 +48,8 @@ BOOL CDialogEx::CreateIndirect(const DialogTemplate& dialogTemplate, HWND hOwner
                                                                      control.kind);
                 break;
         }
-        hControl->m_bEnabled = (control.dwStyle & WS_DISABLED) == 0;
-        hControl->m_bVisible = (control.dwStyle & WS_VISIBLE) != 0;
+        hControl->SetEnabled((control.dwStyle & WS_DISABLED) == 0);
+        hControl->SetVisible((control.dwStyle & WS_VISIBLE) != 0);
         SetWindowTextA(hControl, control.pszText);
     }
     Attach(pDialog);

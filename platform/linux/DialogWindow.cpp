@@ -9,15 +9,10 @@ namespace platform {
 namespace {
 
 // WM_NEXTDLGCTL with a control: that control becomes the default push button, if it is one.
-void SetDefaultButton(HWND hDialog, HWND hButton) {
+void MakeDefaultButton(HWND hDialog, HWND hButton) {
     for (const auto& child : hDialog->Children()) {
         const bool bDefault = child.get() == hButton && child->Kind() == WindowKind::Button;
-        if (child->m_bDefaultButton != bDefault) {
-            child->m_bDefaultButton = bDefault;
-            if (child->m_pPeer != nullptr) {
-                child->m_pPeer->StateChanged();
-            }
-        }
+        child->SetDefaultButton(bDefault);
     }
 }
 
@@ -36,14 +31,14 @@ LRESULT DialogWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_SETICON:
             m_pIcon = reinterpret_cast<const IconResource*>(lParam);
-            if (m_pPeer != nullptr) {
-                m_pPeer->IconChanged();
+            if (WindowPeer* pPeer = Peer()) {
+                pPeer->IconChanged();
             }
             return 0;
         case WM_NEXTDLGCTL:
             if (lParam != 0) {
                 HWND hControl = reinterpret_cast<HWND>(wParam);
-                SetDefaultButton(this, hControl);
+                MakeDefaultButton(this, hControl);
                 SetFocus(hControl);
             }
             return 0;
@@ -60,7 +55,7 @@ void PressDialogKey(HWND hDialog, HWND hFocus, DialogKey key) {
     if (key == DialogKey::Enter) {
         HWND hButton = IsWindow(hFocus) && hFocus->Kind() == WindowKind::Button ? hFocus : nullptr;
         for (const auto& child : hDialog->Children()) {
-            if (hButton == nullptr && child->m_bDefaultButton) {
+            if (hButton == nullptr && child->IsDefaultButton()) {
                 hButton = child.get();
             }
         }

@@ -57,8 +57,8 @@ LRESULT EditWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return static_cast<LRESULT>(m_dwLimit);
         case EM_SETSEL:
             SetSelection(static_cast<int>(wParam), static_cast<int>(lParam));
-            if (m_pPeer != nullptr) {
-                m_pPeer->SelectionChanged();
+            if (WindowPeer* pPeer = Peer()) {
+                pPeer->SelectionChanged();
             }
             return 0;
         case EM_GETSEL:
@@ -75,13 +75,13 @@ LRESULT EditWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             // Scrolling stops when the last line reaches the bottom of the view, and never
             // goes before the first line.
-            const int nVisible = m_pPeer != nullptr ? m_pPeer->VisibleLines() : 1;
+            const int nVisible = Peer() != nullptr ? Peer()->VisibleLines() : 1;
             const long long nTarget =
                 static_cast<long long>(m_nFirstVisibleLine) + static_cast<int>(lParam);
             m_nFirstVisibleLine = static_cast<int>(
                 std::clamp<long long>(nTarget, 0, std::max(0, LineCount() - nVisible)));
-            if (m_pPeer != nullptr) {
-                m_pPeer->ScrollChanged();
+            if (WindowPeer* pPeer = Peer()) {
+                pPeer->ScrollChanged();
             }
             return TRUE;
         }

@@ -14,15 +14,15 @@ LRESULT ListBoxWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case LB_ADDSTRING:
             // Not sorted: a new line goes to the end.
             m_items.emplace_back(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
-            if (m_pPeer != nullptr) {
-                m_pPeer->ItemsChanged();
+            if (WindowPeer* pPeer = Peer()) {
+                pPeer->ItemsChanged();
             }
             return nCount;
         case LB_SETCURSEL:
             // An index outside the list removes the selection and reports LB_ERR.
             m_nSelection = nIndex >= 0 && nIndex < nCount ? nIndex : -1;
-            if (m_pPeer != nullptr) {
-                m_pPeer->SelectionChanged();
+            if (WindowPeer* pPeer = Peer()) {
+                pPeer->SelectionChanged();
             }
             return m_nSelection == -1 && nIndex != -1 ? LB_ERR : m_nSelection;
         case LB_GETCURSEL:

@@ -53,6 +53,29 @@ NativeWindow::~NativeWindow() {
     LiveWindows().erase(this);
 }
 
+bool NativeWindow::SetEnabled(bool bEnabled) {
+    return ChangeState(&NativeWindow::m_bEnabled, bEnabled);
+}
+
+bool NativeWindow::SetVisible(bool bVisible) {
+    return ChangeState(&NativeWindow::m_bVisible, bVisible);
+}
+
+void NativeWindow::SetDefaultButton(bool bDefault) {
+    if (m_bDefaultButton != bDefault) {
+        ChangeState(&NativeWindow::m_bDefaultButton, bDefault);
+    }
+}
+
+bool NativeWindow::ChangeState(bool NativeWindow::*pFlag, bool bValue) {
+    const bool bWas = this->*pFlag;
+    this->*pFlag = bValue;
+    if (m_pPeer != nullptr) {
+        m_pPeer->StateChanged();
+    }
+    return bWas;
+}
+
 LRESULT NativeWindow::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SETTEXT:
@@ -124,8 +147,8 @@ LRESULT SendMessageA(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!IsWindow(hWnd)) {
         return 0;
     }
-    if (hWnd->m_pAttached != nullptr) {
-        return hWnd->m_pAttached->WindowProc(message, wParam, lParam);
+    if (CWnd* pAttached = hWnd->Attached()) {
+        return pAttached->WindowProc(message, wParam, lParam);
     }
     return hWnd->DefaultProc(message, wParam, lParam);
 }
@@ -176,16 +199,6 @@ namespace {
 
 HWND g_hFocus = nullptr;
 
-// Sets one of a window's state flags, tells its peer, and gives the flag's old value.
-bool ChangeState(HWND hWnd, bool platform::NativeWindow::*pFlag, bool bValue) {
-    const bool bWas = hWnd->*pFlag;
-    hWnd->*pFlag = bValue;
-    if (hWnd->m_pPeer != nullptr) {
-        hWnd->m_pPeer->StateChanged();
-    }
-    return bWas;
-}
-
 }  // namespace
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
@@ -193,11 +206,11 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
         return FALSE;
     }
     // The result says whether the window was disabled before.
-    return ChangeState(hWnd, &platform::NativeWindow::m_bEnabled, bEnable != FALSE) ? FALSE : TRUE;
+    return hWnd->SetEnabled(bEnable != FALSE) ? FALSE : TRUE;
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
-    return IsWindow(hWnd) && hWnd->m_bEnabled ? TRUE : FALSE;
+    return IsWindow(hWnd) && hWnd->IsEnabled() ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND hWnd, int nCmdShow) {
@@ -205,23 +218,22 @@ BOOL ShowWindow(HWND hWnd, int nCmdShow) {
         return FALSE;
     }
     if (nCmdShow == SW_MINIMIZE) {
-        hWnd->m_bIconic = true;
+        hWnd->SetIconic(true);
     } else if (nCmdShow == SW_RESTORE || nCmdShow == SW_SHOWNORMAL) {
-        hWnd->m_bIconic = false;
+        hWnd->SetIconic(false);
     }
-    return ChangeState(hWnd, &platform::NativeWindow::m_bVisible, nCmdShow != SW_HIDE) ? TRUE
-                                                                                       : FALSE;
+    return hWnd->SetVisible(nCmdShow != SW_HIDE) ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND hWnd) {
-    return IsWindow(hWnd) && hWnd->m_bVisible ? TRUE : FALSE;
+    return IsWindow(hWnd) && hWnd->IsVisible() ? TRUE : FALSE;
 }
 
 BOOL GetWindowRect(HWND hWnd, RECT* pRect) {
     if (!IsWindow(hWnd) || pRect == nullptr) {
         return FALSE;
     }
-    *pRect = hWnd->m_rect;
+    *pRect = hWnd->Rect();
     return TRUE;
 }
 
@@ -229,9 +241,9 @@ BOOL MoveWindow(HWND hWnd, int x, int y, int nWidth, int nHeight, BOOL /*bRepain
     if (!IsWindow(hWnd)) {
         return FALSE;
     }
-    hWnd->m_rect = {x, y, x + nWidth, y + nHeight};
-    if (hWnd->m_pPeer != nullptr) {
-        hWnd->m_pPeer->Moved();
+    hWnd->SetRect({x, y, x + nWidth, y + nHeight});
+    if (platform::WindowPeer* pPeer = hWnd->Peer()) {
+        pPeer->Moved();
     }
     return TRUE;
 }
@@ -240,8 +252,8 @@ HWND SetFocus(HWND hWnd) {
     HWND hPrevious = IsWindow(g_hFocus) ? g_hFocus : nullptr;
     if (IsWindow(hWnd)) {
         g_hFocus = hWnd;
-        if (hWnd->m_pPeer != nullptr) {
-            hWnd->m_pPeer->Focus();
+        if (platform::WindowPeer* pPeer = hWnd->Peer()) {
+            pPeer->Focus();
         }
     }
     return hPrevious;

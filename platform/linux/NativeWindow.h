@@ -65,22 +65,46 @@ public:
     const std::vector<std::unique_ptr<NativeWindow>>& Children() const { return m_children; }
 
     // The CWnd object that sees this window's messages first, if any.
-    CWnd* m_pAttached = nullptr;
+    CWnd* Attached() const { return m_pAttached; }
+    void SetAttached(CWnd* pAttached) { m_pAttached = pAttached; }
     // What draws the window; none while it is not on screen.
-    WindowPeer* m_pPeer = nullptr;
-    bool m_bEnabled = true;
-    bool m_bVisible = true;
-    bool m_bDefaultButton = false;
-    bool m_bIconic = false;
+    WindowPeer* Peer() const { return m_pPeer; }
+    void SetPeer(WindowPeer* pPeer) { m_pPeer = pPeer; }
+
+    bool IsEnabled() const { return m_bEnabled; }
+    bool IsVisible() const { return m_bVisible; }
+    bool IsDefaultButton() const { return m_bDefaultButton; }
+    bool IsIconic() const { return m_bIconic; }
+    // Each sets one state and tells the peer; the first two give the state before.
+    bool SetEnabled(bool bEnabled);
+    bool SetVisible(bool bVisible);
+    void SetDefaultButton(bool bDefault);
+    void SetIconic(bool bIconic) { m_bIconic = bIconic; }
+
     // What the window's last WM_PAINT handling drew (platform/linux/Paint.h).
-    std::vector<PaintedIcon> m_paintedIcons;
+    const std::vector<PaintedIcon>& PaintedIcons() const { return m_paintedIcons; }
+    void SetPaintedIcons(std::vector<PaintedIcon> icons) { m_paintedIcons = std::move(icons); }
     // Top-level windows: screen coordinates; controls: their parent's client coordinates.
-    RECT m_rect = {0, 0, 0, 0};
+    const RECT& Rect() const { return m_rect; }
+    // Where the window is; MoveWindow also tells the peer, the peer's own report of
+    // where the window manager put it does not come back to it.
+    void SetRect(const RECT& rect) { m_rect = rect; }
 
 protected:
     std::string m_strText;
 
 private:
+    // Sets a state flag, tells the peer, and gives the flag's old value.
+    bool ChangeState(bool NativeWindow::*pFlag, bool bValue);
+
+    CWnd* m_pAttached = nullptr;
+    WindowPeer* m_pPeer = nullptr;
+    bool m_bEnabled = true;
+    bool m_bVisible = true;
+    bool m_bDefaultButton = false;
+    bool m_bIconic = false;
+    std::vector<PaintedIcon> m_paintedIcons;
+    RECT m_rect = {0, 0, 0, 0};
     HWND m_hParent;
     int m_nId;
     DWORD m_dwStyle;

@@ -17,7 +17,7 @@ BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* pPaint) {
         return FALSE;
     }
     if (IsWindow(hWnd) && pPaint->hdc->hWnd == hWnd) {
-        hWnd->m_paintedIcons = std::move(pPaint->hdc->icons);
+        hWnd->SetPaintedIcons(std::move(pPaint->hdc->icons));
     }
     delete pPaint->hdc;
     return TRUE;
@@ -32,7 +32,7 @@ BOOL DrawIcon(HDC hDC, int x, int y, HICON hIcon) {
 }
 
 BOOL IsIconic(HWND hWnd) {
-    return IsWindow(hWnd) && hWnd->m_bIconic ? TRUE : FALSE;
+    return IsWindow(hWnd) && hWnd->IsIconic() ? TRUE : FALSE;
 }
 
 BOOL GetClientRect(HWND hWnd, RECT* pRect) {

@@ -6,18 +6,18 @@ LRESULT CWnd::Default(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CWnd::Attach(HWND hWnd) {
-    if (!IsWindow(hWnd) || m_hWnd != nullptr || hWnd->m_pAttached != nullptr) {
+    if (!IsWindow(hWnd) || m_hWnd != nullptr || hWnd->Attached() != nullptr) {
         return FALSE;
     }
     m_hWnd = hWnd;
-    hWnd->m_pAttached = this;
+    hWnd->SetAttached(this);
     return TRUE;
 }
 
 HWND CWnd::Detach() {
     HWND hWnd = m_hWnd;
-    if (IsWindow(hWnd) && hWnd->m_pAttached == this) {
-        hWnd->m_pAttached = nullptr;
+    if (IsWindow(hWnd) && hWnd->Attached() == this) {
+        hWnd->SetAttached(nullptr);
     }
     m_hWnd = nullptr;
     return hWnd;
@@ -29,7 +29,7 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-    return IsWindow(hWnd) ? hWnd->m_pAttached : nullptr;
+    return IsWindow(hWnd) ? hWnd->Attached() : nullptr;
 }
 
 HINSTANCE AfxGetInstanceHandle() {

@@ -78,7 +78,7 @@ TEST_F(FinderDialog, SearchStartsByItselfAndOpeningByNameEndsTheProgram) {
         EXPECT_EQ(m_ui.Top()->Text(), "morva-finder version 2.0.48");
         HWND hOpenDevice = GetDlgItem(hMain, IDC_OPEN_DEVICE);
         EXPECT_TRUE(IsWindowEnabled(hOpenDevice));
-        EXPECT_TRUE(hOpenDevice->m_bDefaultButton);
+        EXPECT_TRUE(hOpenDevice->IsDefaultButton());
         EXPECT_FALSE(IsWindowEnabled(hMain));  // the modal child has it
         EXPECT_EQ(GetFocus(), Control(IDC_DEVICE_LIST));
         // Centred over the main dialog, its lower edge on the main dialog's lower edge.
@@ -180,16 +180,16 @@ TEST_F(FinderDialog, MinimisedItPaintsItsIconInTheMiddleAndIsDraggedByIt) {
         MoveWindow(hMain, 10, 20, 101, 61, FALSE);
         SendMessageA(hMain, WM_PAINT, 0, 0);
         EXPECT_TRUE(dialog.m_iconErases.empty());
-        EXPECT_TRUE(hMain->m_paintedIcons.empty());
+        EXPECT_TRUE(hMain->PaintedIcons().empty());
 
         ShowWindow(hMain, SW_MINIMIZE);
         SendMessageA(hMain, WM_PAINT, 0, 0);
         ASSERT_EQ(dialog.m_iconErases.size(), 1u);
         EXPECT_NE(dialog.m_iconErases[0], 0u);
-        ASSERT_EQ(hMain->m_paintedIcons.size(), 1u);
-        EXPECT_EQ(hMain->m_paintedIcons[0].x, (101 - 32 + 1) / 2);
-        EXPECT_EQ(hMain->m_paintedIcons[0].y, (61 - 32 + 1) / 2);
-        EXPECT_EQ(hMain->m_paintedIcons[0].hIcon, dialog.m_hIcon);
+        ASSERT_EQ(hMain->PaintedIcons().size(), 1u);
+        EXPECT_EQ(hMain->PaintedIcons()[0].x, (101 - 32 + 1) / 2);
+        EXPECT_EQ(hMain->PaintedIcons()[0].y, (61 - 32 + 1) / 2);
+        EXPECT_EQ(hMain->PaintedIcons()[0].hIcon, dialog.m_hIcon);
         EXPECT_EQ(SendMessageA(hMain, WM_QUERYDRAGICON, 0, 0),
                   reinterpret_cast<LRESULT>(dialog.m_hIcon));
 
@@ -279,7 +279,7 @@ TEST_F(FinderDialog, StartUpRunsTheDialogAndStopsSocketsAfterIt) {
             const auto* pDialog = static_cast<CmorvalogfinderDlg*>(theApp.m_pMainWnd);
             EXPECT_EQ(pDialog->m_pReportEdit->m_nNotifyID, 1003u);
             EXPECT_EQ(pDialog->m_pReportEdit->m_nNotifyCode, 8u);
-            EXPECT_EQ(pDialog->GetDlgItem(IDC_REPORT)->m_pAttached, pDialog->m_pReportEdit);
+            EXPECT_EQ(pDialog->GetDlgItem(IDC_REPORT)->Attached(), pDialog->m_pReportEdit);
             m_ui.PressEscape();
         });
         EXPECT_FALSE(theApp.InitInstance());

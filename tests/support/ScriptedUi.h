@@ -54,7 +54,7 @@ public:
         // 96 dpi: 1.5 x 1.625 pixels a dialog unit; centred on a 1280 x 1024 screen.
         const int w = pTemplate->cx * 3 / 2;
         const int h = pTemplate->cy * 13 / 8;
-        hDialog->m_rect = {(1280 - w) / 2, (1024 - h) / 2, (1280 - w) / 2 + w, (1024 - h) / 2 + h};
+        hDialog->SetRect({(1280 - w) / 2, (1024 - h) / 2, (1280 - w) / 2 + w, (1024 - h) / 2 + h});
     }
     void ShowView(HWND hDialog) override { m_shown.push_back(hDialog); }
     void DestroyView(HWND hDialog) override { std::erase(m_shown, hDialog); }

@@ -33,7 +33,7 @@ void DialogView::resize(int x, int y, int w, int h) {
         return;  // the rectangle already says where the frame goes
     }
     const FrameExtents frame = m_desktop.FrameOf(this);
-    m_hWnd->m_rect = {x - frame.l, y - frame.t, x + w + frame.r, y + h + frame.b};
+    m_hWnd->SetRect({x - frame.l, y - frame.t, x + w + frame.r, y + h + frame.b});
 }
 
 }  // namespace platform

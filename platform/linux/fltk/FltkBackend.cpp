@@ -97,9 +97,9 @@ void FltkBackend::CreateView(HWND hDialog) {
     int nX = 0, nY = 0, nW = 0, nH = 0;
     Fl::screen_work_area(nX, nY, nW, nH);
     const RECT outer = view.pWindow->OuterRect(0, 0);
-    hDialog->m_rect = view.pWindow->OuterRect(std::max(nX, nX + (nW - outer.right) / 2),
-                                              std::max(nY, nY + (nH - outer.bottom) / 2));
-    view.pWindow->PlaceFrame(hDialog->m_rect.left, hDialog->m_rect.top);
+    hDialog->SetRect(view.pWindow->OuterRect(std::max(nX, nX + (nW - outer.right) / 2),
+                                             std::max(nY, nY + (nH - outer.bottom) / 2)));
+    view.pWindow->PlaceFrame(hDialog->Rect().left, hDialog->Rect().top);
     for (auto& peer : view.peers) {
         peer->TextChanged();
         peer->StateChanged();
@@ -193,7 +193,7 @@ Fl_Image* FltkBackend::LoadPicture(const ImageResource& image, View& view) const
 
 void FltkBackend::Attach(HWND hWnd, Fl_Widget* pWidget, std::unique_ptr<WindowPeer> pPeer,
                          View& view) {
-    hWnd->m_pPeer = pPeer.get();
+    hWnd->SetPeer(pPeer.get());
     view.peers.push_back(std::move(pPeer));
     view.windows.push_back(hWnd);
     m_widgets[hWnd] = pWidget;
@@ -236,7 +236,7 @@ void FltkBackend::DestroyView(HWND hDialog) {
         m_handles.erase(WidgetOf(hWnd));
         m_widgets.erase(hWnd);
         if (IsWindow(hWnd)) {  // a control may have been destroyed on its own
-            hWnd->m_pPeer = nullptr;
+            hWnd->SetPeer(nullptr);
         }
     }
     it->second.pWindow->hide();

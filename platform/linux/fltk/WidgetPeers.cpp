@@ -42,16 +42,16 @@ void DialogPeer::IconChanged() {
 }
 
 void DialogPeer::Moved() {
-    m_pView->PlaceFrame(m_hWnd->m_rect.left, m_hWnd->m_rect.top);
+    m_pView->PlaceFrame(m_hWnd->Rect().left, m_hWnd->Rect().top);
 }
 
 void ControlPeer::StateChanged() {
-    if (m_hWnd->m_bEnabled) {
+    if (m_hWnd->IsEnabled()) {
         m_pWidget->activate();
     } else {
         m_pWidget->deactivate();
     }
-    if (m_hWnd->m_bVisible) {
+    if (m_hWnd->IsVisible()) {
         m_pWidget->show();
     } else {
         m_pWidget->hide();
@@ -69,7 +69,7 @@ void LabelPeer::TextChanged() {
 }
 
 void ButtonPeer::StateChanged() {
-    m_pButton->box(m_hWnd->m_bDefaultButton ? FL_BORDER_BOX : FL_UP_BOX);
+    m_pButton->box(m_hWnd->IsDefaultButton() ? FL_BORDER_BOX : FL_UP_BOX);
     ControlPeer::StateChanged();
 }
 
