@@ -1,6 +1,7 @@
 #include "OpenDeviceDialog.h"
 
 #include "common/AppGlobals.h"
+#include "common/LanguageTag.h"
 #include "platform/system/Shell.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "common/AppGlobals.h"
+#include "common/LanguageTag.h"
 #include "report/ReportWindow.h"
 
 void ReportF(const char* pszFormat, ...) {
@@ -34,10 +35,6 @@ void ReportErrorLocation(const char* pszFunction, const char* pszFile, int nLine
         pszFile = pszSlash + 1;
     }
     pReportWindow->WriteReportF(" in %s() in \"%s\" line %d\r\n", pszFunction, pszFile, nLine);
-}
-
-bool IsGermanLanguageTag(const char* pszLanguageTag) {
-    return pszLanguageTag != nullptr && std::strncmp(pszLanguageTag, "de-", 3) == 0;
 }
 
 const char* ReportLanguageTag() {

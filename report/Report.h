@@ -10,9 +10,6 @@ void ReportF(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 // ` in ::SearchDevices() in "DeviceInfo.cpp" line 212`.
 void ReportErrorLocation(const char* pszFunction, const char* pszFile, int nLine);
 
-// German texts are chosen exactly when the tag's first three characters are "de-".
-bool IsGermanLanguageTag(const char* pszLanguageTag);
-
 // The registered report window's language tag, or "en-US" when none is registered.
 const char* ReportLanguageTag();
 // Whether report texts are written in German: by the registered window's language tag.

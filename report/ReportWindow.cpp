@@ -6,10 +6,10 @@
 #include <cstring>
 #include <new>
 
+#include "common/LanguageTag.h"
 #include "platform/WindowText.h"
 #include "platform/system/Interlocked.h"
 #include "platform/system/WinMessages.h"
-#include "report/Report.h"
 #include "report/ReportText.h"
 
 namespace {

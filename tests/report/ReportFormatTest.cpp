@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "common/LanguageTag.h"
 #include "report/Report.h"
 #include "support/TestReportWindow.h"
 
