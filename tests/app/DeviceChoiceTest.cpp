@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DeviceChoice.h"
+#include "support/DeviceEntryTexts.h"
 
 namespace {
 
@@ -17,13 +18,11 @@ struct Entry {
 };
 
 DeviceEntry Make(const Entry& e) {
-    DeviceEntry entry{};
-    std::strcpy(entry.szHostName, e.pszHost);
-    std::strcpy(entry.szIPv4Address, e.pszIPv4);
-    std::strcpy(entry.szIPv6Address, e.pszIPv6);
-    std::strcpy(entry.szDNSName, e.pszDNS);
-    std::strcpy(entry.szSerialNumber, e.pszSerial);
-    return entry;
+    return test::MakeEntry({.pszSerial = e.pszSerial,
+                            .pszHost = e.pszHost,
+                            .pszDNS = e.pszDNS,
+                            .pszIPv4 = e.pszIPv4,
+                            .pszIPv6 = e.pszIPv6});
 }
 
 TEST(DeviceListLine, PartsFollowTheEntry) {

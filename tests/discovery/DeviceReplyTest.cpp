@@ -7,6 +7,7 @@
 
 #include "discovery/DeviceReply.h"
 #include "support/Addresses.h"
+#include "support/DeviceEntryTexts.h"
 
 namespace {
 
@@ -77,15 +78,14 @@ TEST(TestAndParseReply, RepliesToEntries) {
         if (!c.bAccepted) {
             continue;
         }
-        DeviceEntry expected{};
-        std::strcpy(expected.szManufacturer, "QAX");
-        std::strcpy(expected.szProduct, c.pszProduct);
-        std::strcpy(expected.szModel, c.pszModel);
-        std::strcpy(expected.szSerialNumber, c.pszSerial);
-        std::strcpy(expected.szHostName, c.pszHost);
-        std::strcpy(expected.szDNSName, c.pszDNS);
-        std::strcpy(expected.szFirmwareVersion, c.pszFirmware);
-        std::strcpy(expected.szIPv4Address, "10.77.1.5");
+        DeviceEntry expected = test::MakeEntry({.pszManufacturer = "QAX",
+                                                .pszProduct = c.pszProduct,
+                                                .pszModel = c.pszModel,
+                                                .pszSerial = c.pszSerial,
+                                                .pszHost = c.pszHost,
+                                                .pszDNS = c.pszDNS,
+                                                .pszFirmware = c.pszFirmware,
+                                                .pszIPv4 = "10.77.1.5"});
         expected.addrIPv4 = sender;
         // Whole-record comparison: also proves every uncovered byte is zero.
         EXPECT_EQ(std::memcmp(&entry, &expected, sizeof entry), 0) << c.pszName;
@@ -96,10 +96,7 @@ TEST(TestAndParseReply, RepliesToEntries) {
 }
 
 DeviceEntry WithSerial(const char* pszSerial, const char* pszModel = "M") {
-    DeviceEntry entry{};
-    std::strcpy(entry.szSerialNumber, pszSerial);
-    std::strcpy(entry.szModel, pszModel);
-    return entry;
+    return test::MakeEntry({.pszModel = pszModel, .pszSerial = pszSerial});
 }
 
 TEST(StoreInSortOrder, SortsBySerialBytesAndKeepsArrivalForEqualSerials) {

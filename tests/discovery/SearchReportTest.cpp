@@ -5,6 +5,7 @@
 #include <string>
 
 #include "discovery/DeviceInfo.h"
+#include "support/DeviceEntryTexts.h"
 #include "support/TestReportWindow.h"
 
 namespace {
@@ -21,23 +22,17 @@ struct Fields {
     const char* pszFirmware = "";
 };
 
-template <size_t N>
-void Copy(char (&szField)[N], const char* pszText) {
-    std::strncpy(szField, pszText, N - 1);
-}
-
+// A morva ML-8 with the fields a case sets.
 DeviceEntry MakeEntry(const Fields& f) {
-    DeviceEntry entry{};
-    Copy(entry.szManufacturer, "QAX");
-    Copy(entry.szProduct, "morva");
-    Copy(entry.szModel, "ML-8");
-    Copy(entry.szIPv4Address, f.pszIPv4);
-    Copy(entry.szIPv6Address, f.pszIPv6);
-    Copy(entry.szHostName, f.pszHost);
-    Copy(entry.szDNSName, f.pszDNS);
-    Copy(entry.szSerialNumber, f.pszSerial);
-    Copy(entry.szFirmwareVersion, f.pszFirmware);
-    return entry;
+    return test::MakeEntry({.pszManufacturer = "QAX",
+                            .pszProduct = "morva",
+                            .pszModel = "ML-8",
+                            .pszSerial = f.pszSerial,
+                            .pszHost = f.pszHost,
+                            .pszDNS = f.pszDNS,
+                            .pszFirmware = f.pszFirmware,
+                            .pszIPv4 = f.pszIPv4,
+                            .pszIPv6 = f.pszIPv6});
 }
 
 // The block that ReportFoundDevice writes after an empty report.

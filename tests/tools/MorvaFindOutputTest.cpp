@@ -11,6 +11,7 @@
 #include "ConsoleReport.h"
 #include "CsvReport.h"
 #include "JsonReport.h"
+#include "support/DeviceEntryTexts.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ TEST(ConsoleReport, NotesTheSearchsMessagesEvenWhenSilent) {
 TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
     CDeviceInfo info;
     DeviceEntry& device = info.m_Devices[0];
-    std::strcpy(device.szManufacturer, "QAX");
-    std::strcpy(device.szProduct, "morva");
-    std::strcpy(device.szModel, "M\"\\\x01");
-    std::strcpy(device.szSerialNumber, "\xE4\x80\r\n");
-    std::strcpy(device.szIPv4Address, "10.77.1.5");
+    device = test::MakeEntry({.pszManufacturer = "QAX",
+                              .pszProduct = "morva",
+                              .pszModel = "M\"\\\x01",
+                              .pszSerial = "\xE4\x80\r\n",
+                              .pszIPv4 = "10.77.1.5"});
     device.addrIPv4.sin_port = ws::htons(9959);
     info.m_nDevices = 1;
     EXPECT_EQ(DevicesAsJson(info, 2, 1, {}),
@@ -116,13 +117,12 @@ TEST(CsvReport, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszHostName);
         DeviceEntry& device = info.m_Devices[0];
-        device = DeviceEntry{};
-        std::strcpy(device.szManufacturer, "QAX");
-        std::strcpy(device.szProduct, "morva");
-        std::strcpy(device.szModel, "ML-8");
-        std::strcpy(device.szSerialNumber, "A1");
-        std::strcpy(device.szHostName, c.pszHostName);
-        std::strcpy(device.szIPv4Address, "10.77.9.12");
+        device = test::MakeEntry({.pszManufacturer = "QAX",
+                                  .pszProduct = "morva",
+                                  .pszModel = "ML-8",
+                                  .pszSerial = "A1",
+                                  .pszHost = c.pszHostName,
+                                  .pszIPv4 = "10.77.9.12"});
         device.addrIPv4.sin_port = ws::htons(9959);
         info.m_nDevices = 1;
         EXPECT_EQ(DevicesAsCsv(info),
