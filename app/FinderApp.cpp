@@ -6,6 +6,7 @@
 #include "FinderDialog.h"
 #include "common/AppGlobals.h"
 #include "platform/ComApartment.h"
+#include "platform/Console.h"
 #include "platform/ResourceLanguage.h"
 #include "platform/Resources.h"
 #include "platform/UserLanguage.h"
@@ -16,6 +17,7 @@
 CmorvalogfinderApp theApp;
 
 BOOL CmorvalogfinderApp::InitInstance() {
+    m_nExitCode = 0;
     INITCOMMONCONTROLSEX controls{};
     controls.dwSize = sizeof controls;
     controls.dwICC = ICC_WIN95_CLASSES;
@@ -24,12 +26,12 @@ BOOL CmorvalogfinderApp::InitInstance() {
 
     ws::WSADATA data{};
     if (ws::WSAStartup(0x0202, &data) != 0) {
-        std::fputs("Error: WSAStartup() failed.\n", stderr);
+        StartUpFailed("Error: WSAStartup() failed.\n");
         return FALSE;
     }
     if ((data.wVersion & 0xFF) != 2 || (data.wVersion >> 8) != 2) {
         ws::WSACleanup();
-        std::fputs("Error: WSAStartup() returned wrong version.\n", stderr);
+        StartUpFailed("Error: WSAStartup() returned wrong version.\n");
         return FALSE;
     }
 
@@ -53,6 +55,13 @@ BOOL CmorvalogfinderApp::InitInstance() {
         ws::WSACleanup();
     }
     return FALSE;
+}
+
+void CmorvalogfinderApp::StartUpFailed(const char* pszLine) {
+    // A window program started from Explorer or a shortcut has no standard error: the
+    // line then goes to the console that started it, or into a message box.
+    platform::PrintForUser(pszLine, true);
+    m_nExitCode = kExitStartUpFailed;
 }
 
 BOOL CmorvalogfinderApp::PreTranslateMessage(MSG* pMsg) {

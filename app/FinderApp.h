@@ -17,6 +17,14 @@ public:
     // The search options of the command line, for every search of the window; null for
     // the plain search.
     const SearchOptions* m_pSearchOptions = nullptr;
+    // The program's exit status: kExitStartUpFailed when Windows Sockets could not be
+    // started, else 0.
+    static constexpr int kExitStartUpFailed = 2;
+    int m_nExitCode = 0;
+
+private:
+    // Tells the user why the program ends before its window (one line) and sets the status.
+    void StartUpFailed(const char* pszLine);
     BOOL PreTranslateMessage(MSG* pMsg) override;
 };
 

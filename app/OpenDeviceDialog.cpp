@@ -2,7 +2,7 @@
 
 #include "common/AppGlobals.h"
 #include "common/LanguageTag.h"
-#include "platform/system/Shell.h"
+#include "platform/Shell.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
 #include "res/resource.h"
@@ -102,9 +102,7 @@ void COpenDeviceDialog::OpenDevice(OpenBy way) {
     ReportSeparator();
     // A failed open must not end the program as if the page had been opened: the report
     // keeps the address, so the user can open it by hand.
-    const auto nResult = reinterpret_cast<intptr_t>(
-        ShellExecuteA(nullptr, nullptr, url->c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-    if (nResult <= 32) {
+    if (!platform::OpenInBrowser(m_hWnd, url->c_str())) {
         ReportF(bGerman ? "ERROR: Kein Web-Browser lie\xDF sich f\xFCr %s starten.\r\n"
                         : "ERROR: No web browser could be started for %s\r\n",
                 url->c_str());

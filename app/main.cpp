@@ -73,5 +73,5 @@ int main(int argc, char** argv) {
         return 1;
     }
     theApp.InitInstance();
-    return 0;
+    return theApp.m_nExitCode;
 }

@@ -10,8 +10,15 @@ namespace platform {
 bool IsTerminal(FILE* pStream);
 
 // True when text printed to standard output should be UTF-8 (the program's own text is
-// Windows-1252 and is converted then).
+// Windows-1252 and is converted then). On Windows the console's output code page is
+// switched to UTF-8 for as long as the program runs: it is put back when the program
+// exits, also by Ctrl+C, Ctrl+Break or the console being closed.
 bool OutputIsUtf8();
+
+// Standard output takes the program's bytes as they are. On Windows a stream in text
+// mode writes CR before every LF, so the CR LF that ends a CSV row would arrive as
+// CR CR LF; JSON and CSV are written through a binary stream.
+void UseBinaryOutput();
 
 // A standard stream that is closed at start would be taken by the first file or socket
 // the program opens, and the report written into it: each gets the null device. Returns

@@ -4,8 +4,9 @@
 
 namespace platform {
 
-// Registers the running program for a restart without arguments. Linux has no such
-// service (a desktop session restores its programs itself): there it does nothing.
+// Registers the running program for a restart with the arguments it was started with.
+// Linux has no such service (a desktop session restores its programs itself): there it
+// does nothing.
 void RegisterForRestart();
 
 }  // namespace platform

@@ -17,6 +17,9 @@ void PrintForUser(const char* pszText, bool bError) {
     std::fputs(pszText, bError ? stderr : stdout);
 }
 
+// Linux streams write bytes as they are.
+void UseBinaryOutput() {}
+
 bool IsTerminal(FILE* pStream) {
     return isatty(fileno(pStream)) == 1;
 }

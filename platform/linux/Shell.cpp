@@ -1,3 +1,5 @@
+#include "platform/Shell.h"
+
 #include "platform/system/Shell.h"
 
 #include <poll.h>
@@ -54,6 +56,15 @@ UrlOpener SetUrlOpener(UrlOpener opener) {
     const UrlOpener previous = g_opener;
     g_opener = opener != nullptr ? opener : SpawnXdgOpen;
     return previous;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+bool OpenInBrowser(HWND hOwner, const char* pszUrl) {
+    return reinterpret_cast<intptr_t>(
+               ShellExecuteA(hOwner, nullptr, pszUrl, nullptr, nullptr, SW_SHOWNORMAL)) > 32;
 }
 
 }  // namespace platform

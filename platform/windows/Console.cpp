@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/system/WinTypes.h"
+#include "platform/windows/ConsoleCodePage.h"
 
 namespace platform {
 
@@ -33,9 +34,14 @@ bool IsTerminal(FILE* pStream) {
 // Linux, so a script reads the same bytes from both systems.
 bool OutputIsUtf8() {
     if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR) {
-        SetConsoleOutputCP(CP_UTF8);
+        SwitchConsoleToUtf8();
     }
     return true;
+}
+
+void UseBinaryOutput() {
+    std::fflush(stdout);
+    _setmode(_fileno(stdout), _O_BINARY);
 }
 
 bool OpenClosedStandardStreams() {

@@ -254,8 +254,10 @@ TEST_F(FinderDialog, StartUpFailuresWriteOneLineAndShowNoWindow) {
         net.m_nStartupResult = c.nStartupResult;
         net.m_wGrantedVersion = c.wVersion;
         testing::internal::CaptureStderr();
+        theApp.m_nExitCode = 0;
         EXPECT_FALSE(theApp.InitInstance());
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.pszLine);
+        EXPECT_EQ(theApp.m_nExitCode, 2);
         EXPECT_EQ(net.m_nCleanups, c.nCleanups);
         EXPECT_EQ(m_ui.ShownCount(), 0u);
     }

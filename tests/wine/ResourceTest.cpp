@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "FinderApp.h"
@@ -17,9 +18,11 @@
 #include "platform/Dialog.h"
 #include "platform/DialogTemplate.h"
 #include "platform/ResourceLanguage.h"
+#include "platform/RestartManager.h"
 #include "platform/Resources.h"
 #include "platform/UserLanguage.h"
 #include "platform/windows/Resources.h"
+#include "platform/windows/RestartManager.h"
 #include "res/resource.h"
 
 namespace {
@@ -170,7 +173,39 @@ TEST(RestartManager, TheApplicationRegistersForARestartWhenItStarts) {
     }
     ASSERT_EQ(hResult, S_OK);
     EXPECT_EQ(dwFlags, 0u);
-    EXPECT_STREQ(szCommandLine, L"");
+    EXPECT_STREQ(szCommandLine, platform::ArgumentsOf(GetCommandLineW()));
+}
+
+// Wine answers E_NOTIMPL for the registration's read-back, so the call is recorded: a
+// shortcut's search options come back with the restarted finder.
+TEST(RestartManager, TheRegistrationCarriesTheProgramsArguments) {
+    static std::wstring recorded;
+    static DWORD dwRecordedFlags = 1;
+    const platform::RegisterRestartCall saved = platform::RegisterRestartInUse();
+    platform::RegisterRestartInUse() = [](PCWSTR pwzCommandLine, DWORD dwFlags) -> HRESULT {
+        recorded = pwzCommandLine;
+        dwRecordedFlags = dwFlags;
+        return S_OK;
+    };
+    platform::RegisterForRestart();
+    platform::RegisterRestartInUse() = saved;
+    EXPECT_EQ(recorded, platform::ArgumentsOf(GetCommandLineW()));
+    EXPECT_EQ(dwRecordedFlags, 0u);
+
+    const struct {
+        const wchar_t* pszCommandLine;
+        const wchar_t* pszArguments;
+    } cases[] = {
+        {L"\"C:\\Program Files\\morva-finder\\bin\\morva-finder.exe\" --target 10.1.9.0/24",
+         L"--target 10.1.9.0/24"},
+        {L"morva-finder.exe  --wait 1 --target \"a b\"", L"--wait 1 --target \"a b\""},
+        {L"\"C:\\x y\\morva-finder.exe\"", L""},
+        {L"morva-finder.exe", L""},
+        {L"\"unterminated", L""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(platform::ArgumentsOf(c.pszCommandLine), c.pszArguments);
+    }
 }
 
 TEST(ComApartment, StartsCOMOnTheThreadForItsLifeTime) {

@@ -104,6 +104,11 @@ lab_check "the limited broadcast left by that interface alone" test "$(requests 
 find_exe csv --csv --repeat 2 --wait 0.3 --target 10.77.9.11-10.77.9.12
 lab_check "--csv with --repeat 2: a header and each device once" \
   test "$(cut -d, -f4 "$WORK/csv.out" | tr '\n' ' ')" = "serial_number N11 N12 "
+# Standard output in text mode would write CR before the LF of every CR LF row.
+lab_check "every CSV row ends in CR LF, none in CR CR LF" \
+  test "$(grep -c $'\r$' "$WORK/csv.raw")-$(grep -c $'\r\r' "$WORK/csv.raw")" = "3-0"
+lab_check "the JSON holds no CR, the report's lines end in one CR LF" \
+  test "$(grep -c $'\r' "$WORK/json.raw")-$(grep -c $'\r\r' "$WORK/report.raw")-$(grep -vc $'\r$' "$WORK/report.raw")" = "0-0-0"
 
 asked_all=$(($(requests local) + $(requests far)))
 for refused in "--target 10.0.0.0/15" "--target nosuch.invalid" "--interface nosuch0" "--wait 61"; do

@@ -15,9 +15,11 @@ run_find_exe() {
   return $result
 }
 
-# find_exe NAME ARGS...: one search like find, by morva-find.exe.
+# find_exe NAME ARGS...: one search like find, by morva-find.exe. The output's bytes as
+# they came stay in NAME.raw.
 find_exe() {
   find_with run_find_exe "$@"
+  cp "$WORK/$1.out" "$WORK/$1.raw"
   # Windows ends lines with CR LF.
   sed -i 's/\r$//' "$WORK/$1.out" "$WORK/$1.err"
 }

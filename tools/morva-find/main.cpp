@@ -88,6 +88,9 @@ int main(int argc, char** argv) {
     // JSON and CSV are always UTF-8; the locale only decides how the report is printed.
     const bool bScript = options.bJson || options.bCsv;
     const bool bUtf8 = bScript || platform::OutputIsUtf8();
+    if (bScript) {
+        platform::UseBinaryOutput();  // CSV rows end in CR LF of their own
+    }
 
     ws::WSADATA data{};
     if (ws::WSAStartup(0x0202, &data) != 0) {
