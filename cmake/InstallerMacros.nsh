@@ -1,14 +1,18 @@
 ; Macros of the Windows installer beyond what the CPack template does.
 ;
 ; The replies of devices come from UDP port 9959 to whatever port the search sent from.
-; Windows Firewall lets a reply to a broadcast in for about 3 s; replies to a sweep of
-; --target addresses, and late ones, only through a rule. The installer offers one for
-; the two programs, from the local subnet only: Yes by default, and /NOFIREWALL leaves
-; it out of a silent install. Only an administrator can add a rule: a user without
-; those rights is not asked. The uninstaller removes it.
+; Windows Defender Firewall's stateful filter lets a reply to the program's own unicast
+; request in, but a reply to a broadcast only for about 3 s: a device that answers later,
+; or a search with --wait beyond 3 s, needs a rule. The installer offers one for the two
+; programs, UDP from remote port 9959 from any address (a subnet limit would shut out the
+; routed networks that --target asks): Yes by default, and /NOFIREWALL leaves it out of a
+; silent install. Only an administrator can add a rule: a user without those rights is
+; not asked. The rule's name names the install's folder, so the uninstaller removes its
+; own install's rule and leaves another's.
 !include FileFunc.nsh
 
-!define MORVA_FIREWALL_RULE "advfirewall firewall add rule name=morva-finder dir=in action=allow protocol=UDP remoteport=9959 remoteip=localsubnet"
+!define MORVA_FIREWALL_RULE_NAME "name=$\"morva-finder ($INSTDIR)$\""
+!define MORVA_FIREWALL_RULE "advfirewall firewall add rule ${MORVA_FIREWALL_RULE_NAME} dir=in action=allow protocol=UDP remoteport=9959"
 
 !macro MorvaOfferFirewallRule
   ClearErrors
@@ -17,7 +21,7 @@
   StrCmp $MultiUser.Privileges "Admin" +2
   StrCmp $MultiUser.Privileges "Power" 0 morvaNoFirewallRule
   MessageBox MB_YESNO|MB_ICONQUESTION \
-    "Let the replies of morva devices through Windows Firewall?$\n$\nThis adds an inbound rule for morva-finder and morva-find: UDP from port 9959, from the local subnet only." \
+    "Let the replies of morva devices through Windows Firewall?$\n$\nThis adds an inbound rule for morva-finder and morva-find: UDP from port 9959. Without it, replies that come later than about 3 seconds after a broadcast are blocked." \
     /SD IDYES IDNO morvaNoFirewallRule
   nsExec::ExecToLog '"$SYSDIR\netsh.exe" ${MORVA_FIREWALL_RULE} program="$INSTDIR\bin\morva-finder.exe"'
   Pop $R0
@@ -27,7 +31,7 @@
 !macroend
 
 !macro MorvaRemoveFirewallRule
-  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule name=morva-finder'
+  nsExec::ExecToLog '"$SYSDIR\netsh.exe" advfirewall firewall delete rule ${MORVA_FIREWALL_RULE_NAME}'
   Pop $R0
 !macroend
 

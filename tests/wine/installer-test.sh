@@ -58,23 +58,27 @@ lab_check "the older version was installed first ($older_version)" \
   test -n "$older_version" -a "$older_version" != "$version"
 lab_check "the upgrade leaves one uninstall entry" \
   test "$(cut -f 1 "$WORK/entries.txt" | sort -u | grep -c '^morva-finder')" = 1
-lab_check "with the new version, the publisher, the icon and the size" test "$(cat "$WORK/entries.txt" |
-  grep -E '^morva-finder.*	"(DisplayVersion|Publisher|DisplayIcon|EstimatedSize)"=' | cut -f 2 |
-  sed 's/=dword:0*[1-9a-f][0-9a-f]*$/=SIZE/; s/\\\\/\\/g' | sort)" = \
+lab_check "with the new version, the publisher, the icon, the size, the folder and the silent uninstall" \
+  test "$(cat "$WORK/entries.txt" |
+  grep -E '^morva-finder.*	"(DisplayVersion|Publisher|DisplayIcon|EstimatedSize|InstallLocation|QuietUninstallString)"=' |
+  cut -f 2 | sed 's/=dword:0*[1-9a-f][0-9a-f]*$/=SIZE/; s/\\\\/\\/g' | sort)" = \
   "\"DisplayIcon\"=\"C:\\Program Files\\morva-finder\\bin\\morva-finder.exe\"
 \"DisplayVersion\"=\"$version\"
 \"EstimatedSize\"=SIZE
-\"Publisher\"=\"The morva-finder developers\""
+\"InstallLocation\"=\"C:\\Program Files\\morva-finder\"
+\"Publisher\"=\"The morva-finder developers\"
+\"QuietUninstallString\"=\"\\\"C:\\Program Files\\morva-finder\\Uninstall.exe\\\" /S\""
 lab_check "the installed morva-find.exe names the version" \
   grep -q "^morva-find $version" "$WINEPREFIX/version.txt"
 lab_check "the Start menu has the finder" grep -q "^morva-finder.lnk$" "$WINEPREFIX/menu.txt"
-rule='advfirewall firewall add rule name=morva-finder dir=in action=allow protocol=UDP remoteport=9959 remoteip=localsubnet'
+rule_name='name="morva-finder (C:\Program Files\morva-finder)"'
+rule="advfirewall firewall add rule $rule_name dir=in action=allow protocol=UDP remoteport=9959"
 lab_check "the install adds the firewall rule for both programs, by default" \
   test "$(tr -d '\r' <"$WORK/install-calls.txt" | tail -n 2 | sed 's/^"[^"]*" //')" = \
   "$rule program=\"C:\\Program Files\\morva-finder\\bin\\morva-finder.exe\"
 $rule program=\"C:\\Program Files\\morva-finder\\bin\\morva-find.exe\""
-lab_check "the uninstall removes the rule" \
-  test "$(tr -d '\r' <"$calls" | tail -n 1 | sed 's/^"[^"]*" //')" = "advfirewall firewall delete rule name=morva-finder"
+lab_check "the uninstall removes the rule of its own install" \
+  test "$(tr -d '\r' <"$calls" | tail -n 1 | sed 's/^"[^"]*" //')" = "advfirewall firewall delete rule $rule_name"
 lab_check "the silent uninstall removes the programs" test ! -e "$program_files/bin/morva-finder.exe"
 lab_check "and the Start-menu entry" \
   test ! -e "$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/morva-finder"
@@ -101,4 +105,6 @@ export UNINSTALLER="${user_program%/bin/*}/Uninstall.exe"
 in_lab_namespace '"$WINE64" "$UNINSTALLER" /S'
 lab_check "its uninstaller removes the programs and the entry" test -n "$user_program" -a \
   "$(find "$users" -name 'morva-find*.exe' | wc -l)-$(uninstall_entries user.reg | grep -c '^morva-finder')" = "0-0"
+lab_check "no key of ours is left in the registry, the machine's or the user's" \
+  test "$(cat "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -ci 'morva-finder developers')" = 0
 lab_summary
