@@ -34,6 +34,16 @@ bool HasAddress(const ws::NamedInterface& named, const IN_ADDR& address) {
     return false;
 }
 
+// Windows reports an ICMP error that a datagram drew (port unreachable from a host with
+// nothing on port 9959, or a sweep's unused address) at the socket's next call: a send
+// would fail with 10054 and end the search, a later round of --repeat too. The search
+// asks for nothing that error tells.
+void IgnoreIcmpErrors(ws::SOCKET s) {
+    const BOOL bReport = FALSE;
+    ws::WSAIoctl(s, ws::SIO_UDP_CONNRESET, &bReport, sizeof bReport, nullptr, 0, nullptr, nullptr,
+                 nullptr);
+}
+
 // The location line after an error line; only with a registered report window.
 void ReportSearchErrorLocation(int nLine) {
     if (g_AppGlobals.pReportWindow != nullptr) {
@@ -63,6 +73,7 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         ReportF("ERROR: Could not create IPv4 socket\r\n");
         ReportSearchErrorLocation(__LINE__);
     } else {
+        IgnoreIcmpErrors(s);
         if (SendRounds(s, context) && WaitForReplies(s, context)) {
             ReportSeparator();
             ReportF(ReportInGerman() ? "... fertig.\r\n" : "... done.\r\n");
@@ -109,6 +120,9 @@ bool CDeviceInfo::SendRequests(ws::SOCKET s) {
     ReportSeparator();
     if (!SendRequest(s, szBuffer, destination)) {
         return false;
+    }
+    if (m_nVerbosity >= 1) {
+        ReportBroadcastInterfaces(s);
     }
     ReportSeparator();
 

@@ -44,6 +44,18 @@ void ReportUnroutable(unsigned long nUnroutable, unsigned long nTried) {
             nUnroutable, nTried);
 }
 
+void ReportBroadcastInterfaces(ws::SOCKET s) {
+    constexpr int kMostNamed = 32;
+    ws::InterfaceName names[kMostNamed];
+    const int nNames = ws::BroadcastInterfaces(s, names, kMostNamed);
+    for (int i = 0; i < nNames && i < kMostNamed; ++i) {
+        ReportF(ReportInGerman() ? "IPv4 broadcast \xFC"
+                                   "ber Schnittstelle '%s'.\r\n"
+                                 : "IPv4 broadcast out of interface '%s'.\r\n",
+                names[i].szName);
+    }
+}
+
 void ReportInterfaceListFull(int nCapacity) {
     ReportF(ReportInGerman()
                 ? "WARNING: Der Computer hat mehr IPv4-Adressen, als die Liste der "

@@ -13,5 +13,7 @@ void ReportCallFailure(const char* pszCall, int nError);
 void ReportWaitCutShort(unsigned long nDatagrams, const WaitTiming& timing);
 // Target sends that found no route: counted, not fatal. Nothing when there were none.
 void ReportUnroutable(unsigned long nUnroutable, unsigned long nTried);
+// Verbose: the interfaces the limited broadcast just sent on the socket left by.
+void ReportBroadcastInterfaces(ws::SOCKET s);
 // The interface list did not fit its buffer, so no network got its directed broadcast.
 void ReportInterfaceListFull(int nCapacity);

@@ -23,10 +23,6 @@ bool CDeviceInfo::AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& cont
         // A range across a local network holds its broadcast address, which the system
         // refuses without the broadcast right.
         AllowBroadcast(s);
-        // An unreachable device would otherwise fail a later receive on Windows.
-        const BOOL bReport = FALSE;
-        ws::WSAIoctl(s, ws::SIO_UDP_CONNRESET, &bReport, sizeof bReport, nullptr, 0, nullptr,
-                     nullptr, nullptr);
     }
     ReportSeparator();
 

@@ -103,6 +103,10 @@ DWORD DroppedDatagrams(SOCKET s) {
     return Layer().DroppedDatagrams(s);
 }
 
+int BroadcastInterfaces(SOCKET s, InterfaceName* pNames, int nCapacity) {
+    return Layer().BroadcastInterfaces(s, pNames, nCapacity);
+}
+
 int FindInterface(const char* pszName, NamedInterface* pInterface) {
     return Layer().FindInterface(pszName, pInterface);
 }

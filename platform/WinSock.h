@@ -185,6 +185,12 @@ struct WS_TIMEVAL {
 };
 
 // A network interface as the user names it, with what the search needs of it.
+// An interface's name as the system shows it ("eth0"; on Windows the adapter's name as
+// ipconfig shows it, in Windows-1252 as the report's text), zero-terminated, cut to fit.
+struct InterfaceName {
+    char szName[64];
+};
+
 struct NamedInterface {
     DWORD dwIndex;      // the system's interface index
     bool bOperational;  // up, and able to send (a carrier)
@@ -220,6 +226,9 @@ public:
     virtual int CloseSocket(SOCKET s) = 0;
     virtual int LastError() = 0;
     virtual DWORD DroppedDatagrams(SOCKET /*s*/) { return 0; }
+    virtual int BroadcastInterfaces(SOCKET /*s*/, InterfaceName* /*pNames*/, int /*nCapacity*/) {
+        return 0;
+    }
 };
 
 // The layer over the system's own sockets, which the programs use.
@@ -252,6 +261,12 @@ int closesocket(SOCKET s);
 // because its receive queue was full, as far as it has said so with the datagrams
 // received since; 0 where the system does not tell.
 DWORD DroppedDatagrams(SOCKET s);
+// Not a Windows Sockets call: the interfaces that the socket's last send to
+// 255.255.255.255 left by, at most nCapacity of them; how many there were. Windows sends
+// a limited broadcast out of the one interface of the best route only: both layers send
+// it once out of every interface that is up and can send (loopback only when it is the
+// only one), unless IP_UNICAST_IF names one.
+int BroadcastInterfaces(SOCKET s, InterfaceName* pNames, int nCapacity);
 // Not Windows Sockets calls, but what the system offers beside them:
 // - the interface a user named: by its name (on Windows the adapter's name as ipconfig
 //   shows it) or by its index as decimal text; SOCKET_ERROR when there is none;

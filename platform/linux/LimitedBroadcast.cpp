@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -38,7 +39,9 @@ ssize_t SendOutOf(int fd, const char* pBuffer, int nLength, const sockaddr_in& t
 }  // namespace
 
 int SendLimitedBroadcast(int fd, const char* pBuffer, int nLength, const sockaddr_in& to,
-                         const InterfaceList& interfaces, unsigned nOutIndex) {
+                         const InterfaceList& interfaces, unsigned nOutIndex,
+                         std::vector<InterfaceName>& sentBy) {
+    sentBy.clear();
     bool bOtherThanLoopback = false;
     for (const ifaddrs* pEntry = interfaces.First(); pEntry; pEntry = pEntry->ifa_next) {
         bOtherThanLoopback =
@@ -63,6 +66,8 @@ int SendLimitedBroadcast(int fd, const char* pBuffer, int nLength, const sockadd
             SendOutOf(fd, pBuffer, nLength, to, nIndex, IPv4Of(pEntry->ifa_addr));
         if (nResult >= 0) {
             nSent = static_cast<int>(nResult);
+            InterfaceName& name = sentBy.emplace_back();
+            std::snprintf(name.szName, sizeof name.szName, "%s", pEntry->ifa_name);
         } else {
             nLastErrno = errno;
         }

@@ -21,6 +21,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/linux/InterfaceList.h"
 #include "platform/linux/LimitedBroadcast.h"
@@ -61,7 +62,7 @@ public:
         if (fd < 0) {
             return INVALID_SOCKET;
         }
-        m_sockets[fd] = {0, std::make_unique<ReceiveBatch>(), InterfaceList{}, 0};
+        m_sockets[fd] = {0, std::make_unique<ReceiveBatch>(), InterfaceList{}, 0, {}};
         return static_cast<SOCKET>(fd);
     }
 
@@ -105,7 +106,10 @@ public:
         }
         const auto it = m_sockets.find(Fd(s));
         const unsigned nOutIndex = it != m_sockets.end() ? it->second.nOutIndex : 0;
-        return SendLimitedBroadcast(Fd(s), pBuffer, nLength, to, interfaces, nOutIndex);
+        std::vector<InterfaceName> ignored;
+        return SendLimitedBroadcast(
+            Fd(s), pBuffer, nLength, to, interfaces, nOutIndex,
+            it != m_sockets.end() ? it->second.broadcastInterfaces : ignored);
     }
 
     int IoctlInterfaceList(SOCKET s, INTERFACE_INFO* pList, DWORD cbList,
@@ -173,6 +177,18 @@ public:
         return posix::ResolveIPv4(pszName, pAddresses, nCapacity);
     }
 
+    int BroadcastInterfaces(SOCKET s, InterfaceName* pNames, int nCapacity) override {
+        const auto it = m_sockets.find(Fd(s));
+        if (it == m_sockets.end()) {
+            return 0;
+        }
+        const std::vector<InterfaceName>& names = it->second.broadcastInterfaces;
+        for (size_t i = 0; i < names.size() && i < static_cast<size_t>(nCapacity); ++i) {
+            pNames[i] = names[i];
+        }
+        return static_cast<int>(names.size());
+    }
+
     DWORD DroppedDatagrams(SOCKET s) override {
         const auto it = m_sockets.find(Fd(s));
         return it != m_sockets.end() ? it->second.nDropped : 0;
@@ -185,6 +201,7 @@ private:
         std::unique_ptr<ReceiveBatch> pBatch;
         InterfaceList interfaces;  // read at the first need, for the socket's whole life
         unsigned nOutIndex = 0;    // IP_UNICAST_IF: the limited broadcast's one interface
+        std::vector<InterfaceName> broadcastInterfaces;  // the last limited broadcast's
     };
 
     ReceiveBatch* BatchOf(int fd) {

@@ -1,8 +1,16 @@
-// The socket layer on Windows: each call goes to the system's Windows Sockets as it is.
+// The socket layer on Windows: each call goes to the system's Windows Sockets as it is,
+// but for the limited broadcast. Windows sends a datagram to 255.255.255.255 out of the
+// one interface of the best route (often a VPN or a virtual switch): a device on another
+// adapter that hears only the limited broadcast (one with an address outside every
+// network of the computer) would never be asked. The layer sends it once out of every
+// adapter that is up, naming each with IP_UNICAST_IF, as the Linux layer does; an
+// IP_UNICAST_IF of the caller's own keeps it to that one.
 #include "platform/WinSock.h"
 #include "platform/windows/Ws2.h"
 
 #include <cstring>
+#include <map>
+#include <vector>
 
 namespace ws {
 namespace {
@@ -37,12 +45,24 @@ public:
     }
 
     int SetSockOpt(SOCKET s, int level, int optname, const void* pValue, int nLength) override {
-        return system::SetSockOpt(s, level, optname, pValue, nLength);
+        const int nResult = system::SetSockOpt(s, level, optname, pValue, nLength);
+        if (nResult == 0 && level == WS_IPPROTO_IP && optname == WS_IP_UNICAST_IF &&
+            nLength >= static_cast<int>(sizeof(DWORD))) {
+            DWORD dwIndex = 0;
+            std::memcpy(&dwIndex, pValue, sizeof dwIndex);
+            m_sockets[s].dwOutIndex = htonl(dwIndex);  // the same swap either way
+        }
+        return nResult;
     }
 
     int SendTo(SOCKET s, const char* pBuffer, int nLength, int flags, const SOCKADDR_IN* pTo,
                int nToLength) override {
-        return system::SendTo(s, pBuffer, nLength, flags, pTo, nToLength);
+        const bool bLimitedBroadcast =
+            pTo != nullptr && std::memcmp(pTo->sin_addr.s_b, "\xFF\xFF\xFF\xFF", 4) == 0;
+        if (!bLimitedBroadcast) {
+            return system::SendTo(s, pBuffer, nLength, flags, pTo, nToLength);
+        }
+        return SendOutOfEachAdapter(s, pBuffer, nLength, flags, pTo, nToLength);
     }
 
     int IoctlInterfaceList(SOCKET s, INTERFACE_INFO* pList, DWORD cbList,
@@ -102,7 +122,22 @@ public:
 
     int Shutdown(SOCKET s, int how) override { return system::Shutdown(s, how); }
 
-    int CloseSocket(SOCKET s) override { return system::CloseSocket(s); }
+    int CloseSocket(SOCKET s) override {
+        m_sockets.erase(s);
+        return system::CloseSocket(s);
+    }
+
+    int BroadcastInterfaces(SOCKET s, InterfaceName* pNames, int nCapacity) override {
+        const auto it = m_sockets.find(s);
+        if (it == m_sockets.end()) {
+            return 0;
+        }
+        const std::vector<InterfaceName>& names = it->second.broadcastInterfaces;
+        for (size_t i = 0; i < names.size() && i < static_cast<size_t>(nCapacity); ++i) {
+            pNames[i] = names[i];
+        }
+        return static_cast<int>(names.size());
+    }
 
     int LastError() override { return system::LastError(); }
 
@@ -111,6 +146,63 @@ public:
 
 private:
     static constexpr int kSoRcvBuf = 0x1002;
+    static constexpr int kMostAdapters = 64;
+
+    // What the layer keeps for a socket beyond what Windows keeps.
+    struct SocketState {
+        DWORD dwOutIndex = 0;  // the caller's IP_UNICAST_IF, host byte order; 0: none
+        std::vector<InterfaceName> broadcastInterfaces;  // the last limited broadcast's
+    };
+
+    // The limited broadcast out of each adapter that is up (loopback only when it is the
+    // only one), or out of the caller's one; sent when one adapter took it.
+    int SendOutOfEachAdapter(SOCKET s, const char* pBuffer, int nLength, int flags,
+                             const SOCKADDR_IN* pTo, int nToLength) {
+        SocketState& state = m_sockets[s];
+        state.broadcastInterfaces.clear();
+        system::BroadcastAdapter adapters[kMostAdapters];
+        const int nAdapters = system::BroadcastAdapters(adapters, kMostAdapters);
+        if (nAdapters < 0) {
+            return system::SendTo(s, pBuffer, nLength, flags, pTo, nToLength);  // its own way
+        }
+        bool bOtherThanLoopback = false;
+        for (int i = 0; i < nAdapters; ++i) {
+            bOtherThanLoopback = bOtherThanLoopback || !adapters[i].bLoopback;
+        }
+        int nSent = SOCKET_ERROR;
+        int nError = WSAENETUNREACH;
+        for (int i = 0; i < nAdapters; ++i) {
+            const system::BroadcastAdapter& adapter = adapters[i];
+            const bool bChosen = state.dwOutIndex != 0 ? adapter.nIndex == state.dwOutIndex
+                                                       : !(bOtherThanLoopback && adapter.bLoopback);
+            if (!bChosen) {
+                continue;
+            }
+            const DWORD dwIndex = htonl(adapter.nIndex);
+            if (system::SetSockOpt(s, WS_IPPROTO_IP, WS_IP_UNICAST_IF, &dwIndex, sizeof dwIndex) !=
+                0) {
+                nError = system::LastError();
+                continue;
+            }
+            const int nResult = system::SendTo(s, pBuffer, nLength, flags, pTo, nToLength);
+            if (nResult >= 0) {
+                nSent = nResult;
+                InterfaceName& name = state.broadcastInterfaces.emplace_back();
+                std::memcpy(name.szName, adapter.szName, sizeof name.szName);
+            } else {
+                nError = system::LastError();
+            }
+        }
+        // Later sends leave by the routes again, or by the caller's interface.
+        const DWORD dwRestore = htonl(state.dwOutIndex);
+        system::SetSockOpt(s, WS_IPPROTO_IP, WS_IP_UNICAST_IF, &dwRestore, sizeof dwRestore);
+        if (nSent < 0) {
+            system::SetLastError(nError);
+        }
+        return nSent;
+    }
+
+    std::map<SOCKET, SocketState> m_sockets;
 
     // What the search may send out of: interfaces that are up and whose adapter can send.
     // The list's flags say up or down; an adapter that is up without a carrier (a cable

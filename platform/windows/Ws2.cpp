@@ -6,6 +6,7 @@
 #include <ws2ipdef.h>
 #include <ws2tcpip.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -162,6 +163,36 @@ int OperationalAddresses(uint32_t* pAddresses, int nCapacity) {
         }
     }
     return nAddresses;
+}
+
+int BroadcastAdapters(BroadcastAdapter* pAdapters, int nCapacity) {
+    const std::vector<unsigned char> list = AdapterList(kSkipAllButUnicast);
+    if (list.empty()) {
+        return -1;
+    }
+    int nAdapters = 0;
+    for (const auto* pEntry = FirstAdapter(list); pEntry != nullptr && nAdapters < nCapacity;
+         pEntry = pEntry->Next) {
+        const bool bHasIPv4 = !ForEachIPv4(*pEntry, [](uint32_t) { return false; });
+        if (pEntry->OperStatus != IfOperStatusUp || !bHasIPv4) {
+            continue;
+        }
+        BroadcastAdapter& adapter = pAdapters[nAdapters++];
+        adapter =
+            BroadcastAdapter{pEntry->IfIndex, pEntry->IfType == IF_TYPE_SOFTWARE_LOOPBACK, {}};
+        // Converted whole, then cut to the field: a name longer than the field keeps its start.
+        char szName[256] = {};
+        if (pEntry->FriendlyName != nullptr) {
+            ::WideCharToMultiByte(1252, 0, pEntry->FriendlyName, -1, szName, sizeof szName - 1, "?",
+                                  nullptr);
+        }
+        std::snprintf(adapter.szName, sizeof adapter.szName, "%s", szName);
+    }
+    return nAdapters;
+}
+
+void SetLastError(int nError) {
+    ::WSASetLastError(nError);
 }
 
 bool FindAdapter(const char* pszName, Adapter* pAdapter) {

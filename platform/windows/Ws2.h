@@ -29,6 +29,19 @@ int CloseSocket(uintptr_t s);
 // nCapacity.
 int OperationalAddresses(uint32_t* pAddresses, int nCapacity);
 
+// An adapter that a limited broadcast can leave by: up (operational status "up") with an
+// IPv4 address; its name as ipconfig shows it, in Windows-1252.
+struct BroadcastAdapter {
+    uint32_t nIndex;
+    bool bLoopback;
+    char szName[64];
+};
+// At most nCapacity of them, in the system's order; -1 when the system cannot say.
+int BroadcastAdapters(BroadcastAdapter* pAdapters, int nCapacity);
+
+// WSASetLastError.
+void SetLastError(int nError);
+
 // An adapter as FindAdapter finds it: addresses in network byte order.
 struct Adapter {
     uint32_t nIndex;

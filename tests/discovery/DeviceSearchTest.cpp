@@ -273,10 +273,14 @@ TEST_F(DeviceSearch, FortyAreListedAndTheRestAreCountedOnce) {
 TEST_F(DeviceSearch, VerboseNamesEveryDestination) {
     m_net.m_interfaces = {test::Interface("10.77.1.1", "255.255.255.0"),
                           test::Interface("10.77.2.1", "255.255.0.0")};
+    m_net.m_broadcastInterfaces = {"eth0", "wlan0"};
     m_info.m_nVerbosity = 1;
     m_info.SearchDevices();
+    // The limited broadcast leaves by every interface that can send, each named.
     EXPECT_EQ(ReportAfterHeader(),
-              "IPv4 broadcast onto '255.255.255.255'.\r\n\r\n"
+              "IPv4 broadcast onto '255.255.255.255'.\r\n"
+              "IPv4 broadcast out of interface 'eth0'.\r\n"
+              "IPv4 broadcast out of interface 'wlan0'.\r\n\r\n"
               "IPv4 broadcast onto '10.77.1.255'.\r\n"
               "IPv4 broadcast onto '10.77.255.255'.\r\n\r\n"
               "... done.\r\n");

@@ -191,6 +191,18 @@ TEST_F(TargetSearch, RoundsAreASecondApartAndADeviceIsListedOnce) {
     EXPECT_TRUE(ReportHas("... done."));
 }
 
+// Windows reports an ICMP port unreachable (a host with nothing on port 9959) at the next
+// call of the socket; a broadcast round of --repeat must not end there.
+TEST_F(TargetSearch, AnIcmpErrorAfterABroadcastRoundDoesNotEndTheRounds) {
+    m_options.nRounds = 2;
+    m_net.m_nIcmpAfterSend = 1;
+    Search();
+    EXPECT_EQ(m_net.m_nConnResetReports, 0);
+    EXPECT_EQ(m_net.m_sentTo.size(), 4u);
+    EXPECT_TRUE(ReportHas("... done.")) << m_report.m_strReport;
+    EXPECT_FALSE(ReportHas("ERROR")) << m_report.m_strReport;
+}
+
 TEST_F(TargetSearch, OneInterfaceGetsEveryBroadcast) {
     m_net.m_interfaces = {test::Interface("10.77.1.1", "255.255.255.0"),
                           test::Interface("10.77.2.1", "255.255.255.0"),

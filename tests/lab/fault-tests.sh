@@ -110,14 +110,12 @@ start_sim h1-10 vpn-lan --device "serial=V1"
 start_sim vpn vpn-far --device "serial=V2"
 find vpn --json --verbose
 lab_check "the /32 interface gets its request and nothing fails" test "$(json vpn .errors)" = 0
-if windows; then
-  # The far end hears only the limited broadcast, which Wine hands to Linux's routing:
-  # out of the default route's interface alone, not out of the /32 link.
-  echo "SKIP: the far end of the /32 link: Wine sends the limited broadcast by the default route only"
-  lab_check "the device on the local side is found" test "$(serials vpn)" = "V1"
-else
-  lab_check "devices on both sides are found" test "$(serials vpn)" = "V1 V2"
-fi
+# The far end hears only the limited broadcast: it must leave by the /32 link too, not only
+# by the default route's interface.
+lab_check "devices on both sides are found" test "$(serials vpn)" = "V1 V2"
+lab_check "the limited broadcast left by every interface, the /32 link's too" \
+  test "$(json vpn '[.messages[] | select(.text | startswith("IPv4 broadcast out of")) | .text] | sort | join("|")')" = \
+  "IPv4 broadcast out of interface 'n1'.|IPv4 broadcast out of interface 'n2'.|IPv4 broadcast out of interface 'tun0'."
 stop_sims
 
 echo "== A device configured for another subnet on the same wire ($SECONDS s)"
@@ -138,6 +136,21 @@ lab_exec pc sysctl -qw net.ipv4.conf.all.rp_filter=0 net.ipv4.conf.n1.rp_filter=
 find loose --json
 lab_check "without the filter it is listed with its own address" \
   test "$(json loose '.devices[0].ipv4_address')" = 10.77.50.10
+stop_sims
+
+echo "== A device configured for another subnet on the second network ($SECONDS s)"
+# Not the default route's network: only a limited broadcast sent out of network 2 itself
+# reaches it.
+lab_add_host 2 20
+lab_exec h2-20 ip addr flush dev eth0
+lab_exec h2-20 ip addr add 10.77.60.10/24 dev eth0
+lab_exec h2-20 ip route add 10.77.2.0/24 dev eth0
+start_sim h2-20 foreign2 --device "serial=X2"
+lab_exec pc sysctl -qw net.ipv4.conf.all.rp_filter=0 net.ipv4.conf.n2.rp_filter=0
+find second --json
+lab_check "it hears the limited broadcast and is listed with its own address" \
+  test "$(grep -c 'request from' "$WORK/foreign2.log")-$(json second '[.devices[].ipv4_address] | join(" ")')" = \
+  "1-10.77.60.10"
 stop_sims
 
 echo "== 45 devices answer, 40 are listed ($SECONDS s)"

@@ -81,7 +81,7 @@ lab_check "with a default route the device is found once" test "$(json route '.d
 lab_check "the interface that is down is not used" test "$(json route '.errors')" = 0
 lab_check "--json carries the verbose lines: the interfaces down or without carrier get nothing" \
   test "$(json route '[.messages[] | select(.kind == "verbose") | .text] | join("|")')" = \
-  "IPv4 broadcast onto '255.255.255.255'.|IPv4 broadcast onto '10.77.1.255'.|IPv4 broadcast onto '10.77.2.255'."
+  "IPv4 broadcast onto '255.255.255.255'.|IPv4 broadcast out of interface 'n1'.|IPv4 broadcast out of interface 'n2'.|IPv4 broadcast onto '10.77.1.255'.|IPv4 broadcast onto '10.77.2.255'."
 stop_sims
 lab_down
 

@@ -85,7 +85,7 @@ find iface --json --interface n2 --verbose
 lab_check "--interface limits the search to its networks" test "$(serials iface)" = "S2"
 lab_check "only its broadcasts are sent" \
   test "$(json iface '[.messages[] | select(.kind == "verbose") | .text] | join("|")')" = \
-  "IPv4 broadcast onto '255.255.255.255'.|IPv4 broadcast onto '10.77.2.255'."
+  "IPv4 broadcast onto '255.255.255.255'.|IPv4 broadcast out of interface 'n2'.|IPv4 broadcast onto '10.77.2.255'."
 lab_check "the limited broadcast left by that interface alone" test "$(requests local)" = "$asked_local"
 
 start=$(date +%s%N)

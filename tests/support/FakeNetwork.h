@@ -53,6 +53,9 @@ public:
     int m_nFailSendNumber = -1;  // the send (0 = first) that fails with m_nSendError
     int m_nSendError = 0;
     int m_nShortSendNumber = -1;  // the send that reports 3 bytes sent
+    // After this send (0 = first) an ICMP port unreachable comes back. As on Windows, the
+    // next send then fails with WSAECONNRESET unless SIO_UDP_CONNRESET switched that off.
+    int m_nIcmpAfterSend = -1;
     std::deque<Event> m_events;
 
     std::vector<std::string> m_unroutable;  // addresses whose send fails with WSAENETUNREACH
@@ -60,6 +63,8 @@ public:
     std::map<std::string, std::vector<std::string>> m_hosts;  // what a name resolves to
     int m_nResolveError = ws::WSAHOST_NOT_FOUND;              // for a name not in m_hosts
     DWORD m_nDropped = 0;  // datagrams the system says it dropped
+    // The interfaces a send to 255.255.255.255 leaves by; none named unless a test does.
+    std::vector<std::string> m_broadcastInterfaces;
     int m_nStartupResult = 0;
     WORD m_wGrantedVersion = 0x0202;
 
@@ -124,6 +129,12 @@ public:
             m_nLastError = m_nSendError;
             return ws::SOCKET_ERROR;
         }
+        if (m_bIcmpPending && m_nConnResetReports != 0) {
+            m_bIcmpPending = false;
+            m_nLastError = ws::WSAECONNRESET;
+            return ws::SOCKET_ERROR;
+        }
+        m_bIcmpPending = m_bIcmpPending || nNumber == m_nIcmpAfterSend;
         // As on the real layer, the limited broadcast needs an interface to leave by.
         if (Dotted(*pTo) == "255.255.255.255" && m_interfaces.empty()) {
             m_nLastError = ws::WSAENETUNREACH;
@@ -228,6 +239,14 @@ public:
         return 0;
     }
     DWORD DroppedDatagrams(ws::SOCKET) override { return m_nDropped; }
+    int BroadcastInterfaces(ws::SOCKET, ws::InterfaceName* pNames, int nCapacity) override {
+        for (size_t i = 0; i < m_broadcastInterfaces.size() && i < static_cast<size_t>(nCapacity);
+             ++i) {
+            std::snprintf(pNames[i].szName, sizeof pNames[i].szName, "%s",
+                          m_broadcastInterfaces[i].c_str());
+        }
+        return static_cast<int>(m_broadcastInterfaces.size());
+    }
     int CloseSocket(ws::SOCKET s) override {
         m_bClosed = s == kSocket && m_bShutDown;
         return 0;
@@ -242,6 +261,7 @@ private:
     ws::SocketLayer* m_pPreviousLayer;
     platform::TickSource* m_pPreviousClock;
     int m_nLastError = 0;
+    bool m_bIcmpPending = false;
 };
 
 }  // namespace test

@@ -98,7 +98,7 @@ lab_check "--interface limits the search to its network" \
   test "$(json iface '[.devices[].serial_number] | join(" ")')" = "S2"
 lab_check "only its broadcasts are sent" \
   test "$(json iface '[.messages[] | select(.kind == "verbose") | .text] | join("|")')" = \
-  "IPv4 broadcast onto '255.255.255.255'.|IPv4 broadcast onto '10.77.2.255'."
+  "IPv4 broadcast onto '255.255.255.255'.|IPv4 broadcast out of interface 'n2'.|IPv4 broadcast onto '10.77.2.255'."
 lab_check "the limited broadcast left by that interface alone" test "$(requests local)" = "$asked_local"
 
 find_exe csv --csv --repeat 2 --wait 0.3 --target 10.77.9.11-10.77.9.12
