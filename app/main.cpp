@@ -11,6 +11,7 @@
 #include "FinderApp.h"
 #include "discovery/CommandLine.h"
 #include "platform/Console.h"
+#include "platform/RunningMarker.h"
 #include "platform/UserInterface.h"
 #include "platform/WinSock.h"
 #include "res/resource.h"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
             true);
         return 1;
     }
+    const platform::RunningMarker running;
     theApp.InitInstance();
     return theApp.m_nExitCode;
 }

@@ -42,3 +42,23 @@
   IntFmt $R0 "0x%08X" $R0
   WriteRegDWORD SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall\${KEY}" "EstimatedSize" "$R0"
 !macroend
+
+; A running finder holds the mutex Global\morva-finder-running (platform/RunningMarker.h):
+; Windows cannot replace or delete a running program. The user is asked to close it and
+; try again; a silent install or uninstall ends with status 2 and changes nothing. WHAT
+; keeps the labels of the installer's and the uninstaller's copies apart.
+!macro MorvaRefuseWhileRunning WHAT
+  morvaCheckRunning_${WHAT}:
+  System::Call 'kernel32::OpenMutexW(i 0x00100000, i 0, w "Global\morva-finder-running") p .r0'
+  IntPtrCmp $0 0 morvaNotRunning_${WHAT}
+  System::Call 'kernel32::CloseHandle(p r0)'
+  IfSilent 0 +3
+    SetErrorLevel 2
+    Quit
+  MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+    "morva-finder is running.$\n$\nClose every morva-finder and morva-find window, then choose Retry." \
+    IDRETRY morvaCheckRunning_${WHAT}
+  SetErrorLevel 2
+  Quit
+  morvaNotRunning_${WHAT}:
+!macroend

@@ -51,6 +51,23 @@ in_lab_namespace '
     > "$WINEPREFIX/menu.txt" 2>&1'
 cp "$calls" "$WORK/install-calls.txt" 2>/dev/null
 uninstall_entries >"$WORK/entries.txt"
+# A finder that runs holds the installed programs: neither the uninstaller nor an
+# installer may touch them. The search asks loopback alone and waits long enough for both
+# tries. The uninstaller hands over to a copy of itself in the temporary folder, so its
+# status says nothing: what it left says it (the namespace's end waits for the copy).
+in_lab_namespace '
+  "$WINE64" "C:\\Program Files\\morva-finder\\bin\\morva-find.exe" --target 127.0.0.1 --wait 15 \
+    > "$WINEPREFIX/running.txt" 2>&1 &
+  for i in $(seq 1 200); do test -s "$WINEPREFIX/running.txt" && break; sleep 0.1; done
+  "$WINE64" "C:\\Program Files\\morva-finder\\Uninstall.exe" /S
+  "$WINE64" "$INSTALLER" /S
+  echo "install $?" > "$WINEPREFIX/while-running.txt"
+  wait'
+lab_check "while a finder runs, a silent install ends with status 2" \
+  test "$(cat "$WINEPREFIX/while-running.txt")" = "install 2"
+lab_check "and neither it nor the uninstaller changed the programs or the entry" \
+  test -e "$WINEPREFIX/drive_c/Program Files/morva-finder/bin/morva-finder.exe" -a \
+  "$(uninstall_entries | grep -c '^morva-finder')" = "$(grep -c '^morva-finder' "$WORK/entries.txt")"
 in_lab_namespace '"$WINE64" "C:\\Program Files\\morva-finder\\Uninstall.exe" /S'
 program_files="$WINEPREFIX/drive_c/Program Files/morva-finder"
 version=$(sed -n 's/^project(morva-finder VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")

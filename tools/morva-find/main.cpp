@@ -16,6 +16,7 @@
 #include "discovery/CommandLine.h"
 #include "discovery/DeviceInfo.h"
 #include "platform/Console.h"
+#include "platform/RunningMarker.h"
 #include "platform/UserLanguage.h"
 #include "platform/WinSock.h"
 #include "report/ReportWindow.h"
@@ -85,6 +86,7 @@ int main(int argc, char** argv) {
     if (const int nExit = ParseOptions(argc, argv, options); nExit >= 0) {
         return nExit;
     }
+    const platform::RunningMarker running;
     // JSON and CSV are always UTF-8; the locale only decides how the report is printed.
     const bool bScript = options.bJson || options.bCsv;
     const bool bUtf8 = bScript || platform::OutputIsUtf8();
