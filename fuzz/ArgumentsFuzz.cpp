@@ -12,13 +12,20 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
-// The rows of the command-line table that take a search option's value; targets weigh
-// more, as they have the most to get wrong.
-constexpr const char* kOptions[] = {"target", "target", "target", "interface",
-                                    "wait",   "repeat", "rate"};
+// The rows of the command-line table that take a value: the search options.
+std::vector<const OptionRow*> ValueRows() {
+    std::vector<const OptionRow*> rows;
+    for (const OptionRow& row : OptionTable()) {
+        if (row.pszValue != nullptr) {
+            rows.push_back(&row);
+        }
+    }
+    return rows;
+}
 
 void Check(bool bHolds) {
     if (!bHolds) {
@@ -66,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     }();
     (void)pNet;
 
+    static const std::vector<const OptionRow*> kRows = ValueRows();
     CommandLine commandLine;
     SearchOptions& options = commandLine.search;
     std::string_view input(reinterpret_cast<const char*>(pData), nSize);
@@ -76,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         if (line.empty()) {
             continue;
         }
-        const char* pszOption =
-            kOptions[static_cast<unsigned char>(line[0]) % (sizeof kOptions / sizeof *kOptions)];
+        const OptionRow& row = *kRows[static_cast<unsigned char>(line[0]) % kRows.size()];
+        const std::string_view option = row.pszName;
         // An argument ends at its first zero byte, as a command line's do.
         const std::string_view rest = line.substr(1);
         const std::string value(rest.substr(0, rest.find('\0')));
@@ -85,7 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
         const uint32_t nCountBefore = options.targets.Count();
         const size_t nArgumentsBefore = options.targets.Arguments().size();
         std::string message;
-        const bool bTaken = FindOption(pszOption)->pfnTake(value.c_str(), commandLine, message);
+        const bool bTaken = row.pfnTake(value.c_str(), commandLine, message);
         CheckTargets(options.targets);
         Check(bTaken == message.empty());
         if (!bTaken) {
@@ -93,13 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
                   options.targets.Arguments().size() == nArgumentsBefore);
         }
         uint32_t nAddress = 0;
-        if (std::string_view(pszOption) == "target" && options.interfaceName.empty() &&
+        if (option == "target" && options.interfaceName.empty() &&
             IsStrictAddress(value, nAddress) && nAddress >= 0x01000000 && nAddress < 0xE0000000 &&
             nCountBefore < kMaxTargetAddresses) {
             Check(bTaken);
         }
-        if (std::string_view(pszOption) == "target" && bTaken &&
-            value.find_first_of("/-") == std::string::npos &&
+        if (option == "target" && bTaken && value.find_first_of("/-") == std::string::npos &&
             options.targets.Arguments().back().hostName.empty()) {
             Check(IsStrictAddress(value, nAddress));
         }
