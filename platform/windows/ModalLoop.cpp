@@ -1,5 +1,6 @@
 // The modal loop's steps on Windows: the system's message queue, and its dialog manager
-// for what the application leaves.
+// for what the application leaves. Unicode calls throughout: the dialogs are Unicode
+// windows, and an ANSI loop would pass typed characters through the ANSI code page.
 #include "platform/ModalLoop.h"
 
 namespace platform {
@@ -10,7 +11,7 @@ void ShowModalDialog(HWND hDialog) {
 }
 
 bool TakeModalMessage(MSG& msg) {
-    const BOOL bGot = GetMessageA(&msg, nullptr, 0, 0);
+    const BOOL bGot = GetMessageW(&msg, nullptr, 0, 0);
     if (bGot <= 0) {
         // WM_QUIT ends every loop: passed on to the one outside this dialog.
         PostQuitMessage(bGot == 0 ? static_cast<int>(msg.wParam) : 1);
@@ -20,11 +21,11 @@ bool TakeModalMessage(MSG& msg) {
 }
 
 void DispatchModalMessage(HWND hDialog, MSG& msg) {
-    if (IsDialogMessageA(hDialog, &msg)) {
+    if (IsDialogMessageW(hDialog, &msg)) {
         return;
     }
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
 }
 
 void ReturnToOwner(HWND hOwner) {

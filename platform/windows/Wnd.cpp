@@ -1,6 +1,8 @@
 // How CWnd objects attach to real windows: the window is subclassed, so that every
 // message passes the object first; what the object leaves goes to the window's own
-// procedure.
+// procedure. The subclass is a Unicode one: a window subclassed with the ANSI calls gets
+// its text messages translated through the system's ANSI code page, which on a Cyrillic,
+// Greek or East-Asian Windows loses the report's German letters and device names.
 #include "platform/Wnd.h"
 
 namespace {
@@ -16,8 +18,8 @@ LRESULT CALLBACK AttachedWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPAR
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (pWnd == nullptr) {
         const WNDPROC pPrevious = PreviousProcedure(hWnd);
-        return pPrevious != nullptr ? CallWindowProcA(pPrevious, hWnd, message, wParam, lParam)
-                                    : DefWindowProcA(hWnd, message, wParam, lParam);
+        return pPrevious != nullptr ? CallWindowProcW(pPrevious, hWnd, message, wParam, lParam)
+                                    : DefWindowProcW(hWnd, message, wParam, lParam);
     }
     const LRESULT nResult = pWnd->WindowProc(message, wParam, lParam);
     // The window's last message: the object stays, the window goes.
@@ -34,8 +36,8 @@ LRESULT CWnd::Default(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     const WNDPROC pPrevious = PreviousProcedure(m_hWnd);
-    return pPrevious != nullptr ? CallWindowProcA(pPrevious, m_hWnd, message, wParam, lParam)
-                                : ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+    return pPrevious != nullptr ? CallWindowProcW(pPrevious, m_hWnd, message, wParam, lParam)
+                                : ::DefWindowProcW(m_hWnd, message, wParam, lParam);
 }
 
 BOOL CWnd::Attach(HWND hWnd) {
@@ -45,7 +47,7 @@ BOOL CWnd::Attach(HWND hWnd) {
     m_hWnd = hWnd;
     SetPropA(hWnd, kObjectProperty, this);
     const LONG_PTR nPrevious =
-        SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AttachedWindowProc));
+        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&AttachedWindowProc));
     SetPropA(hWnd, kProcedureProperty, reinterpret_cast<HANDLE>(nPrevious));
     return TRUE;
 }
@@ -53,7 +55,7 @@ BOOL CWnd::Attach(HWND hWnd) {
 HWND CWnd::Detach() {
     HWND hWnd = m_hWnd;
     if (IsWindow(hWnd) && FromHandlePermanent(hWnd) == this) {
-        SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviousProcedure(hWnd)));
+        SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PreviousProcedure(hWnd)));
         RemovePropA(hWnd, kProcedureProperty);
         RemovePropA(hWnd, kObjectProperty);
     }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/WindowText.h"
+#include "platform/Wnd.h"
 
 namespace {
 
@@ -49,6 +50,22 @@ TEST(WideText, Cp1252TextArrivesAsItsCharactersInAnEditAndAList) {
         EXPECT_EQ(std::wstring(szLine), expected);
     }
     DestroyWindow(hList);
+    DestroyWindow(hEdit);
+}
+
+// The report edit is subclassed by the object that handles its scrolling, as every CWnd
+// attaches to its window: the text must pass the subclass unchanged too.
+TEST(WideText, ASubclassedEditKeepsTheCharacters) {
+    HWND hEdit = CreateWindowExW(0, L"Edit", L"", WS_POPUP | ES_MULTILINE, 0, 0, 200, 50, nullptr,
+                                 nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(hEdit, nullptr);
+    CEdit edit;
+    ASSERT_TRUE(edit.Attach(hEdit));
+    ASSERT_TRUE(platform::SetWindowText1252(hEdit, "LOG-\xE4\xF6\xFC \x80"));
+    wchar_t szShown[16] = {};
+    GetWindowTextW(hEdit, szShown, 16);
+    EXPECT_EQ(std::wstring(szShown), L"LOG-\x00E4\x00F6\x00FC \x20AC");
+    edit.Detach();
     DestroyWindow(hEdit);
 }
 
