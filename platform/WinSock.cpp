@@ -103,6 +103,14 @@ DWORD DroppedDatagrams(SOCKET s) {
     return Layer().DroppedDatagrams(s);
 }
 
+int CopyInterfaceNames(const InterfaceName* pFrom, size_t nNames, InterfaceName* pTo,
+                       int nCapacity) {
+    for (size_t i = 0; i < nNames && i < static_cast<size_t>(nCapacity); ++i) {
+        pTo[i] = pFrom[i];
+    }
+    return static_cast<int>(nNames);
+}
+
 int BroadcastInterfaces(SOCKET s, InterfaceName* pNames, int nCapacity) {
     return Layer().BroadcastInterfaces(s, pNames, nCapacity);
 }

@@ -231,6 +231,11 @@ public:
     }
 };
 
+// For the layers' BroadcastInterfaces: copies at most nCapacity of the nNames names and
+// gives how many there are.
+int CopyInterfaceNames(const InterfaceName* pFrom, size_t nNames, InterfaceName* pTo,
+                       int nCapacity);
+
 // The layer over the system's own sockets, which the programs use.
 SocketLayer& SystemSocketLayer();
 // Puts a layer in place and returns the one it replaces.

@@ -133,10 +133,7 @@ public:
             return 0;
         }
         const std::vector<InterfaceName>& names = it->second.broadcastInterfaces;
-        for (size_t i = 0; i < names.size() && i < static_cast<size_t>(nCapacity); ++i) {
-            pNames[i] = names[i];
-        }
-        return static_cast<int>(names.size());
+        return CopyInterfaceNames(names.data(), names.size(), pNames, nCapacity);
     }
 
     int LastError() override { return system::LastError(); }
