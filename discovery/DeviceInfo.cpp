@@ -13,6 +13,7 @@
 #include "discovery/DiscoveryProtocol.h"
 #include "discovery/SearchContext.h"
 #include "discovery/SearchMessages.h"
+#include "platform/KeepResponsive.h"
 #include "platform/system/TickCount.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
@@ -219,6 +220,8 @@ bool CDeviceInfo::WaitForReplies(ws::SOCKET s, SearchContext& context) {
 
 CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
                                                  SearchContext& context) {
+    // The search holds the window's thread: the system must still see it answer.
+    platform::KeepResponsive();
     // select changes nothing here that must survive, but the set and the timeout are
     // made anew on every pass all the same.
     ws::WS_FD_SET readSet;

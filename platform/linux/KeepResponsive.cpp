@@ -1,0 +1,7 @@
+#include "platform/KeepResponsive.h"
+
+namespace platform {
+
+void KeepResponsive() {}
+
+}  // namespace platform
