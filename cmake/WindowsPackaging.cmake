@@ -36,6 +36,28 @@ set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro MorvaOfferFirewallRule
 !insertmacro MorvaWriteEstimatedSize \\\"${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}\\\"")
 set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS "!insertmacro MorvaRemoveFirewallRule")
 
+# Signing (Authenticode), when a maintainer names a code-signing certificate:
+# -DMORVA_SIGN_PFX=cert.pfx, its password in the environment variable MORVA_SIGN_PASSWORD
+# while cpack runs, and optionally -DMORVA_SIGN_TIMESTAMP_URL. The programs are signed
+# as they are installed into the packages (after stripping, which would break a
+# signature), the installer and its uninstaller by makensis itself (!finalize and
+# !uninstfinalize). Without a certificate nothing is signed.
+set(MORVA_SIGN_PFX "" CACHE FILEPATH "PKCS#12 code-signing certificate for the Windows packages")
+set(MORVA_SIGN_TIMESTAMP_URL "" CACHE STRING "Time-stamping server for the signatures")
+if(MORVA_SIGN_PFX)
+  find_program(MORVA_OSSLSIGNCODE osslsigncode REQUIRED)
+  set(sign_command "${CMAKE_CURRENT_LIST_DIR}/sign.sh")
+  foreach(program morva-finder morva-find)
+    install(CODE "execute_process(COMMAND \"${sign_command}\"
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/${program}.exe\"
+                    \"${MORVA_SIGN_PFX}\" \"${MORVA_SIGN_TIMESTAMP_URL}\" COMMAND_ERROR_IS_FATAL ANY)")
+  endforeach()
+  set(sign_arguments "\\\"%1\\\" \\\"${MORVA_SIGN_PFX}\\\" \\\"${MORVA_SIGN_TIMESTAMP_URL}\\\"")
+  string(APPEND CPACK_NSIS_DEFINES "
+!finalize '\\\"${sign_command}\\\" ${sign_arguments}' = 0
+!uninstfinalize '\\\"${sign_command}\\\" ${sign_arguments}' = 0")
+endif()
+
 # CPack's NSIS template with a page that installs for all users or only for the user
 # (cmake/NSIS.template.in; CPack looks for its templates in CPACK_MODULE_PATH first).
 set(CPACK_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR})

@@ -14,8 +14,10 @@ test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-1
 
 # fonts-wine: Wine's own Tahoma, the face behind "MS Shell Dlg" (only recommended by Wine,
 # so --no-install-recommends leaves it out); the dialog tests under Wine draw with it.
+# osslsigncode signs the packages when a certificate is configured; the signing test makes
+# a throw-away certificate with openssl.
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64 fonts-wine
-  nsis util-linux)
+  nsis util-linux osslsigncode openssl)
 
 wanted=("${build_packages[@]}")
 case "${1:-build}" in

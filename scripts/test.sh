@@ -62,6 +62,7 @@ ls -l build-win/morva-finder-*-win64.exe build-win/morva-finder-*-win64.zip
 python3 -m zipfile -l build-win/morva-finder-*-win64.zip | grep '\.exe '
 tests/wine/installer-test.sh build-win/morva-finder-*-win64.exe build-win/tests/netsh.exe \
   build-win/older/morva-finder-2.0.0-win64.exe
+tests/wine/signing-test.sh build-win build-win/morva-finder-*-win64.exe build-win/morva-finder-*-win64.zip
 echo "The Windows stage took $((SECONDS - windows_start)) s"
 
 echo "== Fuzzing (libFuzzer with ASan and UBSan, ${FUZZ_SECONDS:-20} s a target)"
