@@ -3,8 +3,8 @@
 // the options of the table.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -114,12 +114,23 @@ std::string ReadFile(const std::string& path) {
     return text.str();
 }
 
-std::set<std::string> Matches(const std::string& text, const std::regex& pattern) {
-    std::set<std::string> found;
-    for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it) {
-        found.insert((*it)[1]);
+// The word after each occurrence of the prefix: letters, and hyphens after the first
+// letter ("json", "interface"); those longer than nMost letters are left out.
+std::set<std::string> WordsAfter(const std::string& text, const std::string& prefix, size_t nMost) {
+    std::set<std::string> words;
+    for (size_t nAt = text.find(prefix); nAt != std::string::npos;
+         nAt = text.find(prefix, nAt + 1)) {
+        const size_t nStart = nAt + prefix.size();
+        size_t nEnd = nStart;
+        while (nEnd < text.size() && (std::isalpha(static_cast<unsigned char>(text[nEnd])) ||
+                                      (text[nEnd] == '-' && nEnd > nStart))) {
+            ++nEnd;
+        }
+        if (nEnd > nStart && nEnd - nStart <= nMost) {
+            words.insert(text.substr(nStart, nEnd - nStart));
+        }
     }
-    return found;
+    return words;
 }
 
 std::set<std::string> RowNames(ProgramBit program, bool bShort) {
@@ -141,8 +152,6 @@ std::string OptionsSection(const std::string& page) {
 }
 
 TEST(CommandLine, ManualPagesAndReadmeDescribeExactlyTheTablesOptions) {
-    const std::regex longName(R"(\\-\\-([a-z][a-z-]*))");
-    const std::regex shortName(R"(\.BR \\-([a-zA-Z]) )");
     const struct {
         ProgramBit program;
         const char* pszPage;
@@ -151,8 +160,8 @@ TEST(CommandLine, ManualPagesAndReadmeDescribeExactlyTheTablesOptions) {
         SCOPED_TRACE(page.pszPage);
         const std::string options =
             OptionsSection(ReadFile(MORVA_SOURCE_DIR "/" + std::string(page.pszPage)));
-        EXPECT_EQ(Matches(options, longName), RowNames(page.program, false));
-        EXPECT_EQ(Matches(options, shortName), RowNames(page.program, true));
+        EXPECT_EQ(WordsAfter(options, "\\-\\-", 64), RowNames(page.program, false));
+        EXPECT_EQ(WordsAfter(options, ".BR \\-", 1), RowNames(page.program, true));
     }
 
     // The README's table of morva-find's options: the first cell of each row.
@@ -165,8 +174,8 @@ TEST(CommandLine, ManualPagesAndReadmeDescribeExactlyTheTablesOptions) {
     for (std::string row; std::getline(rows, row);) {
         firstCells += row.substr(0, row.find(" | ", 2)) + "\n";
     }
-    EXPECT_EQ(Matches(firstCells, std::regex("`--([a-z][a-z-]*)")), RowNames(kMorvaFind, false));
-    EXPECT_EQ(Matches(firstCells, std::regex("`-([a-zA-Z])`")), RowNames(kMorvaFind, true));
+    EXPECT_EQ(WordsAfter(firstCells, "`--", 64), RowNames(kMorvaFind, false));
+    EXPECT_EQ(WordsAfter(firstCells, "`-", 1), RowNames(kMorvaFind, true));
 }
 
 }  // namespace
