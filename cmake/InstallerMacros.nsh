@@ -62,3 +62,68 @@
   Quit
   morvaNotRunning_${WHAT}:
 !macroend
+
+; An upgrade: the older version's uninstaller, from the machine's uninstall entry or the
+; user's, is found when the installer starts and run when the install starts, so that
+; cancelling on a page leaves the older version as it was. Replacing a version installed
+; for all users takes an administrator: a user without those rights is asked to elevate
+; (the installer starts again through UAC, once). A failed removal stops the install with
+; status 2 and a message, and nothing is installed.
+Var MorvaOlderUninstaller
+Var MorvaOlderPerMachine
+
+!macro MorvaFindOlderVersion KEY
+  StrCpy $MorvaOlderPerMachine 1
+  ReadRegStr $MorvaOlderUninstaller HKLM "Software\Microsoft\Windows\CurrentVersion\Uninstall\${KEY}" "UninstallString"
+  StrCmp $MorvaOlderUninstaller "" 0 morvaOlderFound
+  StrCpy $MorvaOlderPerMachine 0
+  ReadRegStr $MorvaOlderUninstaller HKCU "Software\Microsoft\Windows\CurrentVersion\Uninstall\${KEY}" "UninstallString"
+  morvaOlderFound:
+  StrCmp $MorvaOlderUninstaller "" morvaOlderDone
+  StrCmp $MorvaOlderPerMachine 1 0 morvaOlderDone
+  StrCmp $MultiUser.Privileges "Admin" morvaOlderDone
+  StrCmp $MultiUser.Privileges "Power" morvaOlderDone
+  ${GetParameters} $R1
+  ClearErrors
+  ${GetOptions} $R1 "/MORVAELEVATED" $R2
+  IfErrors 0 morvaOlderNoAdministrator
+  ExecShell "runas" "$EXEPATH" "$R1 /MORVAELEVATED"
+  Quit
+  morvaOlderNoAdministrator:
+  MessageBox MB_OK|MB_ICONSTOP \
+    "An older version of morva-finder is installed for all users of this computer. Only an administrator can replace it." \
+    /SD IDOK
+  SetErrorLevel 2
+  Quit
+  morvaOlderDone:
+!macroend
+
+!macro MorvaRemoveOlderVersion
+  StrCmp $MorvaOlderUninstaller "" morvaNoOlderVersion
+  ; The entry's command is the uninstaller's path in quotes.
+  StrCpy $R0 $MorvaOlderUninstaller
+  StrCpy $R1 $R0 1
+  StrCmp $R1 "$\"" 0 +2
+    StrCpy $R0 $R0 "" 1
+  StrCpy $R1 $R0 1 -1
+  StrCmp $R1 "$\"" 0 +2
+    StrCpy $R0 $R0 -1
+  ${GetParent} $R0 $R2
+  ; Run in place (_?=), so that its status is its own.
+  ClearErrors
+  StrCpy $R3 "none"
+  ExecWait '"$R0" /S _?=$R2' $R3
+  IfErrors morvaOlderVersionFailed
+  StrCmp $R3 0 morvaOlderVersionRemoved
+  morvaOlderVersionFailed:
+  MessageBox MB_OK|MB_ICONSTOP \
+    "The older version of morva-finder could not be removed (status $R3). Nothing was installed." \
+    /SD IDOK
+  SetErrorLevel 2
+  Abort
+  morvaOlderVersionRemoved:
+  ; Run in place, the uninstaller leaves itself and so its folder.
+  Delete "$R0"
+  RMDir "$R2"
+  morvaNoOlderVersion:
+!macroend

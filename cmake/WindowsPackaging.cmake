@@ -29,7 +29,6 @@ set(CPACK_NSIS_PACKAGE_NAME "morva-finder")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/res/icon.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/app/res/icon.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\morva-finder.exe)
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 
 # The inbound firewall rule that the installer offers and the uninstaller removes.
 set(CPACK_NSIS_EXTRA_INSTALL_COMMANDS "!insertmacro MorvaOfferFirewallRule

@@ -124,4 +124,13 @@ lab_check "its uninstaller removes the programs and the entry" test -n "$user_pr
   "$(find "$users" -name 'morva-find*.exe' | wc -l)-$(uninstall_entries user.reg | grep -c '^morva-finder')" = "0-0"
 lab_check "no key of ours is left in the registry, the machine's or the user's" \
   test "$(cat "$WINEPREFIX/system.reg" "$WINEPREFIX/user.reg" | grep -ci 'morva-finder developers')" = 0
+export FAILING="$WINEPREFIX/drive_c/windows/system32/find.exe"
+in_lab_namespace '"$WINE64" "$OLDER" /S'
+# An older version whose uninstaller fails: Wine's find.exe refuses /S with status 2.
+cp "$FAILING" "$program_files/Uninstall.exe"
+in_lab_namespace '"$WINE64" "$INSTALLER" /S; echo "install $?" > "$WINEPREFIX/failed-upgrade.txt"'
+lab_check "when the older version cannot be removed, the install stops with status 2" \
+  test "$(cat "$WINEPREFIX/failed-upgrade.txt")" = "install 2"
+lab_check "and the older version stays as it was" test "$(uninstall_entries |
+  sed -n 's/^morva-finder.*\t"DisplayVersion"="\(.*\)"$/\1/p')" = "$older_version"
 lab_summary
