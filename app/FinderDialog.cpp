@@ -12,6 +12,7 @@ namespace {
 const MessageMapEntry kEntries[] = {
     ON_MESSAGE_VOID(WM_PAINT, CmorvalogfinderDlg, OnPaint),
     ON_MESSAGE_QUERY(WM_QUERYDRAGICON, CmorvalogfinderDlg, OnQueryDragIcon),
+    ON_MESSAGE_PARAMS(WM_DPICHANGED, CmorvalogfinderDlg, OnDpiChanged),
     ON_COMMAND_ID(IDC_SEARCH, CmorvalogfinderDlg, OnSearch),
     ON_COMMAND_ID(IDC_QUIT, CmorvalogfinderDlg, OnQuit),
     ON_COMMAND_ID(IDC_OPEN_DEVICE, CmorvalogfinderDlg, OnOpenDevice),
@@ -106,6 +107,13 @@ void CmorvalogfinderDlg::OnPaint() {
     const int y = (client.bottom - client.top - cyIcon + 1) / 2;
     DrawIcon(hDC, x, y, m_hIcon);
     EndPaint(m_hWnd, &paint);
+}
+
+LRESULT CmorvalogfinderDlg::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    // The title bar's icon for the new scale; the dialog takes its place and its logo.
+    m_hSmallIcon = platform::LoadSmallIcon(IDR_MAINFRAME_ICON, LOWORD(wParam));
+    SendMessageA(m_hWnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hSmallIcon));
+    return Default(WM_DPICHANGED, wParam, lParam);
 }
 
 HICON CmorvalogfinderDlg::OnQueryDragIcon() {

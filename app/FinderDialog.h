@@ -25,6 +25,8 @@ public:
     // The cursor shown while the minimised window is dragged: the icon itself (Windows
     // takes an icon handle where it asks for a cursor).
     HICON OnQueryDragIcon();
+    // Moved to a screen of another scale (Windows alone): the small icon for it.
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
 
     HICON m_hIcon;
     HICON m_hSmallIcon;  // the title bar's

@@ -11,8 +11,9 @@ namespace platform {
 int LoadResourceString(UINT nId, char* pszBuffer, int nBufferMax);
 
 // An icon group for the small-icon places (a title bar, the task switcher): on Windows
-// the group's own small image, which Windows would otherwise shrink from the large one;
-// on Linux the whole group, from which the window manager picks.
-HICON LoadSmallIcon(UINT nId);
+// the group's own small image at the size for a screen of nDpi (0: the system's), which
+// Windows would otherwise shrink from the large one; on Linux the whole group, from which
+// the window manager picks.
+HICON LoadSmallIcon(UINT nId, UINT nDpi = 0);
 
 }  // namespace platform

@@ -45,6 +45,11 @@ template <class T, auto Handler>
 LRESULT CallQuery(CWnd* pWnd, WPARAM, LPARAM) {
     return reinterpret_cast<LRESULT>((static_cast<T*>(pWnd)->*Handler)());
 }
+// A handler that takes the message's parameters and answers.
+template <class T, auto Handler>
+LRESULT CallWithParams(CWnd* pWnd, WPARAM wParam, LPARAM lParam) {
+    return (static_cast<T*>(pWnd)->*Handler)(wParam, lParam);
+}
 }  // namespace platform
 
 #define ON_COMMAND_ID(id, cls, fn) \
@@ -55,6 +60,8 @@ LRESULT CallQuery(CWnd* pWnd, WPARAM, LPARAM) {
     { message, 0, 0, &platform::CallVoid<cls, &cls::fn> }
 #define ON_MESSAGE_SCROLL(message, cls, fn) \
     { message, 0, 0, &platform::CallScroll<cls, &cls::fn> }
+#define ON_MESSAGE_PARAMS(message, cls, fn) \
+    { message, 0, 0, &platform::CallWithParams<cls, &cls::fn> }
 #define ON_MESSAGE_QUERY(message, cls, fn) \
     { message, 0, 0, &platform::CallQuery<cls, &cls::fn> }
 

@@ -67,7 +67,7 @@ int LoadResourceString(UINT nId, char* pszBuffer, int nBufferMax) {
     return LoadStringA(nullptr, nId, pszBuffer, nBufferMax);
 }
 
-HICON LoadSmallIcon(UINT nId) {
+HICON LoadSmallIcon(UINT nId, UINT /*nDpi*/) {
     return LoadIconW(nullptr, MAKEINTRESOURCEW(nId));
 }
 

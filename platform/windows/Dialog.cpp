@@ -16,21 +16,20 @@ struct Creation {
     const DialogTemplate* pTemplate;
 };
 
-// Each picture control gets its bitmap in the resource language. The controls are the
-// dialog's children in template order.
-void SetPictures(HWND hDialog, const DialogTemplate& dialogTemplate) {
-    HDC hDC = GetDC(hDialog);
-    const int nDpi = GetDeviceCaps(hDC, LOGPIXELSY);
-    ReleaseDC(hDialog, hDC);
+constexpr wchar_t kTemplateProperty[] = L"morva.Template";
+
+// Each picture control gets its bitmap in the resource language, for a screen of nDpi.
+// The controls are the dialog's children in template order.
+void SetPictures(HWND hDialog, const DialogTemplate& dialogTemplate, UINT nDpi) {
     HWND hControl = GetWindow(hDialog, GW_CHILD);
     for (const DialogControl& control : dialogTemplate.controls) {
         if (hControl == nullptr) {
             return;
         }
         if (control.kind == WindowKind::Picture && control.nImageId != 0) {
-            SendMessageW(hControl, STM_SETIMAGE, IMAGE_BITMAP,
-                         reinterpret_cast<LPARAM>(platform::LoadResourceBitmap(
-                             control.nImageId, static_cast<UINT>(nDpi))));
+            SendMessageW(
+                hControl, STM_SETIMAGE, IMAGE_BITMAP,
+                reinterpret_cast<LPARAM>(platform::LoadResourceBitmap(control.nImageId, nDpi)));
         }
         hControl = GetWindow(hControl, GW_HWNDNEXT);
     }
@@ -38,12 +37,36 @@ void SetPictures(HWND hDialog, const DialogTemplate& dialogTemplate) {
 
 // The dialog procedure: at WM_INITDIALOG the dialog object takes the window over, and
 // from then on sees its messages first; the dialog manager does the rest.
-INT_PTR CALLBACK DialogProc(HWND hDialog, UINT message, WPARAM /*wParam*/, LPARAM lParam) {
+// Moved to a monitor of another scale (the program is per-monitor aware): the dialog
+// manager has scaled the fonts and the controls; the dialog takes the place Windows
+// suggests and its pictures for the new scale. The window's icons are its owner's
+// business (the object's message map sees WM_DPICHANGED first).
+INT_PTR OnDpiChanged(HWND hDialog, WPARAM wParam, LPARAM lParam) {
+    const auto* pSuggested = reinterpret_cast<const RECT*>(lParam);
+    SetWindowPos(hDialog, nullptr, pSuggested->left, pSuggested->top,
+                 pSuggested->right - pSuggested->left, pSuggested->bottom - pSuggested->top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    if (const auto* pTemplate =
+            static_cast<const DialogTemplate*>(GetPropW(hDialog, kTemplateProperty))) {
+        SetPictures(hDialog, *pTemplate, LOWORD(wParam));
+    }
+    return TRUE;
+}
+
+INT_PTR CALLBACK DialogProc(HWND hDialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_DPICHANGED) {
+        return OnDpiChanged(hDialog, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        RemovePropW(hDialog, kTemplateProperty);
+    }
     if (message != WM_INITDIALOG) {
         return FALSE;
     }
     const auto& creation = *reinterpret_cast<const Creation*>(lParam);
-    SetPictures(hDialog, *creation.pTemplate);
+    // The templates live as long as the program.
+    SetPropW(hDialog, kTemplateProperty, const_cast<DialogTemplate*>(creation.pTemplate));
+    SetPictures(hDialog, *creation.pTemplate, platform::WindowDpi(hDialog));
     CDialogEx* pDialog = creation.pDialog;
     pDialog->Attach(hDialog);
     RECT before{};

@@ -126,10 +126,35 @@ int LoadResourceString(UINT nId, char* pszBuffer, int nBufferMax) {
     return nLength > 0 ? nLength : 0;
 }
 
-HICON LoadSmallIcon(UINT nId) {
+HICON LoadSmallIcon(UINT nId, UINT nDpi) {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(nId),
-                                         IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
-                                         GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+                                         IMAGE_ICON, SystemMetricForDpi(SM_CXSMICON, nDpi),
+                                         SystemMetricForDpi(SM_CYSMICON, nDpi), LR_DEFAULTCOLOR));
+}
+
+// Windows 10 1607 and later know each monitor's scale; earlier ones have one for all.
+UINT WindowDpi(HWND hWnd) {
+    using GetDpiForWindowCall = UINT(WINAPI*)(HWND);
+    static const auto pfnGetDpiForWindow =
+        reinterpret_cast<GetDpiForWindowCall>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (pfnGetDpiForWindow != nullptr) {
+        if (const UINT nDpi = pfnGetDpiForWindow(hWnd); nDpi != 0) {
+            return nDpi;
+        }
+    }
+    HDC hDC = GetDC(hWnd);
+    const int nDpi = GetDeviceCaps(hDC, LOGPIXELSY);
+    ReleaseDC(hWnd, hDC);
+    return static_cast<UINT>(nDpi);
+}
+
+int SystemMetricForDpi(int nIndex, UINT nDpi) {
+    using GetSystemMetricsForDpiCall = int(WINAPI*)(int, UINT);
+    static const auto pfnForDpi =
+        reinterpret_cast<GetSystemMetricsForDpiCall>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetSystemMetricsForDpi")));
+    return nDpi != 0 && pfnForDpi != nullptr ? pfnForDpi(nIndex, nDpi) : GetSystemMetrics(nIndex);
 }
 
 HBITMAP LoadResourceBitmap(UINT nId, UINT nDpi) {

@@ -20,4 +20,9 @@ inline constexpr UINT kDoubleResolutionId = 1000;
 // has no such picture.
 HBITMAP LoadResourceBitmap(UINT nId, UINT nDpi);
 
+// The screen resolution of a window: its monitor's, under per-monitor awareness.
+UINT WindowDpi(HWND hWnd);
+// GetSystemMetrics for a screen of nDpi (0: the system's).
+int SystemMetricForDpi(int nIndex, UINT nDpi);
+
 }  // namespace platform

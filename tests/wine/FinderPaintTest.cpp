@@ -5,6 +5,7 @@
 
 #include "common/AppGlobals.h"
 #include "platform/DialogTemplate.h"
+#include "platform/windows/Resources.h"
 #include "res/resource.h"
 #include "support/IconEraseRecorder.h"
 
@@ -65,6 +66,54 @@ TEST(FinderPaint, TheWindowHasALargeAndASmallIconOfTheirSizes) {
     EXPECT_EQ(IconWidth(hSmall), GetSystemMetrics(SM_CXSMICON));
     EXPECT_EQ(IconWidth(hLarge), GetSystemMetrics(SM_CXICON));
     DestroyWindow(dialog.m_hWnd);
+    g_AppGlobals.pReportWindow = nullptr;
+}
+
+// The width of the picture control's bitmap: the logo as shown.
+int LogoWidth(HWND hDialog) {
+    HWND hPicture = nullptr;
+    for (HWND hChild = GetWindow(hDialog, GW_CHILD); hChild != nullptr && hPicture == nullptr;
+         hChild = GetWindow(hChild, GW_HWNDNEXT)) {
+        if (SendMessageW(hChild, STM_GETIMAGE, IMAGE_BITMAP, 0) != 0) {
+            hPicture = hChild;
+        }
+    }
+    BITMAP bitmap{};
+    if (hPicture == nullptr ||
+        GetObjectW(reinterpret_cast<HBITMAP>(SendMessageW(hPicture, STM_GETIMAGE, IMAGE_BITMAP, 0)),
+                   sizeof bitmap, &bitmap) == 0) {
+        return 0;
+    }
+    return bitmap.bmWidth;
+}
+
+// Moved to a monitor of 150 % (the program is per-monitor aware): the dialog takes the
+// place Windows suggests, the logo for that scale and a small icon of its size. Wine has
+// one scale for every monitor, so the message is sent as Windows would send it.
+TEST(FinderPaint, AMonitorOfAnotherScaleGetsItsLogoIconAndPlace) {
+    RegisterFinderResources();
+    test::IconEraseRecorder dialog;
+    const DialogTemplate* pTemplate = platform::FindDialogTemplate(IDD_MORVALOGFINDER_DIALOG);
+    ASSERT_NE(pTemplate, nullptr);
+    ASSERT_TRUE(dialog.CreateIndirect(*pTemplate));
+    HWND hMain = dialog.m_hWnd;
+    HDC hDC = GetDC(hMain);
+    const int nDpi = GetDeviceCaps(hDC, LOGPIXELSY);
+    ReleaseDC(hMain, hDC);
+    ASSERT_EQ(nDpi, 96) << "the test starts from 100 %";
+    const int nLogoWidth = LogoWidth(hMain);
+    ASSERT_GT(nLogoWidth, 0);
+
+    RECT suggested = {50, 40, 50 + 700, 40 + 800};
+    SendMessageW(hMain, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
+    EXPECT_NEAR(LogoWidth(hMain), nLogoWidth * 3 / 2, 1);
+    const auto hSmall = reinterpret_cast<HICON>(SendMessageW(hMain, WM_GETICON, ICON_SMALL, 0));
+    EXPECT_EQ(IconWidth(hSmall), platform::SystemMetricForDpi(SM_CXSMICON, 144));
+    EXPECT_GT(IconWidth(hSmall), GetSystemMetrics(SM_CXSMICON));
+    RECT placed{};
+    GetWindowRect(hMain, &placed);
+    EXPECT_TRUE(EqualRect(&placed, &suggested));
+    DestroyWindow(hMain);
     g_AppGlobals.pReportWindow = nullptr;
 }
 
