@@ -66,6 +66,10 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
     m_bUnlistedAtLeast = false;
     m_asked = {};
 
+    // The header's writes and the sends draw nothing until the search first waits: the
+    // first request leaves without waiting for the report control, which Windows repaints
+    // on every change.
+    ReportHoldDrawing();
     ReportSearchStart();
     ReportSeparator();
 
@@ -88,6 +92,7 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         m_bUnlistedAtLeast = context.unlisted.AtLeast();
     }
 
+    ReportReleaseDrawing();  // when it failed before it waited
     if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
         const std::string& report = pReportWindow->m_strReport;
         if (report.size() < 2 || report.compare(report.size() - 2, 2, "\r\n") != 0) {
@@ -190,6 +195,7 @@ bool CDeviceInfo::CheckSend(int nSent) {
 }
 
 bool CDeviceInfo::WaitForReplies(ws::SOCKET s, SearchContext& context) {
+    ReportReleaseDrawing();
     const WaitTiming& timing = context.timing;
     const DWORD dwWaitStart = GetTickCount();
     DWORD dwQuietStart = dwWaitStart;

@@ -5,6 +5,7 @@
 #include "discovery/DeviceInfo.h"
 #include "discovery/SearchContext.h"
 #include "platform/system/TickCount.h"
+#include "report/Report.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ bool CDeviceInfo::SendRounds(ws::SOCKET s, SearchContext& context) {
 }
 
 bool CDeviceInfo::ReceiveUntil(ws::SOCKET s, DWORD dwUntil, SearchContext& context) {
+    ReportReleaseDrawing();  // the report is drawn whenever the search waits
     for (;;) {
         const auto nLeft = static_cast<int32_t>(dwUntil - GetTickCount());
         if (nLeft <= 0) {

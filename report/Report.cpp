@@ -57,3 +57,15 @@ void ReportFlush() {
         pReportWindow->FlushReport();
     }
 }
+
+void ReportHoldDrawing() {
+    if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
+        pReportWindow->HoldReportDrawing();
+    }
+}
+
+void ReportReleaseDrawing() {
+    if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
+        pReportWindow->ReleaseReportDrawing();
+    }
+}

@@ -18,3 +18,6 @@ bool ReportInGerman();
 // WriteSeparator and FlushReport on the registered report window; nothing without one.
 void ReportSeparator();
 void ReportFlush();
+// HoldReportDrawing and ReleaseReportDrawing on the registered report window.
+void ReportHoldDrawing();
+void ReportReleaseDrawing();

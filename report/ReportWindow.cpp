@@ -7,6 +7,7 @@
 #include <new>
 
 #include "common/LanguageTag.h"
+#include "platform/DrawingHold.h"
 #include "platform/WindowText.h"
 #include "platform/system/Interlocked.h"
 #include "platform/system/WinMessages.h"
@@ -193,6 +194,21 @@ void CReportWindow::FlushReport() {
     CEditT<CWindow> edit(hEdit);
     edit.SetSel(-1, -1);
     edit.LineScroll(kScrollToEnd);
+}
+
+void CReportWindow::HoldReportDrawing() {
+    if (HWND hEdit = ReportEditWindow(); hEdit != nullptr && !m_bDrawingHeld) {
+        platform::HoldDrawing(hEdit);
+        m_bDrawingHeld = true;
+    }
+}
+
+void CReportWindow::ReleaseReportDrawing() {
+    HWND hEdit = ReportEditWindow();
+    if (m_bDrawingHeld && hEdit != nullptr) {
+        platform::ReleaseDrawing(hEdit);
+    }
+    m_bDrawingHeld = false;
 }
 
 void CReportWindow::ResetReport() {

@@ -40,6 +40,10 @@ public:
     void WriteSeparator();
     void TrimReport(int nIncomingLength);
     void FlushReport();
+    // Hold the report control's drawing through a burst of writes and flushes, and draw
+    // it once at the end; what is written and flushed is the same.
+    void HoldReportDrawing();
+    void ReleaseReportDrawing();
     void ResetReport();
 
     // Ctrl+A (1) selects the whole report; "+" closes its paragraph and puts the caret
@@ -60,6 +64,7 @@ public:
     int m_nErrors = 0;
     int m_nWarnings = 0;
     ReportMirror* m_pMirror = nullptr;
+    bool m_bDrawingHeld = false;
 
 private:
     // The report edit control's window, or none when there is no such control.

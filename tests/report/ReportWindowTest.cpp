@@ -100,4 +100,31 @@ TEST(OnDestroy, HandsTheControlOverOnceAndLaterWritesOnlyChangeTheText) {
     // The destructor finds no control object left to delete (ASan checks the rest).
 }
 
+#if defined(_WIN32)
+// Windows' edit control repaints itself and its scroll bars on every change: the search
+// holds the drawing through the header's writes and draws once when it first waits. The
+// test runs no message loop, so a change that would be drawn stays in the control's
+// update region.
+TEST(ReportDrawing, IsHeldThroughWritesAndDrawnOnceWhenReleased) {
+    TestReportWindow report;
+    ShowWindow(report.m_hWnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(report.m_hWnd);
+    const auto pending = [&] { return GetUpdateRect(report.Edit(), nullptr, FALSE) != FALSE; };
+    report.WriteReport("a change is drawn\r\n");
+    ASSERT_TRUE(pending()) << "the control does not invalidate itself on a change";
+    UpdateWindow(report.m_hWnd);
+
+    report.HoldReportDrawing();
+    report.WriteReport("Searching morva devices (please wait) ...\r\n");
+    EXPECT_FALSE(pending());
+    report.ReleaseReportDrawing();
+    EXPECT_FALSE(pending());  // drawn at once
+    EXPECT_EQ(report.EditText(), report.Banner() +
+                                     "a change is drawn\r\n"
+                                     "Searching morva devices (please wait) ...\r\n");
+    report.WriteReport("drawn as before\r\n");
+    EXPECT_TRUE(pending());
+}
+#endif
+
 }  // namespace
