@@ -55,6 +55,8 @@ BOOL CmorvalogfinderDlg::OnInitDialog() {
 
 void CmorvalogfinderDlg::OnSearch() {
     const HCURSOR hPrevious = SetCursor(LoadCursorA(nullptr, IDC_WAIT));
+    // Drawn once the search first waits, not for each of the lines that open it.
+    HoldReportDrawing();
     ResetReport();
     WriteSeparator();
     theDeviceInfo.SearchDevices(m_pSearchOptions);
