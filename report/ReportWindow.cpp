@@ -203,12 +203,16 @@ void CReportWindow::HoldReportDrawing() {
     }
 }
 
+// Called at every wait of the search, once per request of a target sweep: nothing to do
+// unless the drawing is held.
 void CReportWindow::ReleaseReportDrawing() {
-    HWND hEdit = ReportEditWindow();
-    if (m_bDrawingHeld && hEdit != nullptr) {
-        platform::ReleaseDrawing(hEdit);
+    if (!m_bDrawingHeld) {
+        return;
     }
     m_bDrawingHeld = false;
+    if (HWND hEdit = ReportEditWindow()) {
+        platform::ReleaseDrawing(hEdit);
+    }
 }
 
 void CReportWindow::ResetReport() {
