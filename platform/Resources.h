@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// LoadStringA in the resource language that UseResourceLanguage picked, not by the
-// system's own fallbacks.
+// A string resource in the resource language that UseResourceLanguage picked, not by
+// the system's own fallbacks, as the program's Windows-1252 text whatever the system's
+// ANSI code page.
 int LoadResourceString(UINT nId, char* pszBuffer, int nBufferMax);
 
 // An icon group for the small-icon places (a title bar, the task switcher): on Windows

@@ -4,6 +4,7 @@
 #include <io.h>
 
 #include <cstdio>
+#include <string>
 
 #include "platform/system/WinTypes.h"
 #include "platform/windows/ConsoleCodePage.h"
@@ -21,7 +22,12 @@ void PrintForUser(const char* pszText, bool bError) {
         std::fflush(pStream);
         return;
     }
-    MessageBoxA(nullptr, pszText, "morva-finder",
+    // The text may hold a command-line argument, which reaches main in the ANSI code
+    // page: converted from it here, as the wide call wants.
+    const int nChars = MultiByteToWideChar(CP_ACP, 0, pszText, -1, nullptr, 0);
+    std::wstring text(nChars > 0 ? static_cast<size_t>(nChars) : 1, L'\0');
+    MultiByteToWideChar(CP_ACP, 0, pszText, -1, text.data(), nChars);
+    MessageBoxW(nullptr, text.c_str(), L"morva-finder",
                 MB_OK | (bError ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 

@@ -11,6 +11,8 @@
 namespace platform {
 namespace {
 
+constexpr UINT kCodePage1252 = 1252;
+
 // The resource of the program file in the resource language, else in English.
 const BYTE* FindInLanguage(LPCWSTR pszType, LPCWSTR pszName, DWORD* pcbSize) {
     HMODULE hModule = GetModuleHandleW(nullptr);
@@ -120,7 +122,7 @@ int LoadResourceString(UINT nId, char* pszBuffer, int nBufferMax) {
         return 0;
     }
     const int nLength =
-        WideCharToMultiByte(CP_ACP, 0, reinterpret_cast<const wchar_t*>(pWords + nAt + 1),
+        WideCharToMultiByte(kCodePage1252, 0, reinterpret_cast<const wchar_t*>(pWords + nAt + 1),
                             pWords[nAt], pszBuffer, nBufferMax - 1, nullptr, nullptr);
     pszBuffer[nLength > 0 ? nLength : 0] = '\0';
     return nLength > 0 ? nLength : 0;

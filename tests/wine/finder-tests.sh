@@ -2,11 +2,12 @@
 # morva-finder.exe end to end under Wine: in the network lab (with its default route, for
 # Wine's limited broadcast), on an Xvfb display of its own, with simulated devices and a
 # recording xdg-open (Wine's ShellExecuteA hands URLs to it), driven with xdotool.
-# Usage: finder-tests.sh MORVA_FINDER_EXE MORVA_SIM
+# Usage: finder-tests.sh MORVA_FINDER_EXE MORVA_SIM FINDER_PROBE_EXE
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 FINDER=$(realpath "$1")
 SIM=$(realpath "$2")
+PROBE=$(realpath "$3")
 source "$here/../lab/lab.sh"
 source "$here/wine.sh"
 lab_require_rights
@@ -36,6 +37,7 @@ mkdir -p "$WORK/bin"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\n' "$WORK" >"$WORK/bin/xdg-open"
 chmod +x "$WORK/bin/xdg-open"
 wine_locale "$WORK/locales" de_DE
+wine_locale "$WORK/locales" ru_RU
 wine_finder_lab 1024x768x24 || exit 1
 
 x() { lab_exec pc env DISPLAY="$DISPLAY" xdotool "$@"; }
@@ -62,7 +64,7 @@ start_finder() {
   wine_stop_server
   lab_check_isolated pc
   lab_exec pc env DISPLAY="$DISPLAY" LOCPATH="$WORK/locales" LANG="$lang" \
-    PATH="$WORK/bin:$PATH" "$WINE64" "$FINDER" "$@" >"$WORK/$name.out" 2>&1 &
+    LC_CTYPE="${FINDER_CTYPE:-$lang}" PATH="$WORK/bin:$PATH" "$WINE64" "$FINDER" "$@" >"$WORK/$name.out" 2>&1 &
   finder_pid=$!
 }
 # The finder ended by itself within the deadline, with status 0.
@@ -131,6 +133,43 @@ key Escape
 wait_windows 1
 key Escape
 finder_ended
+wine_stop_server
+
+# A long search holds the window's thread, yet Windows must not take the window for hung
+# (no answer to a sent message within 5 s): another program's SendMessageTimeout is
+# answered during a --wait 8 search, while a click on Quit waits until the search is over.
+# The report is German text in a Cyrillic code page (1251, which has no "ä"), read back
+# by another program as Unicode.
+probe() {
+  lab_exec pc env DISPLAY="$DISPLAY" LOCPATH="$WORK/locales" LC_CTYPE=ru_RU.UTF-8 \
+    "$WINE64" "$PROBE" "$@" 2>>"$WORK/probe.err"
+}
+main_height() { x getwindowgeometry "$(finder_windows | head -n 1)" | awk '/Geometry/ {split($2, s, "x"); print s[2]}'; }
+click_quit() {
+  local main
+  main=$(finder_windows | head -n 1)
+  # Quit is the rightmost button: dialog units 252..302 of 318 across, 90..104 of 324 down.
+  x mousemove --window "$main" $(($(main_width) * 277 / 318)) $(($(main_height) * 97 / 324)) click 1
+}
+FINDER_CTYPE=ru_RU.UTF-8 start_finder busy de_DE.UTF-8 --wait 8
+wait_windows 1
+click_quit
+sleep 2
+lab_check "during a --wait 8 search the finder answers another program's SendMessageTimeout" \
+  probe ping
+probe report >"$WORK/busy-during.txt"
+lab_check "the search is still on" bash -c "! grep -q '^\.\.\. ' '$WORK/busy-during.txt'"
+codepage=$(probe codepage | tr -d '\r')
+lab_check "the finder's locale gives code page 1251 ($codepage), which has no 'ä'" test "$codepage" = 1251
+lab_check "its German report, read by another program, has its letters" \
+  grep -q "^Suche morva Geräte" "$WORK/busy-during.txt"
+# Taken during the search, the click would have closed the finder when the search ended.
+lab_check "the click on Quit was not taken during the search: the open-device dialog opens after it" \
+  wait_windows 2
+probe report >"$WORK/busy-after.txt"
+lab_check "and the report read back ends the search" grep -q "^\.\.\. fertig\." "$WORK/busy-after.txt"
+lab_check "with each device as German text" \
+  test "$(grep -c "^morva ML-8 Gerät gefunden" "$WORK/busy-after.txt")" = 2
 wine_stop_server
 
 # Dialog units follow the screen's resolution: at 144 dpi the dialogs are half as large
