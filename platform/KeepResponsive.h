@@ -8,8 +8,9 @@ namespace platform {
 
 // Answers the messages other threads and programs sent, and paints what needs painting;
 // clicks and keys stay queued for after the search. Cheap enough for every wait of the
-// search: it looks at the queue at most every 50 ms. On Linux nothing stands in for the
-// message queue during a search (the report is drawn at each flush): it does nothing.
+// search: on Windows it looks at the queue at most every 50 ms; on Linux it draws again
+// what another window or the screen's edge uncovered, taking only the X server's
+// exposure events, without a round trip.
 void KeepResponsive();
 
 }  // namespace platform

@@ -1,7 +1,13 @@
 #include "platform/KeepResponsive.h"
 
+#include "platform/linux/UiBackend.h"
+
 namespace platform {
 
-void KeepResponsive() {}
+void KeepResponsive() {
+    if (UiBackend* pBackend = CurrentUiBackend()) {
+        pBackend->RepaintUncovered();
+    }
+}
 
 }  // namespace platform

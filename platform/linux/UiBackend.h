@@ -22,6 +22,9 @@ public:
     // Takes in what the user and the system did meanwhile, without waiting: a window
     // moved while the thread was busy has its new place before the next message runs.
     virtual void TakePendingEvents() = 0;
+    // Draws again what was uncovered while the thread was busy, and takes nothing else:
+    // clicks and keys stay queued.
+    virtual void RepaintUncovered() = 0;
     virtual void SetPointerShape(PointerShape shape) = 0;
 };
 

@@ -168,6 +168,29 @@ lab_check "after trying the device's address" test "$(opened)" = "http://logger-
 x key Escape
 lab_check "then Esc ends it with status 0" eval 'finder_ended && test "$finder_status" = 0'
 
+# A long search holds the window's thread, yet what the screen's edge (or another window)
+# uncovered meanwhile is drawn again at once, not when the search ends.
+window_shot() { lab_exec pc env DISPLAY="$DISPLAY" xwd -silent -id "$1" >"$2"; }
+start_finder busy C.UTF-8 "$WORK/bin" --wait 8
+wait_windows 1
+sleep 1  # the replies are in and drawn
+main=$(finder_windows | head -n 1)
+read -r mx my _ < <(geometry "$main")
+window_shot "$main" "$WORK/busy-before.xwd"
+x windowmove "$main" -400 "$my"
+sleep 0.3
+x windowmove "$main" "$mx" "$my"
+sleep 0.5
+window_shot "$main" "$WORK/busy-after.xwd"
+lab_check "during a --wait 8 search a part pushed off the screen and back is drawn again" \
+  cmp -s "$WORK/busy-before.xwd" "$WORK/busy-after.xwd"
+lab_check "and the search goes on" test "$(finder_windows | wc -l)" = 1
+wait_windows 2
+x key Escape
+wait_windows 1
+x key Escape
+finder_ended
+
 # A window manager from here on: it frames, places and moves the windows.
 # wm_ready: the window manager has announced itself on the root window.
 wm_ready() {

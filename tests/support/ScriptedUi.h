@@ -69,6 +69,7 @@ public:
         step();
     }
     void TakePendingEvents() override {}
+    void RepaintUncovered() override {}
     void SetPointerShape(platform::PointerShape shape) override {
         m_pointer = shape;
         m_nWaitPointers += shape == platform::PointerShape::Wait ? 1 : 0;

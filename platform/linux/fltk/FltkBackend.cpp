@@ -4,6 +4,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_PNG_Image.H>
+#include <FL/x.H>
 
 #include <algorithm>
 
@@ -251,6 +252,23 @@ void FltkBackend::WaitForEvents() {
 
 void FltkBackend::TakePendingEvents() {
     Fl::check();
+}
+
+void FltkBackend::RepaintUncovered() {
+    // Only the exposure events leave the X queue; FLTK reads the rest, input included,
+    // from Xlib's queue when the thread next waits.
+    const auto isExposure = [](Display*, XEvent* pEvent, XPointer) -> Bool {
+        return pEvent->type == Expose || pEvent->type == GraphicsExpose ? True : False;
+    };
+    XEvent event;
+    bool bExposed = false;
+    while (XCheckIfEvent(fl_display, &event, isExposure, nullptr)) {
+        fl_handle(event);
+        bExposed = true;
+    }
+    if (bExposed) {
+        Fl::flush();
+    }
 }
 
 void FltkBackend::SetPointerShape(PointerShape pointer) {

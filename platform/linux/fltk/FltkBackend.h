@@ -33,6 +33,7 @@ public:
     void DestroyView(HWND hDialog) override;
     void WaitForEvents() override;
     void TakePendingEvents() override;
+    void RepaintUncovered() override;
     void SetPointerShape(PointerShape pointer) override;
 
     // Pixels of one dialog unit at 96 dpi, with the 8-point dialog font.
