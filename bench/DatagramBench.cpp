@@ -29,7 +29,7 @@ CDeviceInfo& TableOf39() {
             std::snprintf(szReply, sizeof szReply, "QAX,morva,ML-8,B%04d,host%d,2.1", i, i);
             DeviceEntry entry;
             TestAndParseReply(szReply, "QAX,morva", "morva", Sender(), entry);
-            StoreInSortOrder(info, entry);
+            StoreInSortOrder(info, entry, {});
         }
     }
     return info;
@@ -51,7 +51,7 @@ void InsertInFrontOf39(benchmark::State& state) {
     DeviceEntry entry;
     TestAndParseReply(kReply, "QAX,morva", "morva", Sender(), entry);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(StoreInSortOrder(info, entry));
+        benchmark::DoNotOptimize(StoreInSortOrder(info, entry, {}));
         // Take it out again so that every pass inserts in front of the same 39.
         std::memmove(&info.m_Devices[0], &info.m_Devices[1], 39 * sizeof(DeviceEntry));
         std::memset(&info.m_Devices[39], 0, sizeof(DeviceEntry));

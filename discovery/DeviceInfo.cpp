@@ -278,9 +278,12 @@ CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
 
     if (!IsRepeat(*this, entry)) {
         if (m_nDevices < kMaxDevices) {
-            const int nIndex = StoreInSortOrder(*this, entry);
+            const bool bAskedByTarget = m_pOptions != nullptr && !m_pOptions->targets.Empty();
+            const int nIndex =
+                StoreInSortOrder(*this, entry, ArrivalOfLastDatagram(s, bAskedByTarget));
             ReportSeparator();
             ReportFoundDevice(m_Devices[nIndex]);
+            ReportWhereHeard(nIndex);
             ReportFlush();
         } else {
             context.unlisted.Note(entry);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "discovery/DeviceArrival.h"
 #include "discovery/SearchOptions.h"
 #include "platform/WinSock.h"
 
@@ -73,11 +74,15 @@ public:
     void ReportSearchStart();
     // Describes one device in a block of indented lines.
     void ReportFoundDevice(const DeviceEntry& device);
+    // After a listed device's block: where it was heard (verbose), and a warning when it
+    // answered from outside that network.
+    void ReportWhereHeard(int nIndex);
 
     int32_t m_nVerbosity = 0;  // at 1 or more the search reports where it sends
     int32_t m_nDevices = 0;    // entries in use, from the start of m_Devices
     char m_szProductName[40] = {};
     DeviceEntry m_Devices[kMaxDevices] = {};
+    DeviceArrival m_Arrivals[kMaxDevices] = {};  // beside each entry, in the same order
     // Devices that answered in the last search but found the table full; with
     // m_bUnlistedAtLeast the count is a lower bound (the system dropped datagrams, or
     // too many answered to tell repeats apart).

@@ -105,7 +105,7 @@ bool IsRepeat(const CDeviceInfo& info, const DeviceEntry& entry) {
     return false;
 }
 
-int StoreInSortOrder(CDeviceInfo& info, const DeviceEntry& entry) {
+int StoreInSortOrder(CDeviceInfo& info, const DeviceEntry& entry, const DeviceArrival& arrival) {
     // strcmp compares as unsigned bytes up to the terminating zero; equal serial numbers
     // keep their order of arrival.
     int nFree = info.m_nDevices;
@@ -113,9 +113,11 @@ int StoreInSortOrder(CDeviceInfo& info, const DeviceEntry& entry) {
            std::strcmp(info.m_Devices[nFree - 1].szSerialNumber, entry.szSerialNumber) > 0) {
         info.m_Devices[nFree] = info.m_Devices[nFree - 1];
         std::memset(&info.m_Devices[nFree - 1], 0, sizeof(DeviceEntry));
+        info.m_Arrivals[nFree] = info.m_Arrivals[nFree - 1];
         --nFree;
     }
     info.m_Devices[nFree] = entry;
+    info.m_Arrivals[nFree] = arrival;
     ++info.m_nDevices;
     return nFree;
 }

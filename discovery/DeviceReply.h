@@ -26,6 +26,7 @@ ReplyParse TestAndParseReply(const char* pszText, const char* pszPrefix, const c
 // True when an entry in use is identical to this one in all 1500 bytes.
 bool IsRepeat(const CDeviceInfo& info, const DeviceEntry& entry);
 
-// Stores the entry after every entry whose serial number is less or equal, counts it
-// in m_nDevices and returns its index. The table must have room (m_nDevices below 40).
-int StoreInSortOrder(CDeviceInfo& info, const DeviceEntry& entry);
+// Stores the entry after every entry whose serial number is less or equal, with where it
+// was heard beside it, counts it in m_nDevices and returns its index. The table must
+// have room (m_nDevices below 40).
+int StoreInSortOrder(CDeviceInfo& info, const DeviceEntry& entry, const DeviceArrival& arrival);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/AppGlobals.h"
+#include "discovery/DeviceArrival.h"
 #include "discovery/DeviceInfo.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
@@ -21,6 +22,7 @@ void CDeviceInfo::ReportSearchStart() {
     for (int i = 0; i < m_nDevices && i < kMaxDevices; ++i) {
         ReportSeparator();
         ReportFoundDevice(m_Devices[i]);
+        ReportWhereHeard(i);
     }
 }
 
@@ -81,3 +83,53 @@ void CDeviceInfo::ReportFoundDevice(const DeviceEntry& device) {
             Shown(device.szFirmwareVersion).c_str());
     ReportSeparator();
 }
+
+namespace {
+
+// The device's address, the interface's network, the interface, the network again.
+#define MORVA_OUTSIDE_EN                                                                   \
+    " lies outside the network %s of interface '%s' it answered on: this computer cannot " \
+    "reach it as things stand. Give the device an address in %s, or give this computer "   \
+    "an address in the device's network.\r\n"
+#define MORVA_OUTSIDE_DE                                                                     \
+    " liegt au\xDF"                                                                          \
+    "erhalb des Netzes %s der Schnittstelle '%s', \xFC"                                      \
+    "ber die es geantwortet hat: dieser Computer kann es so nicht erreichen. Geben Sie dem " \
+    "Ger\xE4t eine Adresse in %s oder diesem Computer eine Adresse im Netz des Ger\xE4ts.\r\n"
+}  // namespace
+
+void CDeviceInfo::ReportWhereHeard(int nIndex) {
+    const DeviceEntry& device = m_Devices[nIndex];
+    const DeviceArrival& arrival = m_Arrivals[nIndex];
+    if (!arrival.bKnown) {
+        return;
+    }
+    const bool bGerman = ReportInGerman();
+    const std::string network = NetworkText(arrival);
+    const std::string interfaceName = Shown(arrival.szInterface);
+    if (m_nVerbosity >= 1) {
+        ReportF(bGerman ? "  empfangen \xFC"
+                          "ber Schnittstelle '%s' (%s)\r\n"
+                        : "  heard on interface '%s' (%s)\r\n",
+                interfaceName.c_str(), network.c_str());
+    }
+    if (!IsOutsideItsNetwork(device, arrival)) {
+        return;
+    }
+    const std::string address = Shown(device.szIPv4Address);
+    // One line, written whole: each write is a line of its own in the report.
+    if (IsLinkLocal(device)) {
+        ReportF(bGerman ? "WARNING: Dieses Ger\xE4t hat keine IPv4-Adresse eingestellt: seine "
+                          "link-lokale Adresse %s" MORVA_OUTSIDE_DE
+                        : "WARNING: This device has no IPv4 address configured: its link-local "
+                          "address %s" MORVA_OUTSIDE_EN,
+                address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
+    } else {
+        ReportF(bGerman ? "WARNING: Die Adresse %s dieses Ger\xE4ts" MORVA_OUTSIDE_DE
+                        : "WARNING: This device's address %s" MORVA_OUTSIDE_EN,
+                address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
+    }
+}
+
+#undef MORVA_OUTSIDE_EN
+#undef MORVA_OUTSIDE_DE

@@ -103,6 +103,10 @@ DWORD DroppedDatagrams(SOCKET s) {
     return Layer().DroppedDatagrams(s);
 }
 
+int LastArrival(SOCKET s, Arrival* pArrival) {
+    return pArrival != nullptr ? Layer().LastArrival(s, pArrival) : 0;
+}
+
 int CopyInterfaceNames(const InterfaceName* pFrom, size_t nNames, InterfaceName* pTo,
                        int nCapacity) {
     for (size_t i = 0; i < nNames && i < static_cast<size_t>(nCapacity); ++i) {

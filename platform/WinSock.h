@@ -198,6 +198,14 @@ struct NamedInterface {
     IN_ADDR addresses[16];
 };
 
+// Where a datagram arrived: the interface, and this computer's address on it with that
+// address's network mask.
+struct Arrival {
+    InterfaceName name;
+    IN_ADDR address;
+    IN_ADDR mask;
+};
+
 struct WSADATA {
     WORD wVersion;
     WORD wHighVersion;
@@ -226,6 +234,7 @@ public:
     virtual int CloseSocket(SOCKET s) = 0;
     virtual int LastError() = 0;
     virtual DWORD DroppedDatagrams(SOCKET /*s*/) { return 0; }
+    virtual int LastArrival(SOCKET /*s*/, Arrival* /*pArrival*/) { return 0; }
     virtual int BroadcastInterfaces(SOCKET /*s*/, InterfaceName* /*pNames*/, int /*nCapacity*/) {
         return 0;
     }
@@ -266,6 +275,9 @@ int closesocket(SOCKET s);
 // because its receive queue was full, as far as it has said so with the datagrams
 // received since; 0 where the system does not tell.
 DWORD DroppedDatagrams(SOCKET s);
+// Not a Windows Sockets call: where the last datagram received on the socket arrived;
+// 1 with *pArrival filled, 0 when the system did not say.
+int LastArrival(SOCKET s, Arrival* pArrival);
 // Not a Windows Sockets call: the interfaces that the socket's last send to
 // 255.255.255.255 left by, at most nCapacity of them; how many there were. Windows sends
 // a limited broadcast out of the one interface of the best route only: both layers send

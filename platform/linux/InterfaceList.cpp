@@ -3,6 +3,7 @@
 #include <net/if.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -85,6 +86,33 @@ int FillInterfaceInfo(const InterfaceList& list, INTERFACE_INFO* pList, DWORD cb
         *pcbReturned = nRecords * static_cast<DWORD>(sizeof(INTERFACE_INFO));
     }
     return 0;
+}
+
+int FillArrival(const InterfaceList& list, unsigned nIndex, in_addr local, Arrival* pArrival) {
+    char szName[IF_NAMESIZE] = {};
+    if (if_indextoname(nIndex, szName) == nullptr) {
+        return 0;
+    }
+    const ifaddrs* pChosen = nullptr;
+    for (const ifaddrs* pEntry = list.First(); pEntry; pEntry = pEntry->ifa_next) {
+        if (std::strcmp(pEntry->ifa_name, szName) != 0 || pEntry->ifa_addr == nullptr ||
+            pEntry->ifa_addr->sa_family != AF_INET || pEntry->ifa_netmask == nullptr) {
+            continue;
+        }
+        if (pChosen == nullptr || IPv4Of(pEntry->ifa_addr).s_addr == local.s_addr) {
+            pChosen = pEntry;
+        }
+    }
+    if (pChosen == nullptr) {
+        return 0;
+    }
+    *pArrival = Arrival{};
+    std::snprintf(pArrival->name.szName, sizeof pArrival->name.szName, "%s", szName);
+    const in_addr address = IPv4Of(pChosen->ifa_addr);
+    const in_addr mask = IPv4Of(pChosen->ifa_netmask);
+    std::memcpy(pArrival->address.s_b, &address, 4);
+    std::memcpy(pArrival->mask.s_b, &mask, 4);
+    return 1;
 }
 
 int FindNamedInterface(const InterfaceList& list, const char* pszName, NamedInterface* pInterface) {

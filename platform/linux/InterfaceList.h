@@ -7,6 +7,7 @@
 #include "platform/WinSock.h"
 
 #include <ifaddrs.h>
+#include <netinet/in.h>
 
 #include <memory>
 
@@ -37,6 +38,11 @@ bool IsUpIPv4(const ifaddrs* pEntry);
 // and running, loopback included; SOCKET_ERROR with WSAEFAULT when they do not fit.
 int FillInterfaceInfo(const InterfaceList& list, INTERFACE_INFO* pList, DWORD cbList,
                       DWORD* pcbReturned);
+// Where a datagram taken for this computer's address on the interface of nIndex arrived:
+// the interface's name and that address with its mask (the interface's first IPv4
+// address when the datagram was not taken for one of its own, as a broadcast); 1, or 0
+// when the interface has no IPv4 address in the list.
+int FillArrival(const InterfaceList& list, unsigned nIndex, in_addr local, Arrival* pArrival);
 // An interface by its name or its index as decimal text, with its IPv4 addresses.
 int FindNamedInterface(const InterfaceList& list, const char* pszName, NamedInterface* pInterface);
 

@@ -17,6 +17,18 @@ std::optional<uint32_t> DropCountOf(msghdr& message) {
     return std::nullopt;
 }
 
+std::optional<in_pktinfo> ArrivalOf(msghdr& message) {
+    for (cmsghdr* pHeader = CMSG_FIRSTHDR(&message); pHeader != nullptr;
+         pHeader = CMSG_NXTHDR(&message, pHeader)) {
+        if (pHeader->cmsg_level == IPPROTO_IP && pHeader->cmsg_type == IP_PKTINFO) {
+            in_pktinfo arrival{};
+            std::memcpy(&arrival, CMSG_DATA(pHeader), sizeof arrival);
+            return arrival;
+        }
+    }
+    return std::nullopt;
+}
+
 ReceiveBatch::ReceiveBatch() {
     for (size_t i = 0; i < kSlots; ++i) {
         m_data[i] = {m_slots[i].data(), kSlotBytes};
@@ -58,7 +70,7 @@ bool ReceiveBatch::Fill(int fd) {
 ReceiveBatch::Datagram ReceiveBatch::Take() {
     mmsghdr& entry = m_headers[m_nNext];
     const Datagram datagram{m_slots[m_nNext].data(), entry.msg_len, m_from[m_nNext],
-                            DropCountOf(entry.msg_hdr)};
+                            DropCountOf(entry.msg_hdr), ArrivalOf(entry.msg_hdr)};
     ++m_nNext;
     return datagram;
 }

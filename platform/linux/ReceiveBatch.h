@@ -16,6 +16,15 @@ namespace ws {
 
 // The socket's count of dropped datagrams that a received one brought (SO_RXQ_OVFL).
 std::optional<uint32_t> DropCountOf(msghdr& message);
+// The interface a received datagram arrived on and this computer's address it was
+// taken for (IP_PKTINFO).
+std::optional<in_pktinfo> ArrivalOf(msghdr& message);
+
+// Room for what a received datagram brings beside its data: the drop count and where it
+// arrived.
+struct alignas(cmsghdr) ReceiveControl {
+    char bytes[CMSG_SPACE(sizeof(uint32_t)) + CMSG_SPACE(sizeof(in_pktinfo))];
+};
 
 class ReceiveBatch {
 public:
@@ -29,6 +38,7 @@ public:
         size_t nLength;  // the datagram's real length, which may exceed kSlotBytes
         sockaddr_in from;
         std::optional<uint32_t> nDroppedSoFar;  // the socket's count of drops, if it came
+        std::optional<in_pktinfo> arrival;
     };
 
     ReceiveBatch();
@@ -53,10 +63,7 @@ private:
     std::array<mmsghdr, kSlots> m_headers{};
     std::array<iovec, kSlots> m_data{};
     std::array<sockaddr_in, kSlots> m_from{};
-    struct alignas(cmsghdr) Control {
-        char bytes[CMSG_SPACE(sizeof(uint32_t))];
-    };
-    std::array<Control, kSlots> m_control{};
+    std::array<ReceiveControl, kSlots> m_control{};
     std::array<std::array<char, kSlotBytes>, kSlots> m_slots{};
     size_t m_nCount = 0;
     size_t m_nNext = 0;

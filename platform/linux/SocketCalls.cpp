@@ -60,6 +60,7 @@ int OpenDatagramSocket() {
     ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &nQueueBytes, sizeof nQueueBytes);
     const int nOn = 1;
     ::setsockopt(fd, SOL_SOCKET, SO_RXQ_OVFL, &nOn, sizeof nOn);
+    ::setsockopt(fd, IPPROTO_IP, IP_PKTINFO, &nOn, sizeof nOn);
     return fd;
 }
 
@@ -79,17 +80,17 @@ int SendDatagram(int fd, const char* pBuffer, int nLength, int flags, const sock
 }
 
 int ReceiveOne(int fd, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom, int* pnFromLength,
-               std::optional<uint32_t>& nDropped) {
+               std::optional<uint32_t>& nDropped, std::optional<in_pktinfo>& arrival) {
     sockaddr_in from{};
     iovec data{pBuffer, static_cast<size_t>(nLength)};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(uint32_t))] = {};
+    ReceiveControl control{};
     msghdr message{};
     message.msg_name = &from;
     message.msg_namelen = sizeof from;
     message.msg_iov = &data;
     message.msg_iovlen = 1;
-    message.msg_control = control;
-    message.msg_controllen = sizeof control;
+    message.msg_control = control.bytes;
+    message.msg_controllen = sizeof control.bytes;
     // MSG_TRUNC makes Linux tell the datagram's real length, so a datagram that did not
     // fit fails the receive as on Windows instead of being cut silently.
     const ssize_t nReceived =
@@ -98,6 +99,7 @@ int ReceiveOne(int fd, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom
         return Fail(errno);
     }
     nDropped = DropCountOf(message);
+    arrival = ArrivalOf(message);
     if (pFrom != nullptr) {
         *pFrom = FromPosix(from);
         *pnFromLength = sizeof(SOCKADDR_IN);
@@ -109,7 +111,8 @@ int ReceiveOne(int fd, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom
 }
 
 int ReceiveBatched(int fd, ReceiveBatch& batch, char* pBuffer, int nLength, SOCKADDR_IN* pFrom,
-                   int* pnFromLength, std::optional<uint32_t>& nDropped) {
+                   int* pnFromLength, std::optional<uint32_t>& nDropped,
+                   std::optional<in_pktinfo>& arrival) {
     while (!batch.HasDatagram() && !batch.HasError() && !batch.Fill(fd)) {
         pollfd entry{fd, POLLIN, 0};
         if (RetryOnEintr([&] { return ::poll(&entry, 1, -1); }) < 0) {
@@ -121,6 +124,7 @@ int ReceiveBatched(int fd, ReceiveBatch& batch, char* pBuffer, int nLength, SOCK
     }
     const ReceiveBatch::Datagram datagram = batch.Take();
     nDropped = datagram.nDroppedSoFar;
+    arrival = datagram.arrival;
     if (pFrom != nullptr) {
         *pFrom = FromPosix(datagram.from);
         *pnFromLength = sizeof(SOCKADDR_IN);

@@ -46,13 +46,15 @@ int OpenDatagramSocket();
 int SetBroadcast(int fd, int nValue);
 int SendDatagram(int fd, const char* pBuffer, int nLength, int flags, const sockaddr_in& to);
 // One datagram as it is; a datagram longer than the buffer fails with WSAEMSGSIZE, as on
-// Windows, instead of being cut silently. nDropped gets the drop count it brought.
+// Windows, instead of being cut silently. nDropped gets the drop count it brought,
+// arrival where it arrived.
 int ReceiveOne(int fd, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom, int* pnFromLength,
-               std::optional<uint32_t>& nDropped);
+               std::optional<uint32_t>& nDropped, std::optional<in_pktinfo>& arrival);
 // The next datagram of the batch, which reads what is queued when it has none; without
 // a select before it, it waits, as a blocking receive does.
 int ReceiveBatched(int fd, ReceiveBatch& batch, char* pBuffer, int nLength, SOCKADDR_IN* pFrom,
-                   int* pnFromLength, std::optional<uint32_t>& nDropped);
+                   int* pnFromLength, std::optional<uint32_t>& nDropped,
+                   std::optional<in_pktinfo>& arrival);
 int Shutdown(int fd, int how);
 int Close(int fd);
 

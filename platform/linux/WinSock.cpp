@@ -62,7 +62,7 @@ public:
         if (fd < 0) {
             return INVALID_SOCKET;
         }
-        m_sockets[fd] = {0, std::make_unique<ReceiveBatch>(), InterfaceList{}, 0, {}};
+        m_sockets[fd] = {0, std::make_unique<ReceiveBatch>(), InterfaceList{}, 0, {}, {}};
         return static_cast<SOCKET>(fd);
     }
 
@@ -143,12 +143,16 @@ public:
             (pBatch->HasDatagram() || pBatch->HasError() ||
              (flags == 0 && static_cast<size_t>(nLength) <= ReceiveBatch::kSlotBytes));
         std::optional<uint32_t> nDropped;
-        const int nResult =
-            bFromBatch
-                ? ReceiveBatched(Fd(s), *pBatch, pBuffer, nLength, pFrom, pnFromLength, nDropped)
-                : ReceiveOne(Fd(s), pBuffer, nLength, flags, pFrom, pnFromLength, nDropped);
+        std::optional<in_pktinfo> arrival;
+        const int nResult = bFromBatch ? ReceiveBatched(Fd(s), *pBatch, pBuffer, nLength, pFrom,
+                                                        pnFromLength, nDropped, arrival)
+                                       : ReceiveOne(Fd(s), pBuffer, nLength, flags, pFrom,
+                                                    pnFromLength, nDropped, arrival);
         if (nDropped) {
             m_sockets[Fd(s)].nDropped = *nDropped;
+        }
+        if (const auto it = m_sockets.find(Fd(s)); it != m_sockets.end()) {
+            it->second.lastArrival = arrival;
         }
         return nResult;
     }
@@ -191,6 +195,17 @@ public:
         return it != m_sockets.end() ? it->second.nDropped : 0;
     }
 
+    // Read when asked, not for every datagram: the search asks for the devices it lists.
+    int LastArrival(SOCKET s, Arrival* pArrival) override {
+        const auto it = m_sockets.find(Fd(s));
+        if (it == m_sockets.end() || !it->second.lastArrival) {
+            return 0;
+        }
+        const in_pktinfo& arrival = *it->second.lastArrival;
+        return FillArrival(InterfaceList::Read(), static_cast<unsigned>(arrival.ipi_ifindex),
+                           arrival.ipi_spec_dst, pArrival);
+    }
+
 private:
     // What the layer keeps for each socket it made.
     struct SocketState {
@@ -199,6 +214,7 @@ private:
         InterfaceList interfaces;  // read at the first need, for the socket's whole life
         unsigned nOutIndex = 0;    // IP_UNICAST_IF: the limited broadcast's one interface
         std::vector<InterfaceName> broadcastInterfaces;  // the last limited broadcast's
+        std::optional<in_pktinfo> lastArrival;           // of the last datagram received
     };
 
     ReceiveBatch* BatchOf(int fd) {

@@ -41,6 +41,7 @@ public:
         }
         const int nQueueBytes = kReceiveQueueBytes;
         system::SetSockOpt(s, WS_SOL_SOCKET, kSoRcvBuf, &nQueueBytes, sizeof nQueueBytes);
+        system::ReportArrivals(s);
         return s;
     }
 
@@ -117,7 +118,26 @@ public:
 
     int RecvFrom(SOCKET s, char* pBuffer, int nLength, int flags, SOCKADDR_IN* pFrom,
                  int* pnFromLength) override {
-        return system::RecvFrom(s, pBuffer, nLength, flags, pFrom, pnFromLength);
+        SocketState& state = m_sockets[s];
+        return system::RecvFromWithArrival(s, pBuffer, nLength, flags, pFrom, pnFromLength,
+                                           &state.bArrival, &state.nArrivalIndex,
+                                           &state.nArrivalLocal);
+    }
+
+    // Read when asked, not for every datagram: the search asks for the devices it lists.
+    int LastArrival(SOCKET s, Arrival* pArrival) override {
+        const auto it = m_sockets.find(s);
+        system::ArrivalAdapter adapter{};
+        if (it == m_sockets.end() || !it->second.bArrival ||
+            !system::FindArrivalAdapter(it->second.nArrivalIndex, it->second.nArrivalLocal,
+                                        &adapter)) {
+            return 0;
+        }
+        *pArrival = Arrival{};
+        std::memcpy(pArrival->name.szName, adapter.szName, sizeof pArrival->name.szName);
+        std::memcpy(pArrival->address.s_b, &adapter.nAddress, 4);
+        std::memcpy(pArrival->mask.s_b, &adapter.nMask, 4);
+        return 1;
     }
 
     int Shutdown(SOCKET s, int how) override { return system::Shutdown(s, how); }
@@ -149,6 +169,11 @@ private:
     struct SocketState {
         DWORD dwOutIndex = 0;  // the caller's IP_UNICAST_IF, host byte order; 0: none
         std::vector<InterfaceName> broadcastInterfaces;  // the last limited broadcast's
+        // Where the last datagram received arrived (IP_PKTINFO): the adapter's index and
+        // the local address, network byte order.
+        bool bArrival = false;
+        uint32_t nArrivalIndex = 0;
+        uint32_t nArrivalLocal = 0;
     };
 
     // The limited broadcast out of each adapter that is up (loopback only when it is the

@@ -3,6 +3,7 @@
 #include <winsock2.h>
 // After winsock2.h, which they need.
 #include <iphlpapi.h>
+#include <mswsock.h>
 #include <ws2ipdef.h>
 #include <ws2tcpip.h>
 
@@ -69,6 +70,56 @@ int Select(void* pReadSet, const long* pSecondsAndMicroseconds) {
 
 int RecvFrom(uintptr_t s, char* pBuffer, int nLength, int flags, void* pFrom, int* pnFromLength) {
     return ::recvfrom(s, pBuffer, nLength, flags, static_cast<sockaddr*>(pFrom), pnFromLength);
+}
+
+int ReportArrivals(uintptr_t s) {
+    const DWORD dwOn = 1;
+    return ::setsockopt(s, IPPROTO_IP, IP_PKTINFO, reinterpret_cast<const char*>(&dwOn),
+                        sizeof dwOn);
+}
+
+int RecvFromWithArrival(uintptr_t s, char* pBuffer, int nLength, int flags, void* pFrom,
+                        int* pnFromLength, bool* pbArrival, uint32_t* pnIfIndex,
+                        uint32_t* pnLocalAddress) {
+    *pbArrival = false;
+    // The extension's address is the same for every socket of the provider.
+    static LPFN_WSARECVMSG pfnRecvMsg = nullptr;
+    if (pfnRecvMsg == nullptr) {
+        GUID guid = WSAID_WSARECVMSG;
+        DWORD cbReturned = 0;
+        if (::WSAIoctl(s, SIO_GET_EXTENSION_FUNCTION_POINTER, &guid, sizeof guid, &pfnRecvMsg,
+                       sizeof pfnRecvMsg, &cbReturned, nullptr, nullptr) != 0) {
+            pfnRecvMsg = nullptr;
+            return RecvFrom(s, pBuffer, nLength, flags, pFrom, pnFromLength);
+        }
+    }
+    WSABUF data{static_cast<ULONG>(nLength), pBuffer};
+    alignas(WSACMSGHDR) char control[WSA_CMSG_SPACE(sizeof(IN_PKTINFO))] = {};
+    WSAMSG message{};
+    message.name = static_cast<sockaddr*>(pFrom);
+    message.namelen = pnFromLength != nullptr ? *pnFromLength : 0;
+    message.lpBuffers = &data;
+    message.dwBufferCount = 1;
+    message.Control = {sizeof control, control};
+    message.dwFlags = static_cast<DWORD>(flags);
+    DWORD cbReceived = 0;
+    if (pfnRecvMsg(s, &message, &cbReceived, nullptr, nullptr) != 0) {
+        return SOCKET_ERROR;
+    }
+    if (pnFromLength != nullptr) {
+        *pnFromLength = message.namelen;
+    }
+    for (WSACMSGHDR* pHeader = WSA_CMSG_FIRSTHDR(&message); pHeader != nullptr;
+         pHeader = WSA_CMSG_NXTHDR(&message, pHeader)) {
+        if (pHeader->cmsg_level == IPPROTO_IP && pHeader->cmsg_type == IP_PKTINFO) {
+            IN_PKTINFO arrival{};
+            std::memcpy(&arrival, WSA_CMSG_DATA(pHeader), sizeof arrival);
+            *pbArrival = true;
+            *pnIfIndex = arrival.ipi_ifindex;
+            *pnLocalAddress = arrival.ipi_addr.s_addr;
+        }
+    }
+    return static_cast<int>(cbReceived);
 }
 
 int Shutdown(uintptr_t s, int how) {
@@ -189,6 +240,45 @@ int BroadcastAdapters(BroadcastAdapter* pAdapters, int nCapacity) {
         std::snprintf(adapter.szName, sizeof adapter.szName, "%s", szName);
     }
     return nAdapters;
+}
+
+bool FindArrivalAdapter(uint32_t nIfIndex, uint32_t nLocalAddress, ArrivalAdapter* pAdapter) {
+    const std::vector<unsigned char> list = AdapterList(kSkipAllButUnicast);
+    for (const auto* pEntry = FirstAdapter(list); pEntry != nullptr; pEntry = pEntry->Next) {
+        if (pEntry->IfIndex != nIfIndex) {
+            continue;
+        }
+        const IP_ADAPTER_UNICAST_ADDRESS* pChosen = nullptr;
+        for (const IP_ADAPTER_UNICAST_ADDRESS* pAddress = pEntry->FirstUnicastAddress;
+             pAddress != nullptr; pAddress = pAddress->Next) {
+            const SOCKADDR* pSocketAddress = pAddress->Address.lpSockaddr;
+            if (pSocketAddress == nullptr || pSocketAddress->sa_family != AF_INET) {
+                continue;
+            }
+            const uint32_t nAddress =
+                reinterpret_cast<const sockaddr_in*>(pSocketAddress)->sin_addr.s_addr;
+            if (pChosen == nullptr || nAddress == nLocalAddress) {
+                pChosen = pAddress;
+            }
+        }
+        if (pChosen == nullptr) {
+            return false;
+        }
+        *pAdapter = ArrivalAdapter{};
+        pAdapter->nAddress =
+            reinterpret_cast<const sockaddr_in*>(pChosen->Address.lpSockaddr)->sin_addr.s_addr;
+        ULONG nMask = 0;
+        ::ConvertLengthToIpv4Mask(pChosen->OnLinkPrefixLength, &nMask);
+        pAdapter->nMask = nMask;
+        char szName[256] = {};
+        if (pEntry->FriendlyName != nullptr) {
+            ::WideCharToMultiByte(1252, 0, pEntry->FriendlyName, -1, szName, sizeof szName - 1, "?",
+                                  nullptr);
+        }
+        std::snprintf(pAdapter->szName, sizeof pAdapter->szName, "%s", szName);
+        return true;
+    }
+    return false;
 }
 
 void SetLastError(int nError) {

@@ -21,6 +21,14 @@ int IoctlIn(uintptr_t s, uint32_t dwControlCode, const void* pIn, uint32_t cbIn)
 // The read set has the layout of fd_set; a timeout of none waits without end.
 int Select(void* pReadSet, const long* pSecondsAndMicroseconds);
 int RecvFrom(uintptr_t s, char* pBuffer, int nLength, int flags, void* pFrom, int* pnFromLength);
+// Asks the socket to tell where each datagram arrives (IP_PKTINFO).
+int ReportArrivals(uintptr_t s);
+// recvfrom through WSARecvMsg, which also tells where the datagram arrived: the adapter's
+// index and the local address it was taken for (network byte order). *pbArrival is
+// false when the system did not say.
+int RecvFromWithArrival(uintptr_t s, char* pBuffer, int nLength, int flags, void* pFrom,
+                        int* pnFromLength, bool* pbArrival, uint32_t* pnIfIndex,
+                        uint32_t* pnLocalAddress);
 int Shutdown(uintptr_t s, int how);
 int CloseSocket(uintptr_t s);
 
@@ -38,6 +46,16 @@ struct BroadcastAdapter {
 };
 // At most nCapacity of them, in the system's order; -1 when the system cannot say.
 int BroadcastAdapters(BroadcastAdapter* pAdapters, int nCapacity);
+
+// The adapter of an arrival: its name as ipconfig shows it (Windows-1252), and its IPv4
+// address equal to nLocalAddress, else its first, with that address's mask (network byte
+// order). False when the adapter or an IPv4 address of it is not found.
+struct ArrivalAdapter {
+    char szName[64];
+    uint32_t nAddress;
+    uint32_t nMask;
+};
+bool FindArrivalAdapter(uint32_t nIfIndex, uint32_t nLocalAddress, ArrivalAdapter* pAdapter);
 
 // WSASetLastError.
 void SetLastError(int nError);

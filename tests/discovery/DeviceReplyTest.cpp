@@ -1,6 +1,7 @@
 // Test and parse of one datagram, as a table of replies and the entries they give.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include <string>
@@ -109,15 +110,19 @@ TEST(StoreInSortOrder, SortsBySerialBytesAndKeepsArrivalForEqualSerials) {
                                                                     {"", "5"},
                                                                     {"\xE4", "6"},
                                                                     {"B", "7"}}) {
-        StoreInSortOrder(info, WithSerial(pszSerial, pszModel));
+        // Where each was heard goes with it: the interface is named after the model.
+        DeviceArrival arrival;
+        arrival.bKnown = true;
+        std::snprintf(arrival.szInterface, sizeof arrival.szInterface, "if%s", pszModel);
+        StoreInSortOrder(info, WithSerial(pszSerial, pszModel), arrival);
     }
     ASSERT_EQ(info.m_nDevices, 7);
     std::string order;
     for (int i = 0; i < info.m_nDevices; ++i) {
-        order +=
-            std::string(info.m_Devices[i].szSerialNumber) + "/" + info.m_Devices[i].szModel + " ";
+        order += std::string(info.m_Devices[i].szSerialNumber) + "/" + info.m_Devices[i].szModel +
+                 "/" + info.m_Arrivals[i].szInterface + " ";
     }
-    EXPECT_EQ(order, "/5 B/2 B/7 a/4 ab/3 b/1 \xE4/6 ");
+    EXPECT_EQ(order, "/5/if5 B/2/if2 B/7/if7 a/4/if4 ab/3/if3 b/1/if1 \xE4/6/if6 ");
     const auto* pRest = reinterpret_cast<const unsigned char*>(&info.m_Devices[7]);
     EXPECT_TRUE(std::all_of(pRest, pRest + 33 * sizeof(DeviceEntry),
                             [](unsigned char b) { return b == 0; }));
@@ -125,7 +130,7 @@ TEST(StoreInSortOrder, SortsBySerialBytesAndKeepsArrivalForEqualSerials) {
 
 TEST(IsRepeat, ComparesWholeRecordsInUse) {
     CDeviceInfo info;
-    StoreInSortOrder(info, WithSerial("A"));
+    StoreInSortOrder(info, WithSerial("A"), {});
     DeviceEntry other = WithSerial("A");
     EXPECT_TRUE(IsRepeat(info, other));
     other.addrIPv4.sin_port = 1;  // another source port is another device

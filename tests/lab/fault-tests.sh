@@ -151,6 +151,13 @@ find second --json
 lab_check "it hears the limited broadcast and is listed with its own address" \
   test "$(grep -c 'request from' "$WORK/foreign2.log")-$(json second '[.devices[].ipv4_address] | join(" ")')" = \
   "1-10.77.60.10"
+# Listed, yet this computer cannot reach it: where it was heard and why not.
+lab_check "heard on network 2's interface, outside that network" \
+  test "$(json second '.devices[0] | "\(.interface) \(.network) \(.reachable_network)"')" = \
+  "n2 10.77.2.0/24 false"
+lab_check "a warning says it cannot be reached and what to do" \
+  test "$(json second '.warnings'):$(json second '.messages[] | select(.kind == "warning") | .text')" = \
+  "1:WARNING: This device's address 10.77.60.10 lies outside the network 10.77.2.0/24 of interface 'n2' it answered on: this computer cannot reach it as things stand. Give the device an address in 10.77.2.0/24, or give this computer an address in the device's network."
 stop_sims
 
 echo "== 45 devices answer, 40 are listed ($SECONDS s)"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,9 @@ public:
         DWORD dwAfterMs;  // after the search's last send
         std::string bytes;
         SOCKADDR_IN from;
-        int nRecvError = 0;    // the receive fails with this code instead
-        int nSelectError = 0;  // select fails with this code instead
+        int nRecvError = 0;                  // the receive fails with this code instead
+        int nSelectError = 0;                // select fails with this code instead
+        std::optional<ws::Arrival> arrival;  // where it arrived, when the system says
     };
 
     explicit FakeNetwork(DWORD dwStart = 1000000) : m_dwNow(dwStart) {
@@ -39,11 +41,21 @@ public:
     // A reply datagram from a device.
     void Reply(DWORD dwAfterMs, std::string bytes, const char* pszFrom = "10.77.1.5",
                WORD nPort = 9959) {
-        m_events.push_back({dwAfterMs, std::move(bytes), Address(pszFrom, nPort)});
+        m_events.push_back({dwAfterMs, std::move(bytes), Address(pszFrom, nPort), 0, 0, {}});
     }
-    void RecvError(DWORD dwAfterMs, int nError) { m_events.push_back({dwAfterMs, "", {}, nError}); }
+    // The last datagram scripted arrived on this interface, at this address of ours.
+    void HeardOn(const char* pszInterface, const char* pszAddress, const char* pszMask) {
+        ws::Arrival arrival{};
+        std::snprintf(arrival.name.szName, sizeof arrival.name.szName, "%s", pszInterface);
+        arrival.address = Address(pszAddress, 0).sin_addr;
+        arrival.mask = Address(pszMask, 0).sin_addr;
+        m_events.back().arrival = arrival;
+    }
+    void RecvError(DWORD dwAfterMs, int nError) {
+        m_events.push_back({dwAfterMs, "", {}, nError, 0, {}});
+    }
     void SelectError(DWORD dwAfterMs, int nError) {
-        m_events.push_back({dwAfterMs, "", {}, 0, nError});
+        m_events.push_back({dwAfterMs, "", {}, 0, nError, {}});
     }
 
     // Script.
@@ -220,6 +232,7 @@ public:
         }
         const Event event = m_events.front();
         m_events.pop_front();
+        m_lastArrival = event.arrival;
         if (event.nRecvError != 0) {
             m_nLastError = event.nRecvError;
             return ws::SOCKET_ERROR;
@@ -239,6 +252,13 @@ public:
         return 0;
     }
     DWORD DroppedDatagrams(ws::SOCKET) override { return m_nDropped; }
+    int LastArrival(ws::SOCKET, ws::Arrival* pArrival) override {
+        if (!m_lastArrival) {
+            return 0;
+        }
+        *pArrival = *m_lastArrival;
+        return 1;
+    }
     int BroadcastInterfaces(ws::SOCKET, ws::InterfaceName* pNames, int nCapacity) override {
         for (size_t i = 0; i < m_broadcastInterfaces.size() && i < static_cast<size_t>(nCapacity);
              ++i) {
@@ -254,6 +274,7 @@ public:
     int LastError() override { return m_nLastError; }
 
 private:
+    std::optional<ws::Arrival> m_lastArrival;
     static constexpr ws::SOCKET kSocket = 7;
 
     DWORD DueAt(const Event& event) const { return m_dwLastSend + event.dwAfterMs; }

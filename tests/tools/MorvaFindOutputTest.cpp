@@ -11,6 +11,7 @@
 #include "ConsoleReport.h"
 #include "CsvReport.h"
 #include "JsonReport.h"
+#include "support/Addresses.h"
 #include "support/DeviceEntryTexts.h"
 
 namespace {
@@ -79,13 +80,17 @@ TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
                               .pszModel = "M\"\\\x01",
                               .pszSerial = "\xE4\x80\r\n",
                               .pszIPv4 = "10.77.1.5"});
-    device.addrIPv4.sin_port = ws::htons(9959);
+    device.addrIPv4 = test::Address("10.77.1.5", 9959);
+    // Heard on another network than its own: it cannot be reached as things stand.
+    info.m_Arrivals[0] = {true, false, "LAN-Verbindung \xE4", 0x0A4D0200, 0xFFFFFF00};
     info.m_nDevices = 1;
     EXPECT_EQ(DevicesAsJson(info, 2, 1, {}),
               "{\"devices\":[{\"manufacturer\":\"QAX\",\"product\":\"morva\",\"model\":"
               "\"M\\\"\\\\\\u0001\",\"serial_number\":\"\xC3\xA4\xE2\x82\xAC\\r\\n\",\"host_name\":"
               "\"\",\"dns_name\":\"\",\"ipv4_address\":\"10.77.1.5\",\"source_port\":9959,"
-              "\"firmware_version\":\"\"}],\"not_listed\":0,\"not_listed_at_least\":false,"
+              "\"firmware_version\":\"\",\"interface\":\"LAN-Verbindung \xC3\xA4\",\"network\":"
+              "\"10.77.2.0/24\",\"reachable_network\":false}],\"not_listed\":0,"
+              "\"not_listed_at_least\":false,"
               "\"errors\":2,\"warnings\":1,\"messages\":[]}");
     info.m_nDevices = 0;
     EXPECT_EQ(DevicesAsJson(info, 1, 0,
@@ -123,18 +128,20 @@ TEST(CsvReport, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
                                   .pszSerial = "A1",
                                   .pszHost = c.pszHostName,
                                   .pszIPv4 = "10.77.9.12"});
-        device.addrIPv4.sin_port = ws::htons(9959);
+        device.addrIPv4 = test::Address("10.77.9.12", 9959);
+        info.m_Arrivals[0] = {true, false, "eth0", 0x0A4D0900, 0xFFFFFF00};
         info.m_nDevices = 1;
         EXPECT_EQ(DevicesAsCsv(info),
                   std::string("manufacturer,product,model,serial_number,host_name,dns_name,"
-                              "ipv4_address,source_port,firmware_version\r\n"
+                              "ipv4_address,source_port,firmware_version,interface,network,"
+                              "reachable_network\r\n"
                               "QAX,morva,ML-8,A1,") +
-                      c.pszField + ",,10.77.9.12,9959,\r\n");
+                      c.pszField + ",,10.77.9.12,9959,,eth0,10.77.9.0/24,true\r\n");
     }
     info.m_nDevices = 0;
     EXPECT_EQ(DevicesAsCsv(info),
               "manufacturer,product,model,serial_number,host_name,dns_name,ipv4_address,"
-              "source_port,firmware_version\r\n");
+              "source_port,firmware_version,interface,network,reachable_network\r\n");
 }
 
 }  // namespace

@@ -42,9 +42,9 @@ std::string DevicesAsCsv(const CDeviceInfo& info) {
     for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
         pszSeparator = "";
         for (const DeviceField& field : DeviceFields()) {
-            const std::string value = field.pfnValue(info.m_Devices[i]);
+            const std::string value = field.pfnValue(info.m_Devices[i], info.m_Arrivals[i]);
             csv += pszSeparator;
-            csv += field.bNumber ? value : CsvField(value);
+            csv += field.bUnquoted ? value : CsvField(value);
             pszSeparator = ",";
         }
         csv += "\r\n";

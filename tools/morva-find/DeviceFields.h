@@ -10,9 +10,10 @@
 
 struct DeviceField {
     const char* pszName;  // the JSON member and the CSV column
-    bool bNumber;         // a number, written without quotes
-    // The value: the entry's Windows-1252 text, or a number's decimal digits.
-    std::string (*pfnValue)(const DeviceEntry& device);
+    bool bUnquoted;       // a number or true/false, written without quotes
+    // The value: the entry's Windows-1252 text, a number's decimal digits, or true/false;
+    // from the entry or from where the device was heard.
+    std::string (*pfnValue)(const DeviceEntry& device, const DeviceArrival& arrival);
 };
 
 std::span<const DeviceField> DeviceFields();

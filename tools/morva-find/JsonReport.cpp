@@ -51,10 +51,10 @@ std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
         json += i == 0 ? "{" : ",{";
         const char* pszSeparator = "";
         for (const DeviceField& field : DeviceFields()) {
-            const std::string value = field.pfnValue(device);
+            const std::string value = field.pfnValue(device, info.m_Arrivals[i]);
             json += pszSeparator;
             json += JsonString(field.pszName) + ":";
-            json += field.bNumber ? value : JsonString(value);
+            json += field.bUnquoted ? value : JsonString(value);
             pszSeparator = ",";
         }
         json += "}";

@@ -1,0 +1,106 @@
+// Where each listed device was heard, and the warning for a device that answered from
+// outside the network of the interface it was heard on: it is listed, yet this computer
+// cannot reach it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "discovery/DeviceInfo.h"
+#include "support/FakeNetwork.h"
+#include "support/TestReportWindow.h"
+
+namespace {
+
+using test::Control;
+using test::FakeNetwork;
+using test::TestReportWindow;
+
+TEST(WhereHeard, EachDeviceKeepsItsInterfaceAndADeviceOutsideItsNetworkIsWarnedAbout) {
+    const struct {
+        const char* pszCase;
+        const char* pszFrom;
+        bool bHeard;   // the system said where the reply arrived
+        bool bTarget;  // asked by --target, through a route
+        const char* pszLanguageTag;
+        const char* pszWarning;  // null: none
+    } cases[] = {
+        {"inside", "10.77.2.10", true, false, "en-US", nullptr},
+        {"outside", "192.168.7.20", true, false, "en-US",
+         "WARNING: This device's address 192.168.7.20 lies outside the network 10.77.2.0/24 of "
+         "interface 'n2' it answered on: this computer cannot reach it as things stand. Give "
+         "the device an address in 10.77.2.0/24, or give this computer an address in the "
+         "device's network.\r\n"},
+        {"outside, German", "192.168.7.20", true, false, "de-DE",
+         "WARNING: Die Adresse 192.168.7.20 dieses Ger\xE4ts liegt au\xDF"
+         "erhalb des Netzes 10.77.2.0/24 der Schnittstelle 'n2', \xFC"
+         "ber die es geantwortet hat: dieser Computer kann es so nicht erreichen. Geben Sie "
+         "dem Ger\xE4t eine Adresse in 10.77.2.0/24 oder diesem Computer eine Adresse im Netz "
+         "des Ger\xE4ts.\r\n"},
+        {"link-local", "169.254.3.4", true, false, "en-US",
+         "WARNING: This device has no IPv4 address configured: its link-local address "
+         "169.254.3.4 lies outside the network 10.77.2.0/24 of interface 'n2' it answered on: "
+         "this computer cannot reach it as things stand. Give the device an address in "
+         "10.77.2.0/24, or give this computer an address in the device's network.\r\n"},
+        {"link-local, German", "169.254.3.4", true, false, "de-DE",
+         "WARNING: Dieses Ger\xE4t hat keine IPv4-Adresse eingestellt: seine link-lokale "
+         "Adresse 169.254.3.4 liegt au\xDF"
+         "erhalb des Netzes 10.77.2.0/24 der Schnittstelle 'n2', \xFC"
+         "ber die es geantwortet hat: dieser Computer kann es so nicht erreichen. Geben Sie "
+         "dem Ger\xE4t eine Adresse in 10.77.2.0/24 oder diesem Computer eine Adresse im Netz "
+         "des Ger\xE4ts.\r\n"},
+        {"routed target", "192.168.7.20", true, true, "en-US", nullptr},
+        {"arrival unknown", "192.168.7.20", false, false, "en-US", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        FakeNetwork net;
+        TestReportWindow report{Control::Absent};
+        report.m_pszLanguageTag = c.pszLanguageTag;
+        CDeviceInfo info;
+        SearchOptions options;
+        std::string reason;
+        if (c.bTarget) {
+            ASSERT_TRUE(options.targets.Add(c.pszFrom, reason)) << reason;
+        }
+        net.Reply(100, "QAX,morva,ML-8,A1,logger-a", c.pszFrom);
+        if (c.bHeard) {
+            net.HeardOn("n2", "10.77.2.1", "255.255.255.0");
+        }
+        info.SearchDevices(&options);
+
+        ASSERT_EQ(info.m_nDevices, 1);
+        const DeviceArrival& arrival = info.m_Arrivals[0];
+        EXPECT_EQ(arrival.bKnown, c.bHeard);
+        EXPECT_EQ(std::string(arrival.szInterface), c.bHeard ? "n2" : "");
+        EXPECT_EQ(NetworkText(arrival), c.bHeard ? "10.77.2.0/24" : "");
+        const std::string& text = report.m_strReport;
+        if (c.pszWarning == nullptr) {
+            EXPECT_EQ(report.m_nWarnings, 0) << text;
+            continue;
+        }
+        EXPECT_EQ(report.m_nWarnings, 1) << text;
+        // After the device's block, before the search's end.
+        const size_t nWarning = text.find(c.pszWarning);
+        ASSERT_NE(nWarning, std::string::npos) << text;
+        EXPECT_LT(text.find(c.pszFrom), nWarning) << text;
+        EXPECT_LT(nWarning, text.find("..." + std::string(c.pszLanguageTag[0] == 'd' ? " fertig."
+                                                                                     : " done.")))
+            << text;
+    }
+}
+
+// Verbose: where each device was heard, in its block's indentation.
+TEST(WhereHeard, VerboseSaysWhereEachDeviceWasHeard) {
+    FakeNetwork net;
+    TestReportWindow report{Control::Absent};
+    CDeviceInfo info;
+    info.m_nVerbosity = 1;
+    net.Reply(100, "QAX,morva,ML-8,A1,logger-a", "10.77.2.10");
+    net.HeardOn("n2", "10.77.2.1", "255.255.255.0");
+    info.SearchDevices();
+    EXPECT_NE(report.m_strReport.find("\r\n  heard on interface 'n2' (10.77.2.0/24)\r\n"),
+              std::string::npos)
+        << report.m_strReport;
+}
+
+}  // namespace
