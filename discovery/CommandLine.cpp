@@ -177,8 +177,10 @@ constexpr OptionRow kRows[] = {
      "print one CSV row per device, after a header row, instead\n"
      "of the report",
      1, false, false, kMorvaFind, TakeCsv},
-    {"verbose", 'v', nullptr, "also report every address the request was sent to", 0, false, false,
-     kMorvaFind, TakeVerbose},
+    {"verbose", 'v', nullptr,
+     "also report every address the request was sent to,\n"
+     "and where each device was heard",
+     0, false, false, kMorvaFind, TakeVerbose},
     {"target", 0, "SPEC",
      "ask these addresses instead of broadcasting: A.B.C.D,\n"
      "A.B.C.D/N (every host address of the network),\n"

@@ -6,7 +6,9 @@
 // detects is reported from this file, so the location line names it.
 #include "discovery/DeviceInfo.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
 
 #include "common/AppGlobals.h"
 #include "discovery/DeviceReply.h"
@@ -61,6 +63,7 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
     context.timing = WaitTimingFor(m_pOptions);
 
     std::memset(m_Devices, 0, sizeof m_Devices);
+    std::fill(std::begin(m_Arrivals), std::end(m_Arrivals), DeviceArrival{});
     m_nDevices = 0;
     m_nUnlistedDevices = 0;
     m_bUnlistedAtLeast = false;
@@ -87,6 +90,7 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         ws::shutdown(s, ws::SD_BOTH);
         ws::closesocket(s);
         ReportUnroutable(context.nUnroutable, context.nTargetSends);
+        ReportAddressConflicts();
         context.unlisted.Report();
         m_nUnlistedDevices = context.unlisted.Count();
         m_bUnlistedAtLeast = context.unlisted.AtLeast();

@@ -77,6 +77,9 @@ public:
     // After a listed device's block: where it was heard (verbose), and a warning when it
     // answered from outside that network.
     void ReportWhereHeard(int nIndex);
+    // After the search: a warning for each address that devices with different serial
+    // numbers answered from.
+    void ReportAddressConflicts();
 
     int32_t m_nVerbosity = 0;  // at 1 or more the search reports where it sends
     int32_t m_nDevices = 0;    // entries in use, from the start of m_Devices

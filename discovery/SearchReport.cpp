@@ -2,8 +2,10 @@
 // each found device, in English and German (Windows-1252: "\xE4" is "ä").
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "common/AppGlobals.h"
+#include "discovery/AddressConflict.h"
 #include "discovery/DeviceArrival.h"
 #include "discovery/DeviceInfo.h"
 #include "report/Report.h"
@@ -133,3 +135,39 @@ void CDeviceInfo::ReportWhereHeard(int nIndex) {
 
 #undef MORVA_OUTSIDE_EN
 #undef MORVA_OUTSIDE_DE
+
+void CDeviceInfo::ReportAddressConflicts() {
+    const bool bGerman = ReportInGerman();
+    for (const std::vector<int>& sharing : AddressConflicts(*this)) {
+        std::string serials;
+        for (size_t i = 0; i < sharing.size(); ++i) {
+            if (i > 0) {
+                serials += i + 1 < sharing.size() ? ", " : (bGerman ? " und " : " and ");
+            }
+            serials += Shown(m_Devices[sharing[i]].szSerialNumber);
+        }
+        const std::string address = Shown(m_Devices[sharing[0]].szIPv4Address);
+        const bool bTwo = sharing.size() == 2;
+        if (bGerman) {
+            ReportF(bTwo ? "WARNING: Die Ger\xE4te %s haben beide von %s geantwortet: ein "
+                           "Adresskonflikt, das \xD6"
+                           "ffnen der Seite \xFC"
+                           "ber diese Adresse kann jedes von ihnen erreichen. Geben Sie jedem "
+                           "Ger\xE4t eine eigene Adresse.\r\n"
+                         : "WARNING: Die Ger\xE4te %s haben alle von %s geantwortet: ein "
+                           "Adresskonflikt, das \xD6"
+                           "ffnen der Seite \xFC"
+                           "ber diese Adresse kann jedes von ihnen erreichen. Geben Sie jedem "
+                           "Ger\xE4t eine eigene Adresse.\r\n",
+                    serials.c_str(), address.c_str());
+        } else {
+            ReportF(bTwo ? "WARNING: The devices %s both answered from %s: an address conflict, "
+                           "so opening the page by that address may reach either of them. Give "
+                           "each device an address of its own.\r\n"
+                         : "WARNING: The devices %s all answered from %s: an address conflict, "
+                           "so opening the page by that address may reach any of them. Give "
+                           "each device an address of its own.\r\n",
+                    serials.c_str(), address.c_str());
+        }
+    }
+}

@@ -254,9 +254,11 @@ TEST_F(DeviceSearch, FortyAreListedAndTheRestAreCountedOnce) {
         for (int i = 0; i < c.nDevices; ++i) {
             char szReply[64];
             std::snprintf(szReply, sizeof szReply, "QAX,morva,ML-8,S%02d", c.nDevices - 1 - i);
-            m_net.Reply(static_cast<DWORD>(10 + i), szReply);
+            char szFrom[32];  // each from its own address
+            std::snprintf(szFrom, sizeof szFrom, "10.77.1.%d", 100 + c.nDevices - 1 - i);
+            m_net.Reply(static_cast<DWORD>(10 + i), szReply, szFrom);
         }
-        m_net.Reply(100, "QAX,morva,ML-8,S00");  // an unlisted device again
+        m_net.Reply(100, "QAX,morva,ML-8,S00", "10.77.1.100");  // an unlisted device again
         m_info.SearchDevices();
 
         EXPECT_EQ(m_info.m_nDevices, 40);

@@ -164,12 +164,26 @@ echo "== 45 devices answer, 40 are listed ($SECONDS s)"
 start_sim h1-10 many --generate 45
 find many --json
 lab_check "45 devices: 40 are listed" test "$(json many '.devices | length')" = 40
-lab_check "45 devices: the report warns once" test "$(json many '.warnings')" = 1
+# One simulator answers for all of them, from one address: the report also warns of that
+# address conflict.
+lab_check "45 devices: the report warns of those not listed and of the shared address" \
+  test "$(json many '.warnings'):$(json many '[.messages[].text | select(startswith("WARNING: The devices SIM001, SIM002"))] | length')" = 2:1
 lab_check "45 devices: the search still counts as finding devices" test "$status" = 0
 find many-text
 lab_check "45 devices: the report says how many are not listed" \
   grep -q "WARNING: 5 more devices answered but are not listed" "$WORK/many-text.out"
 windows && lab_check "the report is the Linux build's, line for line" like_linux many-text
+stop_sims
+
+echo "== Two devices answer from one address ($SECONDS s)"
+start_sim h1-10 twins --device "serial=T1" --device "serial=T2"
+find twins --json
+lab_check "both are listed, each marked as in an address conflict" \
+  test "$(json twins '[.devices[] | "\(.serial_number):\(.address_conflict)"] | join(" ")')" = \
+  "T1:true T2:true"
+lab_check "one warning names the address and both serial numbers" \
+  test "$(json twins '.warnings'):$(json twins '.messages[] | select(.kind == "warning") | .text')" = \
+  "1:WARNING: The devices T1 and T2 both answered from 10.77.1.10: an address conflict, so opening the page by that address may reach either of them. Give each device an address of its own."
 stop_sims
 
 echo "== An oversized reply ($SECONDS s)"

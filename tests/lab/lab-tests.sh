@@ -18,6 +18,9 @@ lab_check "a device is found on a network with no default route" test "$status" 
 lab_check "heard through both broadcasts, it is stored once" test "$(json one '.devices | length')" = 1
 lab_check "it heard both broadcasts" test "$(grep -c 'request from' "$WORK/one.log")" = 2
 lab_check "its fields arrive" test "$(json one '.devices[0] | [.serial_number, .host_name, .dns_name, .ipv4_address, .source_port, .firmware_version] | join(" ")')" = "A100 logger logger.lab.example 10.77.1.10 9959 2.1"
+lab_check "with where it was heard" \
+  test "$(json one '.devices[0] | "\(.interface) \(.network) \(.reachable_network) \(.address_conflict)"')" = \
+  "n1 10.77.1.0/24 true false"
 stop_sims
 
 start_sim h1-10 ports --device "serial=P1 ports=2"

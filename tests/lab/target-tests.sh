@@ -73,10 +73,13 @@ lab_check "--csv parses with a CSV reader: a header and one row per device" pyth
 import csv, sys
 rows = list(csv.reader(open(sys.argv[1], newline="", encoding="utf-8")))
 assert rows[0] == ["manufacturer", "product", "model", "serial_number", "host_name",
-                   "dns_name", "ipv4_address", "source_port", "firmware_version"], rows[0]
-got = sorted((r[3], r[4], r[6], r[7]) for r in rows[1:])
-assert got == [("N11", "far-a", "10.77.9.11", "9959"), ("N12", "far-b", "10.77.9.12", "9959"),
-               ("N13", 'far"c', "10.77.9.13", "9959")], got
+                   "dns_name", "ipv4_address", "source_port", "firmware_version", "interface",
+                   "network", "reachable_network", "address_conflict"], rows[0]
+got = sorted((r[3], r[4], r[6], r[7], r[11], r[12]) for r in rows[1:])
+# Asked through a route: outside the arrival interface's network, and not flagged for it.
+assert got == [("N11", "far-a", "10.77.9.11", "9959", "true", "false"),
+               ("N12", "far-b", "10.77.9.12", "9959", "true", "false"),
+               ("N13", 'far"c', "10.77.9.13", "9959", "true", "false")], got
 PY
 lab_check "the CSV is the whole output" test "$(head -c 12 "$WORK/csv.out")" = "manufacturer"
 

@@ -83,13 +83,20 @@ TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
     device.addrIPv4 = test::Address("10.77.1.5", 9959);
     // Heard on another network than its own: it cannot be reached as things stand.
     info.m_Arrivals[0] = {true, false, "LAN-Verbindung \xE4", 0x0A4D0200, 0xFFFFFF00};
-    info.m_nDevices = 1;
+    // Another device answered from the same address: both are in conflict.
+    info.m_Devices[1] = test::MakeEntry({.pszSerial = "B2", .pszIPv4 = "10.77.1.5"});
+    info.m_Devices[1].addrIPv4 = test::Address("10.77.1.5", 9960);
+    info.m_nDevices = 2;
     EXPECT_EQ(DevicesAsJson(info, 2, 1, {}),
               "{\"devices\":[{\"manufacturer\":\"QAX\",\"product\":\"morva\",\"model\":"
               "\"M\\\"\\\\\\u0001\",\"serial_number\":\"\xC3\xA4\xE2\x82\xAC\\r\\n\",\"host_name\":"
               "\"\",\"dns_name\":\"\",\"ipv4_address\":\"10.77.1.5\",\"source_port\":9959,"
               "\"firmware_version\":\"\",\"interface\":\"LAN-Verbindung \xC3\xA4\",\"network\":"
-              "\"10.77.2.0/24\",\"reachable_network\":false}],\"not_listed\":0,"
+              "\"10.77.2.0/24\",\"reachable_network\":false,\"address_conflict\":true},"
+              "{\"manufacturer\":\"\",\"product\":\"\",\"model\":\"\",\"serial_number\":\"B2\","
+              "\"host_name\":\"\",\"dns_name\":\"\",\"ipv4_address\":\"10.77.1.5\",\"source_port\":"
+              "9960,\"firmware_version\":\"\",\"interface\":\"\",\"network\":\"\","
+              "\"reachable_network\":true,\"address_conflict\":true}],\"not_listed\":0,"
               "\"not_listed_at_least\":false,"
               "\"errors\":2,\"warnings\":1,\"messages\":[]}");
     info.m_nDevices = 0;
@@ -134,14 +141,15 @@ TEST(CsvReport, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
         EXPECT_EQ(DevicesAsCsv(info),
                   std::string("manufacturer,product,model,serial_number,host_name,dns_name,"
                               "ipv4_address,source_port,firmware_version,interface,network,"
-                              "reachable_network\r\n"
+                              "reachable_network,address_conflict\r\n"
                               "QAX,morva,ML-8,A1,") +
-                      c.pszField + ",,10.77.9.12,9959,,eth0,10.77.9.0/24,true\r\n");
+                      c.pszField + ",,10.77.9.12,9959,,eth0,10.77.9.0/24,true,false\r\n");
     }
     info.m_nDevices = 0;
     EXPECT_EQ(DevicesAsCsv(info),
               "manufacturer,product,model,serial_number,host_name,dns_name,ipv4_address,"
-              "source_port,firmware_version,interface,network,reachable_network\r\n");
+              "source_port,firmware_version,interface,network,reachable_network,"
+              "address_conflict\r\n");
 }
 
 }  // namespace

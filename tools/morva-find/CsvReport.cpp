@@ -42,7 +42,7 @@ std::string DevicesAsCsv(const CDeviceInfo& info) {
     for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
         pszSeparator = "";
         for (const DeviceField& field : DeviceFields()) {
-            const std::string value = field.pfnValue(info.m_Devices[i], info.m_Arrivals[i]);
+            const std::string value = field.pfnValue(info, i);
             csv += pszSeparator;
             csv += field.bUnquoted ? value : CsvField(value);
             pszSeparator = ",";

@@ -1,27 +1,33 @@
 #include "DeviceFields.h"
 
+#include "discovery/AddressConflict.h"
+
 namespace {
 
 template <auto Field>
-std::string TextOf(const DeviceEntry& device, const DeviceArrival&) {
-    return device.*Field;
+std::string TextOf(const CDeviceInfo& info, int nIndex) {
+    return info.m_Devices[nIndex].*Field;
 }
 
-std::string SourcePortOf(const DeviceEntry& device, const DeviceArrival&) {
-    return std::to_string(ws::ntohs(device.addrIPv4.sin_port));
+std::string SourcePortOf(const CDeviceInfo& info, int nIndex) {
+    return std::to_string(ws::ntohs(info.m_Devices[nIndex].addrIPv4.sin_port));
 }
 
-std::string InterfaceOf(const DeviceEntry&, const DeviceArrival& arrival) {
-    return arrival.szInterface;
+std::string InterfaceOf(const CDeviceInfo& info, int nIndex) {
+    return info.m_Arrivals[nIndex].szInterface;
 }
 
-std::string NetworkOf(const DeviceEntry&, const DeviceArrival& arrival) {
-    return NetworkText(arrival);
+std::string NetworkOf(const CDeviceInfo& info, int nIndex) {
+    return NetworkText(info.m_Arrivals[nIndex]);
 }
 
 // False when the device answered from outside the network it was heard on.
-std::string ReachableNetworkOf(const DeviceEntry& device, const DeviceArrival& arrival) {
-    return IsOutsideItsNetwork(device, arrival) ? "false" : "true";
+std::string ReachableNetworkOf(const CDeviceInfo& info, int nIndex) {
+    return IsOutsideItsNetwork(info.m_Devices[nIndex], info.m_Arrivals[nIndex]) ? "false" : "true";
+}
+
+std::string AddressConflictOf(const CDeviceInfo& info, int nIndex) {
+    return HasAddressConflict(info, nIndex) ? "true" : "false";
 }
 
 constexpr DeviceField kFields[] = {
@@ -37,6 +43,7 @@ constexpr DeviceField kFields[] = {
     {"interface", false, InterfaceOf},
     {"network", false, NetworkOf},
     {"reachable_network", true, ReachableNetworkOf},
+    {"address_conflict", true, AddressConflictOf},
 };
 
 }  // namespace

@@ -11,9 +11,9 @@
 struct DeviceField {
     const char* pszName;  // the JSON member and the CSV column
     bool bUnquoted;       // a number or true/false, written without quotes
-    // The value: the entry's Windows-1252 text, a number's decimal digits, or true/false;
-    // from the entry or from where the device was heard.
-    std::string (*pfnValue)(const DeviceEntry& device, const DeviceArrival& arrival);
+    // The value of the table's device nIndex: the entry's Windows-1252 text, a number's
+    // decimal digits, or true/false.
+    std::string (*pfnValue)(const CDeviceInfo& info, int nIndex);
 };
 
 std::span<const DeviceField> DeviceFields();

@@ -47,11 +47,10 @@ std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
                           const std::vector<ReportMessage>& messages) {
     std::string json = "{\"devices\":[";
     for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
-        const DeviceEntry& device = info.m_Devices[i];
         json += i == 0 ? "{" : ",{";
         const char* pszSeparator = "";
         for (const DeviceField& field : DeviceFields()) {
-            const std::string value = field.pfnValue(device, info.m_Arrivals[i]);
+            const std::string value = field.pfnValue(info, i);
             json += pszSeparator;
             json += JsonString(field.pszName) + ":";
             json += field.bUnquoted ? value : JsonString(value);

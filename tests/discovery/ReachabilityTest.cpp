@@ -1,10 +1,11 @@
-// Where each listed device was heard, and the warning for a device that answered from
-// outside the network of the interface it was heard on: it is listed, yet this computer
-// cannot reach it.
+// Why a listed device may not be reachable: it answered from outside the network of the
+// interface it was heard on, or another device answered from its address.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "discovery/AddressConflict.h"
 #include "discovery/DeviceInfo.h"
 #include "support/FakeNetwork.h"
 #include "support/TestReportWindow.h"
@@ -101,6 +102,84 @@ TEST(WhereHeard, VerboseSaysWhereEachDeviceWasHeard) {
     EXPECT_NE(report.m_strReport.find("\r\n  heard on interface 'n2' (10.77.2.0/24)\r\n"),
               std::string::npos)
         << report.m_strReport;
+}
+
+TEST(AddressConflict, DevicesWithDifferentSerialsOnOneAddressAreWarnedAbout) {
+    struct Sender {
+        const char* pszSerial;
+        const char* pszAddress;
+        WORD nPort;
+    };
+    const struct {
+        const char* pszCase;
+        std::vector<Sender> senders;
+        const char* pszLanguageTag;
+        const char* pszWarning;     // null: none
+        const char* pszConflicted;  // the serial numbers HasAddressConflict names
+    } cases[] = {
+        {"two",
+         {{"A1", "10.77.1.10", 9959}, {"B2", "10.77.1.10", 9960}},
+         "en-US",
+         "WARNING: The devices A1 and B2 both answered from 10.77.1.10: an address conflict, so "
+         "opening the page by that address may reach either of them. Give each device an "
+         "address of its own.\r\n",
+         "A1 B2 "},
+        {"two, German",
+         {{"A1", "10.77.1.10", 9959}, {"B2", "10.77.1.10", 9960}},
+         "de-DE",
+         "WARNING: Die Ger\xE4te A1 und B2 haben beide von 10.77.1.10 geantwortet: ein "
+         "Adresskonflikt, das \xD6"
+         "ffnen der Seite \xFC"
+         "ber diese Adresse kann jedes von ihnen erreichen. Geben Sie jedem Ger\xE4t eine "
+         "eigene Adresse.\r\n",
+         "A1 B2 "},
+        {"three, one elsewhere",
+         {{"C3", "10.77.1.10", 9961},
+          {"A1", "10.77.1.10", 9959},
+          {"D4", "10.77.1.11", 9959},
+          {"B2", "10.77.1.10", 9960}},
+         "en-US",
+         "WARNING: The devices A1, B2 and C3 all answered from 10.77.1.10: an address conflict, "
+         "so opening the page by that address may reach any of them. Give each device an "
+         "address of its own.\r\n",
+         "A1 B2 C3 "},
+        {"one device from two ports",
+         {{"A1", "10.77.1.10", 9959}, {"A1", "10.77.1.10", 9960}},
+         "en-US",
+         nullptr,
+         ""},
+        {"two addresses",
+         {{"A1", "10.77.1.10", 9959}, {"B2", "10.77.1.11", 9959}},
+         "en-US",
+         nullptr,
+         ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        FakeNetwork net;
+        TestReportWindow report{Control::Absent};
+        report.m_pszLanguageTag = c.pszLanguageTag;
+        CDeviceInfo info;
+        for (const Sender& sender : c.senders) {
+            net.Reply(100, std::string("QAX,morva,ML-8,") + sender.pszSerial, sender.pszAddress,
+                      sender.nPort);
+        }
+        info.SearchDevices();
+
+        ASSERT_EQ(info.m_nDevices, static_cast<int>(c.senders.size()));
+        std::string conflicted;
+        for (int i = 0; i < info.m_nDevices; ++i) {
+            if (HasAddressConflict(info, i)) {
+                conflicted += std::string(info.m_Devices[i].szSerialNumber) + " ";
+            }
+        }
+        EXPECT_EQ(conflicted, c.pszConflicted);
+        const std::string& text = report.m_strReport;
+        EXPECT_EQ(report.m_nWarnings, c.pszWarning != nullptr ? 1 : 0) << text;
+        if (c.pszWarning != nullptr) {
+            EXPECT_NE(text.find(c.pszWarning), std::string::npos) << text;
+        }
+    }
 }
 
 }  // namespace
