@@ -76,6 +76,9 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
     ReportSearchStart();
     ReportSeparator();
 
+    // The reverse-path filter's count before and after: what it dropped meanwhile.
+    unsigned long long nDropsBefore = 0;
+    const bool bDropsCounted = ws::ReversePathDrops(&nDropsBefore);
     const ws::SOCKET s = ws::socket(ws::WS_AF_INET, ws::WS_SOCK_DGRAM, ws::WS_IPPROTO_UDP);
     if (s == ws::INVALID_SOCKET) {
         ReportF("ERROR: Could not create IPv4 socket\r\n");
@@ -91,6 +94,10 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         ws::closesocket(s);
         ReportUnroutable(context.nUnroutable, context.nTargetSends);
         ReportAddressConflicts();
+        unsigned long long nDropsAfter = 0;
+        if (bDropsCounted && ws::ReversePathDrops(&nDropsAfter) && nDropsAfter > nDropsBefore) {
+            ReportReversePathDrops(nDropsAfter - nDropsBefore);
+        }
         context.unlisted.Report();
         m_nUnlistedDevices = context.unlisted.Count();
         m_bUnlistedAtLeast = context.unlisted.AtLeast();

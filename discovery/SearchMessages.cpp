@@ -66,3 +66,35 @@ void ReportInterfaceListFull(int nCapacity) {
                   "broadcast address of each network.\r\n",
             nCapacity);
 }
+
+void ReportReversePathDrops(unsigned long long nDropped) {
+    if (nDropped == 0) {
+        return;
+    }
+    const bool bOne = nDropped == 1;
+    if (ReportInGerman()) {
+        ReportF(bOne ? "WARNING: Das System hat w\xE4hrend der Suche %llu Datagramm verworfen, "
+                       "dessen Absender es nicht \xFC"
+                       "ber die Schnittstelle erreicht, \xFC"
+                       "ber die es kam (Reverse-Path-Filter): so geht die Antwort eines Ger\xE4ts "
+                       "verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe README, "
+                       "\"When nothing is found\".\r\n"
+                     : "WARNING: Das System hat w\xE4hrend der Suche %llu Datagramme verworfen, "
+                       "deren Absender es nicht \xFC"
+                       "ber die Schnittstelle erreicht, \xFC"
+                       "ber die sie kamen (Reverse-Path-Filter): so geht die Antwort eines "
+                       "Ger\xE4ts verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe "
+                       "README, \"When nothing is found\".\r\n",
+                nDropped);
+    } else {
+        ReportF(bOne ? "WARNING: The system dropped %llu datagram during the search whose sender "
+                       "it does not reach through the interface it came by (reverse-path "
+                       "filter): this is how the reply of a device set up for another network "
+                       "is lost. See the README, \"When nothing is found\".\r\n"
+                     : "WARNING: The system dropped %llu datagrams during the search whose "
+                       "senders it does not reach through the interface they came by "
+                       "(reverse-path filter): this is how the reply of a device set up for "
+                       "another network is lost. See the README, \"When nothing is found\".\r\n",
+                nDropped);
+    }
+}

@@ -15,5 +15,8 @@ void ReportWaitCutShort(unsigned long nDatagrams, const WaitTiming& timing);
 void ReportUnroutable(unsigned long nUnroutable, unsigned long nTried);
 // Verbose: the interfaces the limited broadcast just sent on the socket left by.
 void ReportBroadcastInterfaces(ws::SOCKET s);
+// The system's reverse-path filter dropped datagrams during the search. Nothing when it
+// dropped none.
+void ReportReversePathDrops(unsigned long long nDropped);
 // The interface list did not fit its buffer, so no network got its directed broadcast.
 void ReportInterfaceListFull(int nCapacity);

@@ -103,6 +103,10 @@ DWORD DroppedDatagrams(SOCKET s) {
     return Layer().DroppedDatagrams(s);
 }
 
+bool ReversePathDrops(unsigned long long* pnDrops) {
+    return pnDrops != nullptr && Layer().ReversePathDrops(pnDrops);
+}
+
 int LastArrival(SOCKET s, Arrival* pArrival) {
     return pArrival != nullptr ? Layer().LastArrival(s, pArrival) : 0;
 }

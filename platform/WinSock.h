@@ -235,6 +235,7 @@ public:
     virtual int LastError() = 0;
     virtual DWORD DroppedDatagrams(SOCKET /*s*/) { return 0; }
     virtual int LastArrival(SOCKET /*s*/, Arrival* /*pArrival*/) { return 0; }
+    virtual bool ReversePathDrops(unsigned long long* /*pnDrops*/) { return false; }
     virtual int BroadcastInterfaces(SOCKET /*s*/, InterfaceName* /*pNames*/, int /*nCapacity*/) {
         return 0;
     }
@@ -278,6 +279,11 @@ DWORD DroppedDatagrams(SOCKET s);
 // Not a Windows Sockets call: where the last datagram received on the socket arrived;
 // 1 with *pArrival filled, 0 when the system did not say.
 int LastArrival(SOCKET s, Arrival* pArrival);
+// Not a Windows Sockets call: how many datagrams the system's reverse-path filter has
+// dropped so far (Linux: IPReversePathFilter of the network namespace): datagrams from an
+// address that the system would not reach through the interface they arrived on. False
+// where the system keeps no such count (Windows).
+bool ReversePathDrops(unsigned long long* pnDrops);
 // Not a Windows Sockets call: the interfaces that the socket's last send to
 // 255.255.255.255 left by, at most nCapacity of them; how many there were. Windows sends
 // a limited broadcast out of the one interface of the best route only: both layers send

@@ -26,6 +26,7 @@
 #include "platform/linux/InterfaceList.h"
 #include "platform/linux/LimitedBroadcast.h"
 #include "platform/linux/NameLookup.h"
+#include "platform/linux/NetStat.h"
 #include "platform/linux/ReceiveBatch.h"
 #include "platform/linux/SelectEmulation.h"
 #include "platform/linux/SocketCalls.h"
@@ -193,6 +194,14 @@ public:
     DWORD DroppedDatagrams(SOCKET s) override {
         const auto it = m_sockets.find(Fd(s));
         return it != m_sockets.end() ? it->second.nDropped : 0;
+    }
+
+    bool ReversePathDrops(unsigned long long* pnDrops) override {
+        const std::optional<uint64_t> nDrops = ReadNetStatCounter("IPReversePathFilter");
+        if (nDrops) {
+            *pnDrops = *nDrops;
+        }
+        return nDrops.has_value();
     }
 
     // Read when asked, not for every datagram: the search asks for the devices it lists.

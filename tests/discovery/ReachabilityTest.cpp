@@ -2,6 +2,7 @@
 // interface it was heard on, or another device answered from its address.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,60 @@ TEST(AddressConflict, DevicesWithDifferentSerialsOnOneAddressAreWarnedAbout) {
         if (c.pszWarning != nullptr) {
             EXPECT_NE(text.find(c.pszWarning), std::string::npos) << text;
         }
+    }
+}
+
+// Replies of devices outside the computer's networks that the system's reverse-path filter
+// dropped: its count read before and after the search.
+TEST(ReversePathDrops, ACountThatGrewDuringTheSearchIsWarnedAbout) {
+    const struct {
+        const char* pszCase;
+        std::deque<unsigned long long> readings;
+        const char* pszLanguageTag;
+        const char* pszWarning;  // null: none
+    } cases[] = {
+        {"no count kept", {}, "en-US", nullptr},
+        {"none dropped", {7, 7}, "en-US", nullptr},
+        {"one",
+         {7, 8},
+         "en-US",
+         "WARNING: The system dropped 1 datagram during the search whose sender it does not "
+         "reach through the interface it came by (reverse-path filter): this is how the reply "
+         "of a device set up for another network is lost. See the README, \"When nothing is "
+         "found\".\r\n"},
+        {"three",
+         {7, 10},
+         "en-US",
+         "WARNING: The system dropped 3 datagrams during the search whose senders it does not "
+         "reach through the interface they came by (reverse-path filter): this is how the "
+         "reply of a device set up for another network is lost. See the README, \"When nothing "
+         "is found\".\r\n"},
+        {"three, German",
+         {7, 10},
+         "de-DE",
+         "WARNING: Das System hat w\xE4hrend der Suche 3 Datagramme verworfen, deren Absender "
+         "es nicht \xFC"
+         "ber die Schnittstelle erreicht, \xFC"
+         "ber die sie kamen (Reverse-Path-Filter): so geht die Antwort eines Ger\xE4ts "
+         "verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe README, \"When nothing "
+         "is found\".\r\n"},
+        {"readable before only", {7}, "en-US", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        FakeNetwork net;
+        net.m_reversePathDrops = c.readings;
+        TestReportWindow report{Control::Absent};
+        report.m_pszLanguageTag = c.pszLanguageTag;
+        CDeviceInfo info;
+        info.SearchDevices();
+
+        const std::string& text = report.m_strReport;
+        EXPECT_EQ(report.m_nWarnings, c.pszWarning != nullptr ? 1 : 0) << text;
+        if (c.pszWarning != nullptr) {
+            EXPECT_NE(text.find(c.pszWarning), std::string::npos) << text;
+        }
+        EXPECT_TRUE(net.m_reversePathDrops.empty()) << "read once before and once after";
     }
 }
 

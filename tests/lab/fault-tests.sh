@@ -123,6 +123,11 @@ lab_add_host 1 20
 lab_exec h1-20 ip addr flush dev eth0
 lab_exec h1-20 ip addr add 10.77.50.10/24 dev eth0
 lab_exec h1-20 ip route add 10.77.1.0/24 dev eth0
+# It answers to the computer's hardware address as it knows it, as many device stacks do
+# (from the request's frame): asked by ARP instead, the computer's filter would not
+# answer, and the reply would never be sent.
+lab_exec h1-20 ip neigh replace 10.77.1.1 lladdr "$(lab_exec pc cat /sys/class/net/n1/address)" \
+  dev eth0 nud permanent
 # Its subnet is routed elsewhere, through network 2, so that strict filtering drops what
 # comes from it on network 1 also where there is a default route through network 1.
 lab_exec pc ip route add 10.77.50.0/24 via 10.77.2.254
@@ -130,6 +135,14 @@ start_sim h1-20 foreign --device "serial=X1"
 lab_exec pc sysctl -qw net.ipv4.conf.all.rp_filter=1 net.ipv4.conf.n1.rp_filter=1
 find strict --json
 lab_check "with strict reverse-path filtering its reply is dropped" test "$(serials strict)" = ""
+strict_warnings=$(json strict '[.messages[] | select(.kind == "warning") | .text | select(test("reverse-path filter"))] | length')
+if windows; then
+  lab_check "Windows keeps no count of such drops: morva-find.exe says nothing of them" \
+    test "$strict_warnings" = 0
+else
+  lab_check "a warning says the system dropped it (reverse-path filter)" \
+    test "$strict_warnings:$(json strict '.warnings')" = 1:1
+fi
 lab_check "the foreign device heard the limited broadcast only" \
   test "$(grep -c 'request from' "$WORK/foreign.log")" = 1
 lab_exec pc sysctl -qw net.ipv4.conf.all.rp_filter=0 net.ipv4.conf.n1.rp_filter=0

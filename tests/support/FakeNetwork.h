@@ -75,6 +75,8 @@ public:
     std::map<std::string, std::vector<std::string>> m_hosts;  // what a name resolves to
     int m_nResolveError = ws::WSAHOST_NOT_FOUND;              // for a name not in m_hosts
     DWORD m_nDropped = 0;  // datagrams the system says it dropped
+    // The reverse-path filter's count at each reading, in turn; none: the system keeps none.
+    std::deque<unsigned long long> m_reversePathDrops;
     // The interfaces a send to 255.255.255.255 leaves by; none named unless a test does.
     std::vector<std::string> m_broadcastInterfaces;
     int m_nStartupResult = 0;
@@ -252,6 +254,14 @@ public:
         return 0;
     }
     DWORD DroppedDatagrams(ws::SOCKET) override { return m_nDropped; }
+    bool ReversePathDrops(unsigned long long* pnDrops) override {
+        if (m_reversePathDrops.empty()) {
+            return false;
+        }
+        *pnDrops = m_reversePathDrops.front();
+        m_reversePathDrops.pop_front();
+        return true;
+    }
     int LastArrival(ws::SOCKET, ws::Arrival* pArrival) override {
         if (!m_lastArrival) {
             return 0;
