@@ -88,6 +88,11 @@ bool TakeVerbose(const char* /*pszValue*/, CommandLine& line, std::string& /*mes
     return true;
 }
 
+bool TakeCheckWeb(const char* /*pszValue*/, CommandLine& line, std::string& /*message*/) {
+    line.bCheckWeb = true;
+    return true;
+}
+
 bool TakeHelp(const char* /*pszValue*/, CommandLine& line, std::string& /*message*/) {
     line.bHelp = true;
     return true;
@@ -181,6 +186,10 @@ constexpr OptionRow kRows[] = {
      "also report every address the request was sent to,\n"
      "and where each device was heard",
      0, false, false, kMorvaFind, TakeVerbose},
+    {"check-web", 0, nullptr,
+     "after the search, try a connection to each listed\n"
+     "device's web page (TCP port 80), all at once, 2 s at most",
+     0, false, false, kMorvaFind, TakeCheckWeb},
     {"target", 0, "SPEC",
      "ask these addresses instead of broadcasting: A.B.C.D,\n"
      "A.B.C.D/N (every host address of the network),\n"

@@ -19,6 +19,7 @@ struct CommandLine {
     bool bJson = false;
     bool bCsv = false;
     bool bVerbose = false;
+    bool bCheckWeb = false;  // after the search, try each device's web page (port 80)
     bool bHelp = false;
     bool bVersion = false;
     bool bSearchOptions = false;  // a search option was given: the options need completing

@@ -8,6 +8,7 @@
 #include "discovery/AddressConflict.h"
 #include "discovery/DeviceArrival.h"
 #include "discovery/DeviceInfo.h"
+#include "discovery/DeviceText.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
 
@@ -28,61 +29,36 @@ void CDeviceInfo::ReportSearchStart() {
     }
 }
 
-namespace {
-
-// A device's text as the report shows it: a control character inside it becomes "?", so
-// that what a device sends can never start a line of the report (a forged "ERROR:" line,
-// or a whole "Found" block with another address). A line end that closes the text, as a
-// reply ending in CR LF leaves in its last field, stays as it is.
-std::string Shown(const char* pszText) {
-    std::string text = pszText;
-    size_t nEnd = text.size();
-    if (nEnd >= 2 && text.compare(nEnd - 2, 2, "\r\n") == 0) {
-        nEnd -= 2;
-    } else if (nEnd >= 1 && (text[nEnd - 1] == '\n' || text[nEnd - 1] == '\r')) {
-        nEnd -= 1;
-    }
-    for (size_t i = 0; i < nEnd; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte == 0x7F) {
-            text[i] = '?';
-        }
-    }
-    return text;
-}
-
-}  // namespace
-
 void CDeviceInfo::ReportFoundDevice(const DeviceEntry& device) {
     const bool bGerman = ReportInGerman();
     // Every fragment after the first starts a new, indented line; none ends one.
     if (bGerman) {
-        ReportF("%s %s Ger\xE4t gefunden", Shown(device.szProduct).c_str(),
-                Shown(device.szModel).c_str());
+        ReportF("%s %s Ger\xE4t gefunden", ShownDeviceText(device.szProduct).c_str(),
+                ShownDeviceText(device.szModel).c_str());
     } else {
-        ReportF("Found %s %s device", Shown(device.szProduct).c_str(),
-                Shown(device.szModel).c_str());
+        ReportF("Found %s %s device", ShownDeviceText(device.szProduct).c_str(),
+                ShownDeviceText(device.szModel).c_str());
     }
     if (device.szIPv4Address[0] != '\0') {
         ReportF(bGerman ? "\r\n  an IPv4 Adresse %s" : "\r\n  at IPv4 address %s",
-                Shown(device.szIPv4Address).c_str());
+                ShownDeviceText(device.szIPv4Address).c_str());
     }
     if (device.szIPv6Address[0] != '\0') {
         ReportF(bGerman ? "\r\n  an IPv6 Adresse %s" : "\r\n  at IPv6 address %s",
-                Shown(device.szIPv6Address).c_str());
+                ShownDeviceText(device.szIPv6Address).c_str());
     }
     if (std::strcmp(device.szHostName, device.szDNSName) != 0) {
         ReportF(bGerman ? "\r\n  Host-Name = '%s'" : "\r\n  host name = '%s'",
-                Shown(device.szHostName).c_str());
+                ShownDeviceText(device.szHostName).c_str());
     }
     if (device.szDNSName[0] != '\0') {
         ReportF(bGerman ? "\r\n  DNS-Name = '%s'" : "\r\n  DNS name = '%s'",
-                Shown(device.szDNSName).c_str());
+                ShownDeviceText(device.szDNSName).c_str());
     }
     ReportF(bGerman ? "\r\n  Serien-Nummer = %s" : "\r\n  serial number = %s",
-            Shown(device.szSerialNumber).c_str());
+            ShownDeviceText(device.szSerialNumber).c_str());
     ReportF(bGerman ? "\r\n  Firmware-Version = %s" : "\r\n  firmware version = %s",
-            Shown(device.szFirmwareVersion).c_str());
+            ShownDeviceText(device.szFirmwareVersion).c_str());
     ReportSeparator();
 }
 
@@ -108,7 +84,7 @@ void CDeviceInfo::ReportWhereHeard(int nIndex) {
     }
     const bool bGerman = ReportInGerman();
     const std::string network = NetworkText(arrival);
-    const std::string interfaceName = Shown(arrival.szInterface);
+    const std::string interfaceName = ShownInLine(arrival.szInterface);
     if (m_nVerbosity >= 1) {
         ReportF(bGerman ? "  empfangen \xFC"
                           "ber Schnittstelle '%s' (%s)\r\n"
@@ -118,7 +94,7 @@ void CDeviceInfo::ReportWhereHeard(int nIndex) {
     if (!IsOutsideItsNetwork(device, arrival)) {
         return;
     }
-    const std::string address = Shown(device.szIPv4Address);
+    const std::string address = ShownInLine(device.szIPv4Address);
     // One line, written whole: each write is a line of its own in the report.
     if (IsLinkLocal(device)) {
         ReportF(bGerman ? "WARNING: Dieses Ger\xE4t hat keine IPv4-Adresse eingestellt: seine "
@@ -144,9 +120,9 @@ void CDeviceInfo::ReportAddressConflicts() {
             if (i > 0) {
                 serials += i + 1 < sharing.size() ? ", " : (bGerman ? " und " : " and ");
             }
-            serials += Shown(m_Devices[sharing[i]].szSerialNumber);
+            serials += ShownInLine(m_Devices[sharing[i]].szSerialNumber);
         }
-        const std::string address = Shown(m_Devices[sharing[0]].szIPv4Address);
+        const std::string address = ShownInLine(m_Devices[sharing[0]].szIPv4Address);
         const bool bTwo = sharing.size() == 2;
         if (bGerman) {
             ReportF(bTwo ? "WARNING: Die Ger\xE4te %s haben beide von %s geantwortet: ein "

@@ -103,6 +103,12 @@ DWORD DroppedDatagrams(SOCKET s) {
     return Layer().DroppedDatagrams(s);
 }
 
+bool ProbeTcp(const IN_ADDR* pAddresses, int nAddresses, WORD nPort, DWORD dwTimeoutMs,
+              TcpAnswer* pAnswers) {
+    return nAddresses <= 0 ||
+           Layer().ProbeTcp(pAddresses, nAddresses, nPort, dwTimeoutMs, pAnswers);
+}
+
 bool ReversePathDrops(unsigned long long* pnDrops) {
     return pnDrops != nullptr && Layer().ReversePathDrops(pnDrops);
 }

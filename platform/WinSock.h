@@ -206,6 +206,10 @@ struct Arrival {
     IN_ADDR mask;
 };
 
+// What a TCP connection attempt met: the port accepted it, refused it (a reset), nothing
+// answered within the time, or the address had no route (or another failure).
+enum class TcpAnswer { Accepted, Refused, Timeout, Unreachable };
+
 struct WSADATA {
     WORD wVersion;
     WORD wHighVersion;
@@ -236,6 +240,8 @@ public:
     virtual DWORD DroppedDatagrams(SOCKET /*s*/) { return 0; }
     virtual int LastArrival(SOCKET /*s*/, Arrival* /*pArrival*/) { return 0; }
     virtual bool ReversePathDrops(unsigned long long* /*pnDrops*/) { return false; }
+    virtual bool ProbeTcp(const IN_ADDR* pAddresses, int nAddresses, WORD nPort, DWORD dwTimeoutMs,
+                          TcpAnswer* pAnswers) = 0;
     virtual int BroadcastInterfaces(SOCKET /*s*/, InterfaceName* /*pNames*/, int /*nCapacity*/) {
         return 0;
     }
@@ -284,6 +290,12 @@ int LastArrival(SOCKET s, Arrival* pArrival);
 // address that the system would not reach through the interface they arrived on. False
 // where the system keeps no such count (Windows).
 bool ReversePathDrops(unsigned long long* pnDrops);
+// Not a Windows Sockets call: opens a TCP connection to port nPort of each address, all
+// at once and without blocking, waits at most dwTimeoutMs in all, and closes them again
+// without sending anything. pAnswers gets one answer for each address, in their order.
+// False, with the error, when not even the sockets could be made.
+bool ProbeTcp(const IN_ADDR* pAddresses, int nAddresses, WORD nPort, DWORD dwTimeoutMs,
+              TcpAnswer* pAnswers);
 // Not a Windows Sockets call: the interfaces that the socket's last send to
 // 255.255.255.255 left by, at most nCapacity of them; how many there were. Windows sends
 // a limited broadcast out of the one interface of the best route only: both layers send

@@ -30,6 +30,7 @@
 #include "platform/linux/ReceiveBatch.h"
 #include "platform/linux/SelectEmulation.h"
 #include "platform/linux/SocketCalls.h"
+#include "platform/linux/TcpProbe.h"
 
 namespace ws {
 namespace {
@@ -194,6 +195,11 @@ public:
     DWORD DroppedDatagrams(SOCKET s) override {
         const auto it = m_sockets.find(Fd(s));
         return it != m_sockets.end() ? it->second.nDropped : 0;
+    }
+
+    bool ProbeTcp(const IN_ADDR* pAddresses, int nAddresses, WORD nPort, DWORD dwTimeoutMs,
+                  TcpAnswer* pAnswers) override {
+        return ProbeTcpPorts(pAddresses, nAddresses, nPort, dwTimeoutMs, pAnswers);
     }
 
     bool ReversePathDrops(unsigned long long* pnDrops) override {

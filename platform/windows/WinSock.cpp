@@ -124,6 +124,22 @@ public:
                                            &state.nArrivalLocal);
     }
 
+    bool ProbeTcp(const IN_ADDR* pAddresses, int nAddresses, WORD nPort, DWORD dwTimeoutMs,
+                  TcpAnswer* pAnswers) override {
+        std::vector<uint32_t> addresses(static_cast<size_t>(nAddresses));
+        for (int i = 0; i < nAddresses; ++i) {
+            std::memcpy(&addresses[static_cast<size_t>(i)], pAddresses[i].s_b, 4);
+        }
+        std::vector<int> answers(static_cast<size_t>(nAddresses));
+        if (!system::ProbeTcp(addresses.data(), nAddresses, nPort, dwTimeoutMs, answers.data())) {
+            return false;
+        }
+        for (int i = 0; i < nAddresses; ++i) {
+            pAnswers[i] = static_cast<TcpAnswer>(answers[static_cast<size_t>(i)]);
+        }
+        return true;
+    }
+
     // Read when asked, not for every datagram: the search asks for the devices it lists.
     int LastArrival(SOCKET s, Arrival* pArrival) override {
         const auto it = m_sockets.find(s);

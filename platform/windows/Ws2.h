@@ -57,6 +57,13 @@ struct ArrivalAdapter {
 };
 bool FindArrivalAdapter(uint32_t nIfIndex, uint32_t nLocalAddress, ArrivalAdapter* pAdapter);
 
+// TCP connection attempts to port nPort of each address (network byte order), all at
+// once, waiting at most dwTimeoutMs in all; each answer is 0 accepted, 1 refused,
+// 2 no answer in time, 3 unreachable. False when a socket could not be made, or there
+// are more addresses than one select takes.
+bool ProbeTcp(const uint32_t* pAddresses, int nAddresses, uint16_t nPort, uint32_t dwTimeoutMs,
+              int* pAnswers);
+
 // WSASetLastError.
 void SetLastError(int nError);
 

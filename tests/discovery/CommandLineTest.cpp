@@ -120,14 +120,21 @@ std::set<std::string> WordsAfter(const std::string& text, const std::string& pre
     std::set<std::string> words;
     for (size_t nAt = text.find(prefix); nAt != std::string::npos;
          nAt = text.find(prefix, nAt + 1)) {
-        const size_t nStart = nAt + prefix.size();
-        size_t nEnd = nStart;
-        while (nEnd < text.size() && (std::isalpha(static_cast<unsigned char>(text[nEnd])) ||
-                                      (text[nEnd] == '-' && nEnd > nStart))) {
-            ++nEnd;
+        // A hyphen inside a name: "-" in Markdown, "\-" in a manual page.
+        std::string word;
+        for (size_t nEnd = nAt + prefix.size(); nEnd < text.size(); ++nEnd) {
+            if (std::isalpha(static_cast<unsigned char>(text[nEnd])) ||
+                (text[nEnd] == '-' && !word.empty())) {
+                word += text[nEnd];
+            } else if (text.compare(nEnd, 2, "\\-") == 0 && !word.empty()) {
+                word += '-';
+                ++nEnd;
+            } else {
+                break;
+            }
         }
-        if (nEnd > nStart && nEnd - nStart <= nMost) {
-            words.insert(text.substr(nStart, nEnd - nStart));
+        if (!word.empty() && word.size() <= nMost) {
+            words.insert(word);
         }
     }
     return words;

@@ -144,6 +144,15 @@ TEST(AddressConflict, DevicesWithDifferentSerialsOnOneAddressAreWarnedAbout) {
          "so opening the page by that address may reach any of them. Give each device an "
          "address of its own.\r\n",
          "A1 B2 C3 "},
+        // Serial numbers that end their replies keep the line end in their field: the
+        // warning stays one line all the same.
+        {"replies ending in CR LF",
+         {{"A1\r\n", "10.77.1.10", 9959}, {"B2\r\n", "10.77.1.10", 9960}},
+         "en-US",
+         "WARNING: The devices A1 and B2 both answered from 10.77.1.10: an address conflict, so "
+         "opening the page by that address may reach either of them. Give each device an "
+         "address of its own.\r\n",
+         "A1\r\n B2\r\n "},
         {"one device from two ports",
          {{"A1", "10.77.1.10", 9959}, {"A1", "10.77.1.10", 9960}},
          "en-US",

@@ -75,6 +75,15 @@ public:
     std::map<std::string, std::vector<std::string>> m_hosts;  // what a name resolves to
     int m_nResolveError = ws::WSAHOST_NOT_FOUND;              // for a name not in m_hosts
     DWORD m_nDropped = 0;  // datagrams the system says it dropped
+    // What a TCP connection to an address meets; an address not named: no answer in time.
+    std::map<std::string, ws::TcpAnswer> m_tcpAnswers;
+    struct TcpProbe {
+        int nAddresses;
+        WORD nPort;
+        DWORD dwTimeoutMs;
+    };
+    std::vector<TcpProbe> m_tcpProbes;
+    bool m_bTcpProbeFails = false;  // no socket can be made: WSAEMFILE
     // The reverse-path filter's count at each reading, in turn; none: the system keeps none.
     std::deque<unsigned long long> m_reversePathDrops;
     // The interfaces a send to 255.255.255.255 leaves by; none named unless a test does.
@@ -260,6 +269,19 @@ public:
         }
         *pnDrops = m_reversePathDrops.front();
         m_reversePathDrops.pop_front();
+        return true;
+    }
+    bool ProbeTcp(const IN_ADDR* pAddresses, int nAddresses, WORD nPort, DWORD dwTimeoutMs,
+                  ws::TcpAnswer* pAnswers) override {
+        m_tcpProbes.push_back({nAddresses, nPort, dwTimeoutMs});
+        if (m_bTcpProbeFails) {
+            m_nLastError = ws::WSAEMFILE;
+            return false;
+        }
+        for (int i = 0; i < nAddresses; ++i) {
+            const auto it = m_tcpAnswers.find(ws::inet_ntoa(pAddresses[i]));
+            pAnswers[i] = it != m_tcpAnswers.end() ? it->second : ws::TcpAnswer::Timeout;
+        }
         return true;
     }
     int LastArrival(ws::SOCKET, ws::Arrival* pArrival) override {

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "DeviceFields.h"
+#include "WebCheck.h"
 #include "platform/Cp1252.h"
 
 namespace {
@@ -30,13 +31,16 @@ std::string CsvField(std::string_view cp1252Text) {
 
 }  // namespace
 
-std::string DevicesAsCsv(const CDeviceInfo& info) {
+std::string DevicesAsCsv(const CDeviceInfo& info, const std::vector<ws::TcpAnswer>* pWeb) {
     std::string csv;
     const char* pszSeparator = "";
     for (const DeviceField& field : DeviceFields()) {
         csv += pszSeparator;
         csv += field.pszName;
         pszSeparator = ",";
+    }
+    if (pWeb != nullptr) {
+        csv += ",web";
     }
     csv += "\r\n";
     for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
@@ -46,6 +50,12 @@ std::string DevicesAsCsv(const CDeviceInfo& info) {
             csv += pszSeparator;
             csv += field.bUnquoted ? value : CsvField(value);
             pszSeparator = ",";
+        }
+        if (pWeb != nullptr) {
+            csv += ",";
+            csv += static_cast<size_t>(i) < pWeb->size()
+                       ? WebAnswerName((*pWeb)[static_cast<size_t>(i)])
+                       : "";
         }
         csv += "\r\n";
     }

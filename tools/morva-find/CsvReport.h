@@ -4,6 +4,10 @@
 
 #include <string>
 
-#include "discovery/DeviceInfo.h"
+#include <vector>
 
-std::string DevicesAsCsv(const CDeviceInfo& info);
+#include "discovery/DeviceInfo.h"
+#include "platform/WinSock.h"
+
+// With pWeb (--check-web), a last column "web" holds each device's answer (WebCheck.h).
+std::string DevicesAsCsv(const CDeviceInfo& info, const std::vector<ws::TcpAnswer>* pWeb = nullptr);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "DeviceFields.h"
+#include "WebCheck.h"
 #include "platform/Cp1252.h"
 
 namespace {
@@ -44,7 +45,8 @@ std::string JsonString(std::string_view cp1252Text) {
 }  // namespace
 
 std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
-                          const std::vector<ReportMessage>& messages) {
+                          const std::vector<ReportMessage>& messages,
+                          const std::vector<ws::TcpAnswer>* pWeb) {
     std::string json = "{\"devices\":[";
     for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
         json += i == 0 ? "{" : ",{";
@@ -55,6 +57,9 @@ std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
             json += JsonString(field.pszName) + ":";
             json += field.bUnquoted ? value : JsonString(value);
             pszSeparator = ",";
+        }
+        if (pWeb != nullptr && static_cast<size_t>(i) < pWeb->size()) {
+            json += ",\"web\":" + JsonString(WebAnswerName((*pWeb)[static_cast<size_t>(i)]));
         }
         json += "}";
     }

@@ -9,6 +9,9 @@
 
 #include "ConsoleReport.h"
 #include "discovery/DeviceInfo.h"
+#include "platform/WinSock.h"
 
+// With pWeb (--check-web), each device also has "web": its answer (WebCheck.h).
 std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
-                          const std::vector<ReportMessage>& messages);
+                          const std::vector<ReportMessage>& messages,
+                          const std::vector<ws::TcpAnswer>* pWeb = nullptr);

@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ConsoleReport.h"
 #include "CsvReport.h"
 #include "JsonReport.h"
 #include "ProgressLine.h"
+#include "WebCheck.h"
 #include "common/AppGlobals.h"
 #include "discovery/CommandLine.h"
 #include "discovery/DeviceInfo.h"
@@ -123,6 +125,13 @@ int main(int argc, char** argv) {
     theDeviceInfo.m_nVerbosity = options.bVerbose ? 1 : 0;
     theDeviceInfo.SearchDevices(&options.search);
     progress.Clear();
+    // Into the report, after the search's own lines; nothing to check without devices.
+    std::vector<ws::TcpAnswer> web;
+    if (options.bCheckWeb && theDeviceInfo.m_nDevices > 0) {
+        web = CheckWebPages(theDeviceInfo);
+        ReportWebPages(theDeviceInfo, web);
+    }
+    const std::vector<ws::TcpAnswer>* pWeb = options.bCheckWeb ? &web : nullptr;
 
     g_AppGlobals.pReportWindow = nullptr;
     report.m_pMirror = nullptr;
@@ -130,11 +139,11 @@ int main(int argc, char** argv) {
     ws::WSACleanup();
 
     if (options.bJson) {
-        std::puts(
-            DevicesAsJson(theDeviceInfo, report.m_nErrors, report.m_nWarnings, console.Messages())
-                .c_str());
+        std::puts(DevicesAsJson(theDeviceInfo, report.m_nErrors, report.m_nWarnings,
+                                console.Messages(), pWeb)
+                      .c_str());
     } else if (options.bCsv) {
-        std::fputs(DevicesAsCsv(theDeviceInfo).c_str(), stdout);
+        std::fputs(DevicesAsCsv(theDeviceInfo, pWeb).c_str(), stdout);
     }
     // A report that did not reach its reader is a failure, whatever the search found.
     errno = 0;

@@ -1,0 +1,19 @@
+// --check-web: after the search, whether each listed device's web page answers. A TCP
+// connection to port 80 of every device, all at once, 2 s at most in all; nothing is sent
+// beyond the connection, so no device is asked for a page.
+#pragma once
+
+#include <vector>
+
+#include "discovery/DeviceInfo.h"
+#include "platform/WinSock.h"
+
+// One answer for each listed device, in table order; empty when the check could not be
+// made (the report then has a warning saying so).
+std::vector<ws::TcpAnswer> CheckWebPages(const CDeviceInfo& info);
+
+// The answers in the report: a line for each device, in the report's language.
+void ReportWebPages(const CDeviceInfo& info, const std::vector<ws::TcpAnswer>& answers);
+
+// The answer as JSON and CSV give it: "answers", "refused", "timeout" or "unreachable".
+const char* WebAnswerName(ws::TcpAnswer answer);
