@@ -199,6 +199,35 @@ lab_check "one warning names the address and both serial numbers" \
   "1:WARNING: The devices T1 and T2 both answered from 10.77.1.10: an address conflict, so opening the page by that address may reach either of them. Give each device an address of its own."
 stop_sims
 
+echo "== The devices' web pages, with --check-web ($SECONDS s)"
+start_sim h1-10 web-on --device "serial=W1 web=on"
+start_sim h1-11 web-refuse --device "serial=W2 web=refuse"
+start_sim h2-10 web-drop --device "serial=W3 web=drop"
+seconds_of() {  # NAME ARGS...: the search's wall time, in seconds
+  local start=$EPOCHREALTIME
+  find "$@"
+  awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.2f", b - a }'
+}
+plain_seconds=$(seconds_of web-plain --json --wait 0.5)
+web_seconds=$(seconds_of web --json --check-web --wait 0.5)
+lab_check "each device's page: answers, refused, no answer in time" \
+  test "$(json web '[.devices[] | "\(.serial_number):\(.web)"] | join(" ")')" = \
+  "W1:answers W2:refused W3:timeout"
+lab_check "the search's status is unchanged" test "$status:$(json web '.warnings')" = 0:0
+lab_check "the check waits 2 s at most, all devices at once ($plain_seconds s without, $web_seconds s with)" \
+  awk -v a="$plain_seconds" -v b="$web_seconds" 'BEGIN { exit !(b - a >= 1.8 && b - a <= 2.6) }'
+lab_check "nothing beyond the connection reached the page" \
+  grep -q "device 1: 10.77.1.1 opened its web page and sent nothing" "$WORK/web-on.log"
+lab_check "without --check-web there is no web field" test "$(json web-plain '.devices[0].web')" = null
+find web-text --check-web --wait 0.5
+lab_check "the report says it for each device" \
+  test "$(grep -A3 "^The devices' web pages (TCP port 80):" "$WORK/web-text.out" | tr -d '\r')" = \
+  "The devices' web pages (TCP port 80):
+  W1 at 10.77.1.10: web page answers
+  W2 at 10.77.1.11: refused
+  W3 at 10.77.2.10: no answer within 2 s"
+stop_sims
+
 echo "== An oversized reply ($SECONDS s)"
 start_sim h1-10 big --device "serial=X fault=oversize"
 start_sim h1-11 fine --device "serial=Y delay=500"

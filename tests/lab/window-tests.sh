@@ -23,7 +23,14 @@ trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
 mkdir -p "$WORK/bin" "$WORK/bin-none"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\n' "$WORK" >"$WORK/bin/xdg-open"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/opened"\nexit 3\n' "$WORK" >"$WORK/bin-none/xdg-open"
-chmod +x "$WORK/bin/xdg-open" "$WORK/bin-none/xdg-open"
+# In bin-fetch, one that fetches the page as a browser would and keeps it.
+mkdir -p "$WORK/bin-fetch"
+cat >"$WORK/bin-fetch/xdg-open" <<EOF
+#!/bin/sh
+exec python3 -c 'import sys, urllib.request
+sys.stdout.write(urllib.request.urlopen(sys.argv[1], timeout=5).read().decode())' "\$1" >>"$WORK/page"
+EOF
+chmod +x "$WORK/bin/xdg-open" "$WORK/bin-none/xdg-open" "$WORK/bin-fetch/xdg-open"
 
 lab_up
 lab_add_host 1 10
@@ -96,8 +103,9 @@ finder_ended() {
 
 opened() { cat "$WORK/opened"; }
 
-lab_spawn h1-10 "$WORK/a.log" "$SIM" --device "serial=A100 host=logger-a.lab.example firmware=2.0.48"
-lab_spawn h1-11 "$WORK/b.log" "$SIM" --device "model=ML-16 serial=B200 host=logger-b firmware=1.9"
+lab_spawn h1-10 "$WORK/a.log" "$SIM" --device "serial=A100 host=logger-a.lab.example firmware=2.0.48 web=on"
+lab_spawn h1-11 "$WORK/b.log" "$SIM" --device "model=ML-16 serial=B200 host=logger-b firmware=1.9 web=on"
+lab_hosts "10.77.1.10 logger-a.lab.example"
 lab_wait_for "$WORK/a.log" "listening on"
 lab_wait_for "$WORK/b.log" "listening on"
 
@@ -135,6 +143,27 @@ x key Tab Tab Return
 finder_ended
 lab_check "the finder takes --target: the one device asked is listed first" \
   test "$(opened)" = "http://10.77.1.11/"
+
+# The link ends in the device's own page: by name and by address.
+page_of() {  # SERIAL: the fetched page names the device
+  local deadline=$((SECONDS + 10))
+  until grep -q "<h1>morva device $1</h1>" "$WORK/page" 2>/dev/null; do
+    ((SECONDS < deadline)) || { cat "$WORK/page" >&2; return 1; }
+    sleep 0.1
+  done
+}
+: >"$WORK/page"
+start_finder page-name C.UTF-8 "$WORK/bin-fetch"
+wait_windows 2
+x key Tab Return
+finder_ended
+lab_check "by Name ends in the device's own page" page_of A100
+: >"$WORK/page"
+start_finder page-address C.UTF-8 "$WORK/bin-fetch"
+wait_windows 2
+x key Down Tab Tab Return
+finder_ended
+lab_check "by IP-Address ends in the second device's own page" page_of B200
 
 start_finder double-click
 wait_windows 2

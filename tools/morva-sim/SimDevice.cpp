@@ -24,7 +24,10 @@ const char kSimDeviceHelp[] =
     "                    asker, for flood-ms=MS (1000)\n"
     "  address=A.B.C.D   the device's own address, one of the host's: a request sent to\n"
     "                    an address (not a broadcast) is answered only by the device\n"
-    "                    whose address it is, and a device answers from its address\n";
+    "                    whose address it is, and a device answers from its address\n"
+    "  web=on|refuse|drop  its web page on TCP port 80 of its address: on serves a page\n"
+    "                    naming the device (HTTP/1.0), refuse has no server (the default),\n"
+    "                    drop takes no connection (attempts go unanswered)\n";
 
 namespace {
 
@@ -228,6 +231,17 @@ std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& erro
                 return std::nullopt;
             }
             device.nAddress = address.s_addr;
+        } else if (key == "web") {
+            if (*value == "on") {
+                device.web = SimDevice::WebPage::On;
+            } else if (*value == "drop") {
+                device.web = SimDevice::WebPage::Drop;
+            } else if (*value == "refuse") {
+                device.web = SimDevice::WebPage::None;
+            } else {
+                error = "'web' wants on, refuse or drop";
+                return std::nullopt;
+            }
         } else if (key == "fault") {
             size_t nStart = 0;
             while (nStart <= value->size()) {
@@ -246,6 +260,7 @@ std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& erro
         }
     }
     device.reply = reply ? *reply : BuildReply(fields);
+    device.serialNumber = reply ? "" : fields["serial"];
     for (const std::string& fault : faults) {
         if (!ApplyFault(fault, device.reply)) {
             error = "unknown fault '" + fault + "'";

@@ -24,6 +24,11 @@ struct SimDevice {
     // request sent to an address only when the address is its own, and answers from it.
     // 0: the device answers every request, from the address the request came to.
     uint32_t nAddress = 0;
+    // Its web page on TCP port 80 of its address: none (no server: the system refuses
+    // the connection), on (HTTP/1.0, a page naming the device), or drop (the server takes
+    // no connection: attempts go unanswered).
+    enum class WebPage { None, On, Drop } web = WebPage::None;
+    std::string serialNumber;  // for the page; empty when the reply was given whole
 };
 
 // Parses one device; on failure returns nothing and says why in error.

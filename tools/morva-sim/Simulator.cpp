@@ -63,6 +63,8 @@ Simulator::~Simulator() {
         close(fd);
     if (m_fdListen >= 0)
         close(m_fdListen);
+    for (const int fd : m_webSockets)
+        close(fd);
 }
 
 void Simulator::Log(const char* pszFormat, ...) {
@@ -110,6 +112,7 @@ bool Simulator::Open() {
     socklen_t nLength = sizeof local;
     getsockname(m_fdListen, reinterpret_cast<sockaddr*>(&local), &nLength);
     Log("listening on %s with %zu device(s)", Endpoint(local).c_str(), m_devices.size());
+    OpenWebPages();
     return true;
 }
 
@@ -212,8 +215,17 @@ void Simulator::Run() {
             wakeUp = std::min(wakeUp, end);
         const auto nWaitMs = std::chrono::ceil<std::chrono::milliseconds>(wakeUp - now).count();
 
-        pollfd listen{m_fdListen, POLLIN, 0};
-        if (poll(&listen, 1, static_cast<int>(std::max<long long>(0, nWaitMs))) <= 0)
+        std::vector<pollfd> listening = {{m_fdListen, POLLIN, 0}};
+        for (const WebPage& page : m_webPages)
+            listening.push_back({page.fdListen, POLLIN, 0});
+        if (poll(listening.data(), listening.size(),
+                 static_cast<int>(std::max<long long>(0, nWaitMs))) <= 0)
+            continue;
+        for (size_t i = 1; i < listening.size(); ++i) {
+            if (listening[i].revents != 0)
+                ServeWebPage(i - 1);
+        }
+        if (listening[0].revents == 0)
             continue;
         sockaddr_in from{};
         iovec data{buffer, sizeof buffer};

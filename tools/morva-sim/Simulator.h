@@ -50,6 +50,9 @@ private:
     void OnRequest(const sockaddr_in& from, in_addr destination, bool bUnicast);
     void SendDue(Clock::time_point now);
     int NewSourceSocket(uint32_t nAddress);
+    // The web page of each device that has one (tools/morva-sim/SimWebPage.cpp).
+    void OpenWebPages();
+    void ServeWebPage(size_t nPage);
     void Log(const char* pszFormat, ...) __attribute__((format(printf, 2, 3)));
 
     std::vector<SimDevice> m_devices;
@@ -58,5 +61,12 @@ private:
     std::vector<int> m_sourceSockets;
     std::vector<std::vector<int>> m_deviceSources;  // the sockets each device answers from
     std::vector<Send> m_pending;
+    struct WebPage {
+        int fdListen;
+        int nDevice;  // 1-based, as the log names devices
+        const SimDevice* pDevice;
+    };
+    std::vector<WebPage> m_webPages;  // the servers that take connections
+    std::vector<int> m_webSockets;    // every socket of the pages, to close at the end
     std::mt19937 m_random;
 };
