@@ -1,5 +1,6 @@
 #include "FinderDialog.h"
 
+#include "NothingFound.h"
 #include "OpenDeviceDialog.h"
 #include "common/AppGlobals.h"
 #include "discovery/DeviceInfo.h"
@@ -60,6 +61,10 @@ void CmorvalogfinderDlg::OnSearch() {
     ResetReport();
     WriteSeparator();
     theDeviceInfo.SearchDevices(m_pSearchOptions);
+    // After a search that failed, its error says what went wrong.
+    if (theDeviceInfo.m_nDevices == 0 && theDeviceInfo.m_nUnlistedDevices == 0 && m_nErrors == 0) {
+        ReportNothingFound(theDeviceInfo.m_asked);
+    }
     FlushReport();
 
     const bool bFound = theDeviceInfo.m_nDevices > 0;

@@ -165,10 +165,73 @@ TEST_F(FinderDialog, NoDeviceLeavesOpenDeviceDisabledAndQuitEnds) {
         EXPECT_EQ(GetFocus(), Control(IDC_QUIT));
         const std::string& report = dialog.m_strReport;
         EXPECT_EQ(report.substr(0, 8), "This is ");
-        EXPECT_EQ(report.substr(report.size() - 11), "... done.\r\n");
+        EXPECT_NE(report.find("... done.\r\n"), std::string::npos);
         Click(IDC_QUIT);
     });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+}
+
+// When nobody answered, the window says why it may be, as morva-find does on standard
+// error: plain lines, not warnings, and none after a search that failed.
+TEST_F(FinderDialog, NoDeviceEndsTheReportWithWhatWasAskedAndTheLikelyCauses) {
+    const struct {
+        const char* pszCase;
+        const char* pszLocale;
+        const char* pszTag;
+        const char* pszTarget;  // null: the plain search
+        int nSocketError;
+        const char* pszEnd;  // the report after "... done.", or after the error
+    } cases[] = {
+        {"broadcast", "en_US.UTF-8", "en-US", nullptr, 0,
+         "\r\nNo device answered. Asked: 1 interface, 2 broadcast addresses.\r\n"
+         "- A device on another network hears no broadcast: start the finder with --target "
+         "and its address or network, for example from a shortcut or the desktop entry.\r\n"
+         "- A firewall on this computer may drop UDP from port 9959: let it in.\r\n"
+         "- The request may leave by the wrong adapter (several networks, a VPN): start the "
+         "finder with --interface.\r\n"
+         "See the README, \"When nothing is found\".\r\n"},
+        {"German", "de_DE.UTF-8", "de-DE", nullptr, 0,
+         "\r\nKein Ger\xE4t hat geantwortet. Gefragt: 1 Schnittstelle, 2 Broadcast-Adressen.\r\n"
+         "- Ein Ger\xE4t in einem anderen Netz h\xF6rt keinen Broadcast: starten Sie den Finder "
+         "mit --target und seiner Adresse oder seinem Netz, zum Beispiel \xFC"
+         "ber eine Verkn\xFCpfung oder den Desktop-Eintrag.\r\n"
+         "- Eine Firewall auf diesem Computer verwirft vielleicht UDP von Port 9959: lassen Sie "
+         "es herein.\r\n"
+         "- Die Anfrage geht vielleicht \xFC"
+         "ber den falschen Adapter hinaus (mehrere Netze, ein VPN): starten Sie den Finder mit "
+         "--interface.\r\n"
+         "Siehe README, \"When nothing is found\".\r\n"},
+        {"target", "en_US.UTF-8", "en-US", "10.77.9.11", 0,
+         "\r\nNo device answered. Asked: 1 target address.\r\n"},
+        {"failed", "en_US.UTF-8", "en-US", nullptr, ws::WSAEMFILE, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        SetLanguage(c.pszLocale, c.pszTag);
+        FakeNetwork net;
+        net.m_nSocketError = c.nSocketError;
+        SearchOptions options;
+        std::string reason;
+        if (c.pszTarget != nullptr) {
+            ASSERT_TRUE(options.targets.Add(c.pszTarget, reason)) << reason;
+        }
+        CmorvalogfinderDlg dialog;
+        dialog.m_pSearchOptions = &options;
+        m_ui.Then([&] {
+            const std::string& report = dialog.m_strReport;
+            const size_t nDone = report.find(c.nSocketError == 0 ? "... " : "line ");
+            ASSERT_NE(nDone, std::string::npos) << report;
+            const std::string end = report.substr(report.find("\r\n", nDone) + 2);
+            if (c.pszTarget == nullptr) {
+                EXPECT_EQ(end, c.pszEnd);
+            } else {
+                EXPECT_EQ(end.substr(0, std::string(c.pszEnd).size()), c.pszEnd);
+            }
+            EXPECT_EQ(dialog.m_nWarnings, 0) << report;
+            Click(IDC_QUIT);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
 }
 
 TEST_F(FinderDialog, MinimisedItPaintsItsIconInTheMiddleAndIsDraggedByIt) {
