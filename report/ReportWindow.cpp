@@ -190,6 +190,12 @@ void CReportWindow::FlushReport() {
     if (m_pReportEdit != nullptr && m_pReportEdit->m_bThumbTracking) {
         return;
     }
+    // Each update of the control costs its text, selection and scroll bars again (under
+    // Wine a repaint of the themed bars for each): held, the release does it once.
+    if (m_bDrawingHeld) {
+        m_bFlushHeld = true;
+        return;
+    }
     platform::SetWindowText1252(hEdit, m_strReport.c_str());
     CEditT<CWindow> edit(hEdit);
     edit.SetSel(-1, -1);
@@ -210,6 +216,10 @@ void CReportWindow::ReleaseReportDrawing() {
         return;
     }
     m_bDrawingHeld = false;
+    if (m_bFlushHeld) {
+        m_bFlushHeld = false;
+        FlushReport();  // the dialog still draws nothing until the release below
+    }
     if (HWND hEdit = ReportEditWindow()) {
         platform::ReleaseDrawing(hEdit);
     }

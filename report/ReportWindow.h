@@ -41,7 +41,9 @@ public:
     void TrimReport(int nIncomingLength);
     void FlushReport();
     // Hold the report control's drawing through a burst of writes and flushes, and draw
-    // it once at the end; what is written and flushed is the same.
+    // it once at the end; what is written and flushed is the same. Meanwhile a flush only
+    // notes that the control is behind: the release brings it up to date once, before
+    // drawing it.
     void HoldReportDrawing();
     void ReleaseReportDrawing();
     void ResetReport();
@@ -65,6 +67,7 @@ public:
     int m_nWarnings = 0;
     ReportMirror* m_pMirror = nullptr;
     bool m_bDrawingHeld = false;
+    bool m_bFlushHeld = false;  // a flush came while the drawing was held
 
 private:
     // The report edit control's window, or none when there is no such control.

@@ -100,6 +100,23 @@ TEST(OnDestroy, HandsTheControlOverOnceAndLaterWritesOnlyChangeTheText) {
     // The destructor finds no control object left to delete (ASan checks the rest).
 }
 
+// Held, the control is brought up to date once, at the release, not for each flush of the
+// search's header: each update costs its text, selection and scroll bars again.
+TEST(ReportDrawing, HeldFlushesUpdateTheControlOnceAtTheRelease) {
+    TestReportWindow report;
+    report.WriteReport("before\r\n");
+    const std::string shown = report.EditText();
+    report.HoldReportDrawing();
+    report.WriteReport("Searching morva devices (please wait) ...\r\n");
+    report.WriteSeparator();
+    EXPECT_EQ(report.EditText(), shown);
+    report.ReleaseReportDrawing();
+    EXPECT_EQ(report.EditText(),
+              report.Banner() + "before\r\n" + "Searching morva devices (please wait) ...\r\n\r\n");
+    report.ReleaseReportDrawing();  // nothing held: nothing changes
+    EXPECT_EQ(report.EditText(), report.m_strReport);
+}
+
 #if defined(_WIN32)
 // Windows' edit control repaints itself and its scroll bars on every change: the search
 // holds the drawing through the header's writes and draws once when it first waits. The
