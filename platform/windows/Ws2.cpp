@@ -188,6 +188,18 @@ bool NamesAdapter(const char* pszName, const IP_ADAPTER_ADDRESSES& adapter) {
     return pszName[0] >= '0' && pszName[0] <= '9' && *pEnd == '\0' && nIndex == adapter.IfIndex;
 }
 
+// The adapter's name as ipconfig shows it, in Windows-1252 (the report's text), into a
+// field of nSize bytes, zero-terminated. Converted whole, then cut to the field: a name
+// longer than the field keeps its start.
+void CopyFriendlyName(const IP_ADAPTER_ADDRESSES& adapter, char* pszField, size_t nSize) {
+    char szName[256] = {};
+    if (adapter.FriendlyName != nullptr) {
+        ::WideCharToMultiByte(1252, 0, adapter.FriendlyName, -1, szName, sizeof szName - 1, "?",
+                              nullptr);
+    }
+    std::snprintf(pszField, nSize, "%s", szName);
+}
+
 }  // namespace
 
 int OperationalAddresses(uint32_t* pAddresses, int nCapacity) {
@@ -231,13 +243,7 @@ int BroadcastAdapters(BroadcastAdapter* pAdapters, int nCapacity) {
         BroadcastAdapter& adapter = pAdapters[nAdapters++];
         adapter =
             BroadcastAdapter{pEntry->IfIndex, pEntry->IfType == IF_TYPE_SOFTWARE_LOOPBACK, {}};
-        // Converted whole, then cut to the field: a name longer than the field keeps its start.
-        char szName[256] = {};
-        if (pEntry->FriendlyName != nullptr) {
-            ::WideCharToMultiByte(1252, 0, pEntry->FriendlyName, -1, szName, sizeof szName - 1, "?",
-                                  nullptr);
-        }
-        std::snprintf(adapter.szName, sizeof adapter.szName, "%s", szName);
+        CopyFriendlyName(*pEntry, adapter.szName, sizeof adapter.szName);
     }
     return nAdapters;
 }
@@ -270,12 +276,7 @@ bool FindArrivalAdapter(uint32_t nIfIndex, uint32_t nLocalAddress, ArrivalAdapte
         ULONG nMask = 0;
         ::ConvertLengthToIpv4Mask(pChosen->OnLinkPrefixLength, &nMask);
         pAdapter->nMask = nMask;
-        char szName[256] = {};
-        if (pEntry->FriendlyName != nullptr) {
-            ::WideCharToMultiByte(1252, 0, pEntry->FriendlyName, -1, szName, sizeof szName - 1, "?",
-                                  nullptr);
-        }
-        std::snprintf(pAdapter->szName, sizeof pAdapter->szName, "%s", szName);
+        CopyFriendlyName(*pEntry, pAdapter->szName, sizeof pAdapter->szName);
         return true;
     }
     return false;
