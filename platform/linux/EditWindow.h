@@ -22,6 +22,8 @@ public:
     int FirstVisibleLine() const { return m_nFirstVisibleLine; }
     // The first visible line as the user scrolled it on screen; no message, no peer call.
     void NoteFirstVisibleLine(int nLine) { m_nFirstVisibleLine = nLine; }
+    // The caret as the user moved it with the keys: nothing stays selected, as on Windows.
+    void NoteCaret(int nOffset) { m_nSelStart = m_nSelEnd = nOffset; }
 
 private:
     void SetSelection(int nStart, int nEnd);

@@ -3,6 +3,7 @@
 #include <FL/Enumerations.H>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -110,6 +111,24 @@ TEST(DisplayText, OffsetsCountTheShownBytes) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::DisplayOffset(cp1252, c.nOffset), c.nShown) << "offset " << c.nOffset;
+    }
+}
+
+// The report's caret moves in the shown text and is kept in the control's text.
+TEST(DisplayText, ShownOffsetsMapBackToTheControlsText) {
+    const std::string cp1252 = "a\r\n\xE4\x80z";
+    const struct {
+        int nShown;
+        int nOffset;
+    } cases[] = {
+        {0, 0}, {1, 1},           // before the line break: before its CR
+        {2, 3}, {4, 4},  {7, 5},  // after a character of two and of three bytes
+        {8, 6}, {20, 6},          // the end, and past it
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::ControlOffset(cp1252, c.nShown), c.nOffset) << "shown " << c.nShown;
+        EXPECT_EQ(platform::DisplayOffset(cp1252, platform::ControlOffset(cp1252, c.nShown)),
+                  std::min(c.nShown, 8));
     }
 }
 

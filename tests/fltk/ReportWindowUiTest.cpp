@@ -223,6 +223,44 @@ TEST_F(ReportWindowUi, CtrlAAndPlusWorkFromAnotherWindow) {
     EXPECT_EQ(selection(), std::make_pair(nEnd, nEnd));
 }
 
+// The report has the caret of a read-only edit control: the keys move it through the
+// shown text, a selection gives way to it, and the control's selection follows it.
+TEST_F(ReportWindowUi, TheCaretKeysMoveTheCaretLineByLine) {
+    m_report.WriteReport("ab\r\n\xE4\xE4x\r\nlast");
+    const std::string text = m_report.EditText();
+    SendMessageA(m_report.Edit(), EM_SETSEL, 0, -1);
+    SetFocus(m_report.Edit());
+    auto caret = [&] {
+        DWORD dwStart = 0;
+        DWORD dwEnd = 0;
+        SendMessageA(m_report.Edit(), EM_GETSEL, reinterpret_cast<WPARAM>(&dwStart),
+                     reinterpret_cast<LPARAM>(&dwEnd));
+        return dwStart == dwEnd ? static_cast<int>(dwEnd) : -1;
+    };
+    const size_t nLine2 = text.find("\xE4\xE4x");
+    const size_t nLast = text.find("last");
+    const struct {
+        const char* pszKeys;
+        size_t nCaret;
+    } cases[] = {
+        {"ctrl+End", text.size()},
+        {"Home", nLast},
+        {"Up", nLine2},
+        {"End", nLine2 + 3},  // before the line break, after two characters of two bytes
+        {"Left Left", nLine2 + 1},
+        {"Right Right Right", nLast},  // over the line break
+        {"ctrl+Home Up", 0},           // no line above the first: the caret stays
+        {"Page_Down Home", nLast},     // a page is more than the report's few lines
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(XDoTool("search --sync --name '^test$' windowfocus --sync key --delay 20 " +
+                            std::string(c.pszKeys)));
+        EXPECT_TRUE(PumpUntil([&] { return caret() == static_cast<int>(c.nCaret); }))
+            << c.pszKeys << ": caret " << caret() << ", expected " << c.nCaret;
+        EXPECT_FALSE(ReportDisplay(m_report)->buffer()->selected()) << c.pszKeys;
+    }
+}
+
 // The screen's resolution sets the dialog units: 1.5 x 1.625 pixels at 96 dpi, twice that
 // at 192 dpi (the test command runs this once on a 192-dpi display, MORVA_TEST_DPI=192).
 TEST(DialogUnits, FollowTheScreenResolution) {

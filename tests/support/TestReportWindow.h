@@ -16,7 +16,7 @@ inline constexpr int kReportEditId = 1003;
 
 inline constexpr DialogControl kReportControls[] = {
     {kReportEditId, WindowKind::Edit, "", 7, 110, 446, 178,
-     ES_MULTILINE | ES_READONLY | WS_VISIBLE},
+     ES_MULTILINE | ES_READONLY | WS_VISIBLE | WS_TABSTOP},
 };
 inline constexpr DialogTemplate kReportTemplate = {102, 460, 300, 0, "test", kReportControls};
 inline constexpr DialogTemplate kTemplateWithoutEdit = {102, 460, 300, 0, "test", {}};

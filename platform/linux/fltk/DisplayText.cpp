@@ -32,4 +32,16 @@ int DisplayOffset(std::string_view cp1252, int nOffset) {
     return nDisplay;
 }
 
+int ControlOffset(std::string_view cp1252, int nDisplayOffset) {
+    int nDisplay = 0;
+    int i = 0;
+    for (; i < static_cast<int>(cp1252.size()) && nDisplay < nDisplayOffset; ++i) {
+        const auto byte = static_cast<unsigned char>(cp1252[i]);
+        if (byte != '\r') {
+            nDisplay += static_cast<int>(Utf8LengthOfCp1252(byte));
+        }
+    }
+    return i;
+}
+
 }  // namespace platform

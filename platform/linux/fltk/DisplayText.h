@@ -15,4 +15,8 @@ std::string DisplayText(std::string_view cp1252);
 // outside the text counts as its nearer end.
 int DisplayOffset(std::string_view cp1252, int nOffset);
 
+// The other way: the byte offset in the Windows-1252 text of a byte offset in the shown
+// text. A line break maps to its CR, so the offset stays before the line's end there too.
+int ControlOffset(std::string_view cp1252, int nDisplayOffset);
+
 }  // namespace platform

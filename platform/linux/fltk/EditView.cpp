@@ -18,6 +18,10 @@ EditView::EditView(EditWindow* hWnd, int x, int y, int w, int h, int nFontSize, 
     // The template gives the dialog's font to every control, the report included.
     textfont(FL_HELVETICA);
     textsize(nFontSize);
+    // Read-only, but with a caret that the keys move, so a screen reader can follow it
+    // line by line; it shows while the view has the focus.
+    cursor_style(Fl_Text_Display::SIMPLE_CURSOR);
+    hide_cursor();
     scrollbar_width(nScrollBarWidth);
     box(FL_DOWN_BOX);
 }
@@ -76,6 +80,13 @@ int EditView::handle(int event) {
     if (event == FL_KEYBOARD && Fl::event_state(FL_CTRL) && Fl::event_key() == 'c') {
         CopySelection(1);
         return 1;
+    }
+    if (event == FL_KEYBOARD && (Fl::event_state() & (FL_SHIFT | FL_ALT | FL_META)) == 0 &&
+        MoveCaret(Fl::event_key(), Fl::event_state(FL_CTRL) != 0)) {
+        return 1;
+    }
+    if (event == FL_FOCUS || event == FL_UNFOCUS) {
+        show_cursor(event == FL_FOCUS ? 1 : 0);
     }
     const int nResult = Fl_Text_Display::handle(event);
     if (event == FL_RELEASE && m_buffer.selected()) {
@@ -157,6 +168,45 @@ void EditView::NoteFirstVisibleLine() {
     if (IsWindow(m_hWnd)) {
         m_hWnd->NoteFirstVisibleLine(std::max(0, mTopLineNum - 1));
     }
+}
+
+bool EditView::MoveCaret(int nKey, bool bControl) {
+    const int nLength = m_buffer.length();
+    const int nCaret = insert_position();
+    int nTo = nCaret;
+    switch (nKey) {
+        case FL_Left:
+            nTo = nCaret > 0 ? m_buffer.prev_char(nCaret) : 0;
+            break;
+        case FL_Right:
+            nTo = nCaret < nLength ? m_buffer.next_char(nCaret) : nLength;
+            break;
+        case FL_Home:
+            nTo = bControl ? 0 : line_start(nCaret);
+            break;
+        case FL_End:
+            nTo = bControl ? nLength : line_end(nCaret, false);
+            break;
+        case FL_Up:
+        case FL_Down:
+        case FL_Page_Up:
+        case FL_Page_Down: {
+            const bool bUp = nKey == FL_Up || nKey == FL_Page_Up;
+            const int nLines = nKey == FL_Up || nKey == FL_Down ? 1 : FullyVisibleLines();
+            for (int i = 0; i < nLines && (bUp ? move_up() : move_down()) != 0; ++i) {
+            }
+            nTo = insert_position();
+            break;
+        }
+        default:
+            return false;
+    }
+    m_buffer.unselect();
+    insert_position(nTo);
+    show_insert_position();
+    m_hWnd->NoteCaret(ControlOffset(m_hWnd->Text(), nTo));
+    NoteFirstVisibleLine();
+    return true;
 }
 
 void EditView::CopySelection(int nClipboard) {

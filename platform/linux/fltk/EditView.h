@@ -41,6 +41,10 @@ private:
     void NoteFirstVisibleLine();
     // Clipboard 1 is the one Ctrl+V pastes, 0 the primary selection.
     void CopySelection(int nClipboard);
+    // The caret keys of a Windows edit control: arrows, Home and End by line, Ctrl+Home and
+    // Ctrl+End to the text's ends, Page Up and Down by a view's height. True when the key
+    // was one of them.
+    bool MoveCaret(int nKey, bool bControl);
 
     EditWindow* m_hWnd;
     Fl_Text_Buffer m_buffer;
