@@ -16,6 +16,8 @@ struct ImageResource {
     size_t nSize;
     const ImageResource* pDoubleResolution = nullptr;
     int nPixels = 0;
+    // What the picture shows, in words, for screen readers (Windows-1252).
+    const char* pszDescription = nullptr;
 };
 
 void RegisterImage(UINT nId, const ImageResource* pGerman, const ImageResource* pEnglish);

@@ -11,15 +11,18 @@ void RegisterFinderDialogTemplates();
 
 namespace {
 
-// The logo, and the same logo at twice the resolution for high-resolution screens.
+// The logo, and the same logo at twice the resolution for high-resolution screens. A
+// screen reader names it by the subtitle it shows.
 const platform::ImageResource kLogoGerman2x = {embedded::logo_de_2x_png,
                                                embedded::logo_de_2x_png_size};
 const platform::ImageResource kLogoEnglish2x = {embedded::logo_en_2x_png,
                                                 embedded::logo_en_2x_png_size};
-const platform::ImageResource kLogoGerman = {embedded::logo_de_png, embedded::logo_de_png_size,
-                                             &kLogoGerman2x};
-const platform::ImageResource kLogoEnglish = {embedded::logo_en_png, embedded::logo_en_png_size,
-                                              &kLogoEnglish2x};
+const platform::ImageResource kLogoGerman = {
+    embedded::logo_de_png, embedded::logo_de_png_size, &kLogoGerman2x, 0,
+    "morva finder: Ihre morva-Ger\xE4te im Netzwerk finden"};
+const platform::ImageResource kLogoEnglish = {
+    embedded::logo_en_png, embedded::logo_en_png_size, &kLogoEnglish2x, 0,
+    "morva finder: Find your morva devices on the network"};
 
 // The icon in its ten sizes, largest first; stored once, for both languages.
 const platform::ImageResource kIconSizes[] = {

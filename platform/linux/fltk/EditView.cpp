@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/linux/fltk/Accessibility.h"
 #include "platform/linux/fltk/DisplayText.h"
 #include "platform/system/WinMessages.h"
 #include "platform/system/WindowCalls.h"
@@ -206,6 +207,7 @@ bool EditView::MoveCaret(int nKey, bool bControl) {
     show_insert_position();
     m_hWnd->NoteCaret(ControlOffset(m_hWnd->Text(), nTo));
     NoteFirstVisibleLine();
+    TellAccessibility(&AccessibilityEvents::SelectionChanged, static_cast<HWND>(m_hWnd));
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "platform/linux/fltk/Accessibility.h"
 #include "platform/linux/fltk/EditView.h"
 #include "platform/linux/fltk/GroupCaption.h"
 #include "platform/linux/fltk/ListView.h"
@@ -40,6 +41,7 @@ void OnListLine(Fl_Widget* pListWidget, void* pDialog) {
     const int nIndex = pList->value() - 1;
     if (nIndex != hList->Selection()) {
         hList->NoteSelection(nIndex);
+        TellAccessibility(&AccessibilityEvents::SelectionChanged, static_cast<HWND>(hList));
         PostCommand(static_cast<HWND>(pDialog), hList->Id(), LBN_SELCHANGE, hList);
     }
     if (Fl::event() == FL_RELEASE && Fl::event_clicks() > 0) {
@@ -226,12 +228,19 @@ void FltkBackend::ShowView(HWND hDialog) {
     pWindow->wait_for_expose();
     Fl::flush();
     X11Desktop::WaitUntilDrawn();
+    m_shown.push_back(hDialog);
+    // Only now: the module may load, and nothing of it may delay the first window.
+    StartAccessibility();
+    TellAccessibility(&AccessibilityEvents::DialogShown, hDialog);
 }
 
 void FltkBackend::DestroyView(HWND hDialog) {
     const auto it = m_views.find(hDialog);
     if (it == m_views.end()) {
         return;
+    }
+    if (std::erase(m_shown, hDialog) != 0) {
+        TellAccessibility(&AccessibilityEvents::DialogDestroyed, hDialog);
     }
     for (HWND hWnd : it->second.windows) {
         m_handles.erase(WidgetOf(hWnd));
@@ -268,6 +277,9 @@ void FltkBackend::RepaintUncovered() {
     }
     if (bExposed) {
         Fl::flush();
+    }
+    if (AccessibilityEvents* pEvents = Accessibility()) {
+        pEvents->AnswerQueries();
     }
 }
 

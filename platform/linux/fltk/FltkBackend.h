@@ -49,6 +49,8 @@ public:
     // on screen.
     Fl_Widget* WidgetOf(HWND hWnd) const;
     HWND HandleOf(const Fl_Widget* pWidget) const;
+    // The dialogs on screen, the oldest first.
+    const std::vector<HWND>& DialogsOnScreen() const { return m_shown; }
     // Which window the held key belongs to.
     KeyOrigin& Keys() { return m_keys; }
 
@@ -75,6 +77,7 @@ private:
     std::unordered_map<HWND, Fl_Widget*> m_widgets;
     std::unordered_map<const Fl_Widget*, HWND> m_handles;
     std::map<HWND, View> m_views;
+    std::vector<HWND> m_shown;
 };
 
 // The backend, once StartUserInterface has made it; null before.

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "platform/linux/DialogWindow.h"
+#include "platform/linux/fltk/Accessibility.h"
 #include "platform/linux/fltk/DialogView.h"
 #include "platform/linux/fltk/FltkBackend.h"
 #include "platform/linux/fltk/X11Desktop.h"
@@ -102,8 +103,9 @@ int DispatchEvent(int event, Fl_Window* pWindow) {
         }
     }
     const int nResult = Fl::handle_(event, pWindow);
-    if (HWND hFocus = backend.HandleOf(Fl::focus()); hFocus != nullptr) {
+    if (HWND hFocus = backend.HandleOf(Fl::focus()); hFocus != nullptr && hFocus != GetFocus()) {
         NoteFocus(hFocus);
+        TellAccessibility(&AccessibilityEvents::FocusMoved, hFocus);
     }
     return nResult;
 }

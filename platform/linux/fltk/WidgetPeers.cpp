@@ -7,11 +7,17 @@
 #include <vector>
 
 #include "platform/Cp1252.h"
+#include "platform/linux/fltk/Accessibility.h"
 
 namespace platform {
 
 void DialogPeer::TextChanged() {
     m_pView->copy_label(Cp1252ToUtf8(m_hWnd->Text()).c_str());
+    TellAccessibility(&AccessibilityEvents::TextChanged, static_cast<HWND>(m_hWnd));
+}
+
+void DialogPeer::StateChanged() {
+    TellAccessibility(&AccessibilityEvents::StateChanged, static_cast<HWND>(m_hWnd));
 }
 
 void DialogPeer::Focus() {
@@ -57,15 +63,18 @@ void ControlPeer::StateChanged() {
         m_pWidget->hide();
     }
     m_pWidget->redraw();
+    TellAccessibility(&AccessibilityEvents::StateChanged, m_hWnd);
 }
 
 void ControlPeer::Focus() {
     m_pWidget->take_focus();
+    TellAccessibility(&AccessibilityEvents::FocusMoved, m_hWnd);
 }
 
 void LabelPeer::TextChanged() {
     m_pWidget->copy_label(Cp1252ToUtf8(m_hWnd->Text()).c_str());
     m_pWidget->redraw();
+    TellAccessibility(&AccessibilityEvents::TextChanged, m_hWnd);
 }
 
 void ButtonPeer::StateChanged() {
@@ -73,8 +82,19 @@ void ButtonPeer::StateChanged() {
     ControlPeer::StateChanged();
 }
 
+void EditPeer::TextChanged() {
+    m_pView->Show(EditView::kAll);
+    TellAccessibility(&AccessibilityEvents::TextChanged, m_hWnd);
+}
+
+void EditPeer::SelectionChanged() {
+    m_pView->Show(EditView::kSelection);
+    TellAccessibility(&AccessibilityEvents::SelectionChanged, m_hWnd);
+}
+
 void ListPeer::SelectionChanged() {
     m_pView->value(m_hList->Selection() + 1);
+    TellAccessibility(&AccessibilityEvents::SelectionChanged, m_hWnd);
 }
 
 void ListPeer::ItemsChanged() {
@@ -82,6 +102,7 @@ void ListPeer::ItemsChanged() {
     for (const std::string& item : m_hList->Items()) {
         m_pView->add(Cp1252ToUtf8(item).c_str());
     }
+    TellAccessibility(&AccessibilityEvents::ItemsChanged, m_hWnd);
 }
 
 }  // namespace platform

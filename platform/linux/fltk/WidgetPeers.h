@@ -18,8 +18,8 @@ public:
     DialogPeer(DialogWindow* hWnd, DialogView* pView) : m_hWnd(hWnd), m_pView(pView) {}
     void TextChanged() override;
     // A modal child keeps input away from its owner: the dialog's enabled state does not
-    // reach the window.
-    void StateChanged() override {}
+    // reach the window, only screen readers.
+    void StateChanged() override;
     void Focus() override;
     void IconChanged() override;
     void Moved() override;
@@ -66,8 +66,8 @@ class EditPeer : public ControlPeer {
 public:
     EditPeer(HWND hWnd, EditView* pView) : ControlPeer(hWnd, pView), m_pView(pView) {}
     // New text: the selection and the scroll position start anew with it.
-    void TextChanged() override { m_pView->Show(EditView::kAll); }
-    void SelectionChanged() override { m_pView->Show(EditView::kSelection); }
+    void TextChanged() override;
+    void SelectionChanged() override;
     void ScrollChanged() override { m_pView->Show(EditView::kScroll); }
     int VisibleLines() const override { return m_pView->FullyVisibleLines(); }
 

@@ -1,0 +1,74 @@
+// Screen readers reach the dialogs through the desktop's accessibility bus (AT-SPI). What
+// speaks to it lives in a module of its own (access/), loaded only when the desktop asks
+// for accessibility, so that the program starts without GLib and ATK. The module sees the
+// dialogs through the host below and is told of every change the user could hear about.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/system/WinTypes.h"
+
+class Fl_Widget;
+
+namespace platform {
+
+// What the module is told. Each call comes from the window's thread.
+class AccessibilityEvents {
+public:
+    virtual ~AccessibilityEvents() = default;
+    virtual void DialogShown(HWND hDialog) = 0;
+    // Before the dialog's widgets go.
+    virtual void DialogDestroyed(HWND hDialog) = 0;
+    virtual void FocusMoved(HWND hWnd) = 0;
+    // Enabled or visible.
+    virtual void StateChanged(HWND hWnd) = 0;
+    virtual void TextChanged(HWND hWnd) = 0;
+    // The report's caret or selection, the list's selection.
+    virtual void SelectionChanged(HWND hWnd) = 0;
+    virtual void ItemsChanged(HWND hWnd) = 0;
+    // Answers what the screen reader asked meanwhile, and takes no input: the search
+    // calls it while it holds the thread.
+    virtual void AnswerQueries() = 0;
+};
+
+// What the module asks of the program.
+class AccessibilityHost {
+public:
+    virtual ~AccessibilityHost() = default;
+    // The dialogs on screen, the oldest first.
+    virtual std::vector<HWND> Dialogs() const = 0;
+    virtual Fl_Widget* WidgetOf(HWND hWnd) const = 0;
+    virtual HWND Focus() const = 0;
+    // The name a picture control's image gives, in its dialog's language (UTF-8).
+    virtual std::string ImageName(HWND hPicture) const = 0;
+    // Done as the user's click or choice would be: posted, so it runs in the dialog's
+    // own loop, not inside the screen reader's request.
+    virtual void Click(HWND hButton) = 0;
+    virtual void SelectItem(HWND hList, int nIndex) = 0;
+    // Moves the report's caret (an offset in the control's own text).
+    virtual void SetCaret(HWND hEdit, int nOffset) = 0;
+};
+
+// The module's one entry point: it watches whether the desktop wants accessibility, on
+// the session bus at the address given, and exports the dialogs once it does.
+using StartAccessibilityFunction = AccessibilityEvents* (*)(AccessibilityHost* pHost,
+                                                            const char* pszSessionBus);
+inline constexpr const char* kStartAccessibilityName = "MorvaStartAccessibility";
+
+// The module's events while it is loaded; none before, and never when the desktop has no
+// session bus or NO_AT_BRIDGE=1 turns accessibility off.
+AccessibilityEvents* Accessibility();
+
+// Tells the module of a change, when it is loaded.
+template <class... Args>
+void TellAccessibility(void (AccessibilityEvents::*pfnEvent)(Args...), Args... args) {
+    if (AccessibilityEvents* pEvents = Accessibility()) {
+        (pEvents->*pfnEvent)(args...);
+    }
+}
+
+// Loads the module, once, after the first dialog is drawn.
+void StartAccessibility();
+
+}  // namespace platform

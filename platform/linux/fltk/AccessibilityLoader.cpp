@@ -1,0 +1,129 @@
+// Loads the accessibility module when the desktop could want it, and answers its
+// questions about the dialogs from the FLTK backend.
+#include <FL/Fl.H>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/Cp1252.h"
+#include "platform/linux/DialogWindow.h"
+#include "platform/linux/Resources.h"
+#include "platform/linux/fltk/Accessibility.h"
+#include "platform/linux/fltk/FltkBackend.h"
+#include "platform/system/MessageQueue.h"
+#include "platform/system/WinMessages.h"
+#include "platform/system/WindowCalls.h"
+
+namespace platform {
+namespace {
+
+class BackendHost : public AccessibilityHost {
+public:
+    std::vector<HWND> Dialogs() const override { return TheFltkBackend()->DialogsOnScreen(); }
+    Fl_Widget* WidgetOf(HWND hWnd) const override { return TheFltkBackend()->WidgetOf(hWnd); }
+    HWND Focus() const override { return GetFocus(); }
+
+    std::string ImageName(HWND hPicture) const override {
+        auto* hDialog = static_cast<DialogWindow*>(GetParent(hPicture));
+        const auto& children = hDialog->Children();
+        for (size_t i = 0; i < children.size(); ++i) {
+            if (children[i].get() == hPicture) {
+                const ImageResource* pImage = FindImage(hDialog->Template()->controls[i].nImageId);
+                if (pImage != nullptr && pImage->pszDescription != nullptr) {
+                    return Cp1252ToUtf8(pImage->pszDescription);
+                }
+            }
+        }
+        return {};
+    }
+
+    void Click(HWND hButton) override {
+        PostMessageA(GetParent(hButton), WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(hButton->Id()), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(hButton));
+    }
+
+    void SelectItem(HWND hList, int nIndex) override {
+        PostMessageA(hList, LB_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
+        PostMessageA(GetParent(hList), WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(hList->Id()), LBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(hList));
+    }
+
+    void SetCaret(HWND hEdit, int nOffset) override {
+        PostMessageA(hEdit, EM_SETSEL, static_cast<WPARAM>(nOffset), nOffset);
+    }
+};
+
+BackendHost g_host;
+AccessibilityEvents* g_pEvents = nullptr;
+
+// The session bus as GLib would find it, but never one it would have to start
+// (autolaunch): without a bus nobody can ask for accessibility.
+std::string SessionBusAddress() {
+    if (const char* pszAddress = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+        pszAddress != nullptr && *pszAddress != '\0') {
+        return pszAddress;
+    }
+    if (const char* pszRuntime = std::getenv("XDG_RUNTIME_DIR"); pszRuntime != nullptr) {
+        const std::filesystem::path socket = std::filesystem::path(pszRuntime) / "bus";
+        std::error_code error;
+        if (std::filesystem::is_socket(socket, error)) {
+            return "unix:path=" + socket.string();
+        }
+    }
+    return {};
+}
+
+// Beside the program in the build folder; in lib/morva-finder when installed.
+void* OpenModule() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return nullptr;
+    }
+    const std::filesystem::path folder = program.parent_path();
+    for (const auto& candidate : {folder / "morva-finder-access.so",
+                                  folder / "../lib/morva-finder/morva-finder-access.so"}) {
+        if (void* pModule = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+            return pModule;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+AccessibilityEvents* Accessibility() {
+    return g_pEvents;
+}
+
+void StartAccessibility() {
+    static bool s_bTried = false;
+    if (s_bTried) {
+        return;
+    }
+    s_bTried = true;
+    if (const char* pszOff = std::getenv("NO_AT_BRIDGE");
+        pszOff != nullptr && std::strcmp(pszOff, "1") == 0) {
+        return;
+    }
+    const std::string bus = SessionBusAddress();
+    if (bus.empty()) {
+        return;
+    }
+    void* pModule = OpenModule();
+    if (pModule == nullptr) {
+        return;
+    }
+    auto pfnStart =
+        reinterpret_cast<StartAccessibilityFunction>(dlsym(pModule, kStartAccessibilityName));
+    if (pfnStart != nullptr) {
+        g_pEvents = pfnStart(&g_host, bus.c_str());
+    }
+}
+
+}  // namespace platform
