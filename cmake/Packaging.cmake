@@ -46,6 +46,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The finder opens devices through xdg-open: without it no device can be opened.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+# The accessibility bridge is loaded only when a screen reader is in use.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libatk-bridge2.0-0")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY /usr)

@@ -55,6 +55,14 @@ for file in applications/morva-finder.desktop metainfo/invalid.morva_finder.find
   [[ -f $share/$file ]] || { echo "FAIL: the package lacks $file"; exit 1; }
 done
 [[ $("$bin/morva-finder" --version) == "morva-finder version 2.0.48" ]]
+# The screen-reader module where the finder looks for it, with nothing left unresolved.
+module=$bin/../lib/morva-finder/morva-finder-access.so
+[[ -f $module ]] || { echo "FAIL: the package lacks lib/morva-finder/morva-finder-access.so"; exit 1; }
+if ldd -r "$module" 2>&1 | grep -q 'undefined symbol\|not found'; then
+  echo "FAIL: the screen-reader module does not resolve"; ldd -r "$module"; exit 1
+fi
+[[ $(dpkg-deb -f "$deb" Recommends) == *libatk-bridge2.0-0* ]] ||
+  { echo "FAIL: the package does not recommend the accessibility bridge"; exit 1; }
 echo "ok:   the programs answer --help and --version, the desktop files are there"
 
 appstreamcli validate --no-net "$share/metainfo/invalid.morva_finder.finder.metainfo.xml"
