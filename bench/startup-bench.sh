@@ -7,7 +7,11 @@
 #    device;
 #  - peak memory (max RSS) over the first seconds (the finder: its whole first search).
 # Usage: startup-bench.sh MORVA_FINDER MORVA_SIM MINIMAL_WINDOW MAP_WATCH
-#        (BENCH_RUNS=N repeats the measurements; the medians are printed last)
+#        (BENCH_RUNS=N repeats the measurements; the medians are printed last;
+#        BENCH_REFERENCE=FINDER also runs another build of the finder, by turns with this
+#        one; BENCH_SESSION=1 gives the programs a desktop session bus with the
+#        accessibility launcher running and accessibility off, as a desktop without a
+#        screen reader has)
 # With morva-finder.exe and a minimal Win32 dialog, both run under Wine, with the
 # wineserver already running in the lab (as it is once a first Wine program has run).
 set -uo pipefail
@@ -40,6 +44,16 @@ lab_check_isolated pc
 lab_xvfb xvfb 1280x1024x24 || exit 1
 lab_spawn h1-10 "$WORK/sim.log" "$SIM" --exit-after 600 --device "serial=B1"
 lab_wait_for "$WORK/sim.log" "listening on" || exit 1
+if [[ ${BENCH_SESSION:-} == 1 ]]; then
+  lab_spawn pc "$WORK/dbus.log" dbus-daemon --session --nofork --nopidfile --print-address=1 \
+    >"$WORK/dbus.address"
+  lab_wait_for "$WORK/dbus.address" "unix:" || exit 1
+  export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$WORK/dbus.address")
+  lab_exec pc env DISPLAY="$DISPLAY" gdbus call --session --dest org.a11y.Bus --object-path /org/a11y/bus \
+    --method org.freedesktop.DBus.Properties.Set org.a11y.Status IsEnabled '<false>' >/dev/null || exit 1
+else
+  unset DBUS_SESSION_BUS_ADDRESS
+fi
 if ((${#launcher[@]})); then
   # A wineserver of the lab's, kept running, and Wine's own start-up (its services and
   # the desktop's process) done once before the first measurement.
@@ -77,17 +91,26 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 
 : >"$WORK/minimal.tsv"
 : >"$WORK/finder.tsv"
+: >"$WORK/reference.tsv"
+# run_finder NAME PROGRAM TSV: one start of a finder, its figures added to TSV.
+run_finder() {
+  local seen request first_ms
+  seen=$(wc -l <"$WORK/sim.log")
+  run "$1" "$2" 5 || return 1
+  request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | cut -d ' ' -f 1)
+  first_ms=$(awk -v a="$drawn_at" -v b="$request" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
+  echo "$1: mapped after $map_ms ms, drawn after $drawn_ms ms, first request $first_ms ms after that, peak RSS $rss_kb kB"
+  printf '%s\t%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$first_ms" "$drawn_ms" >>"$3"
+}
+
 for ((n = 1; n <= RUNS; n++)); do
   run minimal "$MINIMAL" 0.5 || exit 1
   echo "minimal window: mapped after $map_ms ms, drawn after $drawn_ms ms, peak RSS $rss_kb kB"
   printf '%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$drawn_ms" >>"$WORK/minimal.tsv"
-
-  seen=$(wc -l <"$WORK/sim.log")
-  run finder "$FINDER" 5 || exit 1
-  request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | cut -d ' ' -f 1)
-  first_ms=$(awk -v a="$drawn_at" -v b="$request" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
-  echo "morva-finder: mapped after $map_ms ms, drawn after $drawn_ms ms, first request $first_ms ms after that, peak RSS $rss_kb kB"
-  printf '%s\t%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$first_ms" "$drawn_ms" >>"$WORK/finder.tsv"
+  run_finder morva-finder "$FINDER" "$WORK/finder.tsv" || exit 1
+  if [[ -n ${BENCH_REFERENCE:-} ]]; then
+    run_finder reference "$(realpath "$BENCH_REFERENCE")" "$WORK/reference.tsv" || exit 1
+  fi
 done
 
 floor_map=$(cut -f 1 "$WORK/minimal.tsv" | median)
@@ -104,3 +127,10 @@ awk -v fm="$floor_map" -v fr="$floor_rss" -v m="$finder_map" -v r="$finder_rss" 
   printf "drawn: finder %.1f ms, minimal window %.1f ms: %.2fx the floor\n", d, fd, d / fd
   printf "peak RSS: finder %.1f MB, minimal window %.1f MB\n", r / 1024, fr / 1024
   printf "first request %.1f ms after the finder window was drawn\n", f }'
+if [[ -n ${BENCH_REFERENCE:-} ]]; then
+  awk -v m="$finder_map" -v d="$finder_drawn" -v f="$finder_first" -v r="$finder_rss" \
+    -v rm="$(cut -f 1 "$WORK/reference.tsv" | median)" -v rr="$(cut -f 2 "$WORK/reference.tsv" | median)" \
+    -v rf="$(cut -f 3 "$WORK/reference.tsv" | median)" -v rd="$(cut -f 4 "$WORK/reference.tsv" | median)" 'BEGIN {
+    printf "reference build: mapped %.1f ms (this build %.2fx), drawn %.1f ms (%.2fx), first request %.1f ms after (%.2fx), peak RSS %.1f MB (%.2fx)\n",
+      rm, m / rm, rd, d / rd, rf, f / rf, rr / 1024, r / rr }'
+fi

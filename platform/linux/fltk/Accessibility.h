@@ -68,7 +68,7 @@ void TellAccessibility(void (AccessibilityEvents::*pfnEvent)(Args...), Args... a
     }
 }
 
-// Loads the module, once, after the first dialog is drawn.
+// Loads the module, once; called when the thread first waits with a dialog drawn.
 void StartAccessibility();
 
 }  // namespace platform

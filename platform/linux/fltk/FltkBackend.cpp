@@ -229,8 +229,6 @@ void FltkBackend::ShowView(HWND hDialog) {
     Fl::flush();
     X11Desktop::WaitUntilDrawn();
     m_shown.push_back(hDialog);
-    // Only now: the module may load, and nothing of it may delay the first window.
-    StartAccessibility();
     TellAccessibility(&AccessibilityEvents::DialogShown, hDialog);
 }
 
@@ -256,6 +254,7 @@ void FltkBackend::DestroyView(HWND hDialog) {
 }
 
 void FltkBackend::WaitForEvents() {
+    AnswerAccessibility();
     Fl::wait();
 }
 
@@ -278,9 +277,17 @@ void FltkBackend::RepaintUncovered() {
     if (bExposed) {
         Fl::flush();
     }
-    if (AccessibilityEvents* pEvents = Accessibility()) {
-        pEvents->AnswerQueries();
+    AnswerAccessibility();
+}
+
+// The accessibility module loads when the thread first waits with a dialog on screen:
+// after the first window is drawn and, when the search starts at once, after its first
+// requests have gone out, so that neither waits for it.
+void FltkBackend::AnswerAccessibility() {
+    if (!m_shown.empty()) {
+        StartAccessibility();
     }
+    TellAccessibility(&AccessibilityEvents::AnswerQueries);
 }
 
 void FltkBackend::SetPointerShape(PointerShape pointer) {

@@ -69,6 +69,7 @@ private:
     // Makes the widget of one control, with its peer, into the dialog's window.
     void MakeControl(HWND hDialog, HWND hControl, const DialogControl& control, View& view);
     Fl_Image* LoadPicture(const ImageResource& image, View& view) const;
+    void AnswerAccessibility();
     void Attach(HWND hWnd, Fl_Widget* pWidget, std::unique_ptr<WindowPeer> pPeer, View& view);
 
     double m_dScale;
