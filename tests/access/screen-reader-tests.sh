@@ -188,7 +188,20 @@ search_again() {
 }
 lab_check "Search again's click searches again: text removed and inserted; focus, dialog created, activated and destroyed told" \
   search_again
-stop_finder
+# The program ends as usual: in the sanitizer build, leak and undefined-behaviour checks
+# run at its exit.
+quits_cleanly() {
+  client click "morva-finder:$finder_pid" Quit || return 1
+  local deadline=$((SECONDS + 20))
+  while kill -0 "$finder_pid" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+  wait "$finder_pid"
+  local status=$?
+  ((status == 0)) && ! grep -q 'Sanitizer\|runtime error' "$WORK/en.out" || { echo "status $status" >&2; cat "$WORK/en.out" >&2; return 1; }
+}
+lab_check "Quit's click action ends the program, cleanly" quits_cleanly
 
 # A long search holds the window's thread; the screen reader's questions are answered.
 start_finder long C.UTF-8 -- --wait 15
@@ -211,6 +224,38 @@ accessibility true
 lab_check "switched on later: the open windows are told" read_tree "$WORK/late.tree" "... done."
 lab_check "switched on later: the whole tree" same_tree en "$WORK/late.tree"
 stop_finder
+
+start_finder forced C.UTF-8 GNOME_ACCESSIBILITY=1
+lab_check "GNOME_ACCESSIBILITY=1: on the bus although the desktop has accessibility off" \
+  read_tree "$WORK/forced.tree" "... done."
+stop_finder
+
+# A session bus that takes the connection and never answers: the finder runs as without one.
+lab_exec pc /usr/bin/python3 -c '
+import socket, sys, time
+server = socket.socket(socket.AF_UNIX)
+server.bind(sys.argv[1])
+server.listen(8)
+connections = []
+while True:
+    connections.append(server.accept()[0])
+' "$WORK/silent-bus" &
+silent_bus=$!
+wait_for_socket() { local deadline=$((SECONDS + 10)); until [[ -S $1 ]]; do ((SECONDS < deadline)) || return 1; sleep 0.05; done; }
+wait_for_socket "$WORK/silent-bus"
+list_opens() {
+  local deadline=$((SECONDS + 15))
+  until (($(on_pc xdotool search --name "^$VERSION\$" 2>/dev/null | wc -l) == 2)); do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+ip netns exec "$(lab_ns pc)" env DISPLAY="$DISPLAY" DBUS_SESSION_BUS_ADDRESS="unix:path=$WORK/silent-bus" \
+  LANG=C.UTF-8 PATH="$WORK/bin:$PATH" "$FINDER" >"$WORK/silent.out" 2>&1 &
+finder_pid=$!
+lab_check "a session bus that never answers: the search runs and the list opens as without one" list_opens
+stop_finder
+kill "$silent_bus"
 
 start_finder no-bridge C.UTF-8 NO_AT_BRIDGE=1
 window_up
