@@ -1,7 +1,8 @@
 // Screen readers reach the dialogs through the desktop's accessibility bus (AT-SPI). What
-// speaks to it lives in a module of its own (access/), loaded only when the desktop asks
-// for accessibility, so that the program starts without GLib and ATK. The module sees the
-// dialogs through the host below and is told of every change the user could hear about.
+// speaks to it lives in a module of its own (access/), loaded only once the desktop wants
+// accessibility (DesktopAccessibility.h), so that the program runs without GLib and ATK
+// otherwise. The module sees the dialogs through the host below and is told of every
+// change the user could hear about.
 #pragma once
 
 #include <string>
@@ -52,12 +53,11 @@ public:
 
 // The module's one entry point: it watches whether the desktop wants accessibility, on
 // the session bus at the address given, and exports the dialogs once it does.
-using StartAccessibilityFunction = AccessibilityEvents* (*)(AccessibilityHost* pHost,
-                                                            const char* pszSessionBus);
+using StartAccessibilityFunction = AccessibilityEvents* (*)(AccessibilityHost* pHost);
 inline constexpr const char* kStartAccessibilityName = "MorvaStartAccessibility";
 
-// The module's events while it is loaded; none before, and never when the desktop has no
-// session bus or NO_AT_BRIDGE=1 turns accessibility off.
+// The module's events while it is loaded; none before, and never when the desktop does not
+// want accessibility or NO_AT_BRIDGE=1 turns it off.
 AccessibilityEvents* Accessibility();
 
 // Tells the module of a change, when it is loaded.
@@ -68,7 +68,10 @@ void TellAccessibility(void (AccessibilityEvents::*pfnEvent)(Args...), Args... a
     }
 }
 
-// Loads the module, once; called when the thread first waits with a dialog drawn.
-void StartAccessibility();
+// Called whenever the thread waits with a dialog drawn, also within a search: the first
+// call starts watching whether the desktop wants accessibility (GNOME_ACCESSIBILITY=1: it
+// does), later ones take the watch's news without waiting; the module loads when it is
+// wanted.
+void FollowAccessibility();
 
 }  // namespace platform

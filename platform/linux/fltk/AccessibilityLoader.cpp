@@ -1,4 +1,4 @@
-// Loads the accessibility module when the desktop could want it, and answers its
+// Loads the accessibility module when the desktop wants it, and answers the module's
 // questions about the dialogs from the FLTK backend.
 #include <FL/Fl.H>
 #include <dlfcn.h>
@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 
 #include "platform/Cp1252.h"
 #include "platform/linux/DialogWindow.h"
 #include "platform/linux/Resources.h"
 #include "platform/linux/fltk/Accessibility.h"
+#include "platform/linux/fltk/DesktopAccessibility.h"
 #include "platform/linux/fltk/FltkBackend.h"
 #include "platform/system/MessageQueue.h"
 #include "platform/system/WinMessages.h"
@@ -60,6 +62,7 @@ public:
 
 BackendHost g_host;
 AccessibilityEvents* g_pEvents = nullptr;
+std::unique_ptr<DesktopAccessibility> g_pWatch;
 
 // The session bus as GLib would find it, but never one it would have to start
 // (autolaunch): without a bus nobody can ask for accessibility.
@@ -95,34 +98,43 @@ void* OpenModule() {
     return nullptr;
 }
 
+void LoadModule() {
+    void* pModule = OpenModule();
+    auto pfnStart =
+        pModule != nullptr
+            ? reinterpret_cast<StartAccessibilityFunction>(dlsym(pModule, kStartAccessibilityName))
+            : nullptr;
+    if (pfnStart != nullptr) {
+        g_pEvents = pfnStart(&g_host);
+    }
+}
+
+bool IsSet(const char* pszVariable) {
+    const char* pszValue = std::getenv(pszVariable);
+    return pszValue != nullptr && std::strcmp(pszValue, "1") == 0;
+}
+
 }  // namespace
 
 AccessibilityEvents* Accessibility() {
     return g_pEvents;
 }
 
-void StartAccessibility() {
-    static bool s_bTried = false;
-    if (s_bTried) {
+void FollowAccessibility() {
+    static bool s_bStarted = false;
+    if (g_pWatch != nullptr) {
+        g_pWatch->Poll();
+    }
+    if (s_bStarted || IsSet("NO_AT_BRIDGE")) {
         return;
     }
-    s_bTried = true;
-    if (const char* pszOff = std::getenv("NO_AT_BRIDGE");
-        pszOff != nullptr && std::strcmp(pszOff, "1") == 0) {
+    s_bStarted = true;
+    if (IsSet("GNOME_ACCESSIBILITY")) {
+        LoadModule();
         return;
     }
-    const std::string bus = SessionBusAddress();
-    if (bus.empty()) {
-        return;
-    }
-    void* pModule = OpenModule();
-    if (pModule == nullptr) {
-        return;
-    }
-    auto pfnStart =
-        reinterpret_cast<StartAccessibilityFunction>(dlsym(pModule, kStartAccessibilityName));
-    if (pfnStart != nullptr) {
-        g_pEvents = pfnStart(&g_host, bus.c_str());
+    if (const std::string bus = SessionBusAddress(); !bus.empty()) {
+        g_pWatch = std::make_unique<DesktopAccessibility>(bus, LoadModule);
     }
 }
 

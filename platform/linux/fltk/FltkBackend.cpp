@@ -280,12 +280,12 @@ void FltkBackend::RepaintUncovered() {
     AnswerAccessibility();
 }
 
-// The accessibility module loads when the thread first waits with a dialog on screen:
-// after the first window is drawn and, when the search starts at once, after its first
-// requests have gone out, so that neither waits for it.
+// Accessibility is looked after when the thread waits with a dialog on screen: from the
+// first time on, after the first window is drawn and, when the search starts at once,
+// after its first requests have gone out, so that neither waits for it.
 void FltkBackend::AnswerAccessibility() {
     if (!m_shown.empty()) {
-        StartAccessibility();
+        FollowAccessibility();
     }
     TellAccessibility(&AccessibilityEvents::AnswerQueries);
 }

@@ -1,13 +1,11 @@
-// The accessibility module: watches whether the desktop wants accessibility and, once it
-// does, loads the bridge, builds the dialogs' objects and passes every change on.
+// The accessibility module, loaded once the desktop wants accessibility: loads the bridge,
+// builds the dialogs' objects and passes every change on.
 #include <dlfcn.h>
 
 #include <memory>
-#include <string>
 
 #include "platform/linux/fltk/Accessibility.h"
 #include "platform/linux/fltk/access/AccessibleObjects.h"
-#include "platform/linux/fltk/access/DesktopStatus.h"
 #include "platform/linux/fltk/access/MainContextPump.h"
 #include "platform/linux/fltk/access/ToolkitUtil.h"
 
@@ -16,10 +14,7 @@ namespace {
 
 class AccessModule : public AccessibilityEvents {
 public:
-    AccessModule(AccessibilityHost& host, const std::string& busAddress)
-        : m_host(host), m_status(busAddress, [this] { SwitchOn(); }) {
-        m_pump.Run();
-    }
+    explicit AccessModule(AccessibilityHost& host) : m_host(host) { SwitchOn(); }
 
     void DialogShown(HWND hDialog) override { Tell(&AccessibleTree::DialogShown, hDialog); }
     void DialogDestroyed(HWND hDialog) override { Tell(&AccessibleTree::DialogDestroyed, hDialog); }
@@ -31,7 +26,7 @@ public:
     void AnswerQueries() override { m_pump.Run(); }
 
 private:
-    // Before accessibility is on, nothing is built and nothing is told.
+    // Without the bridge, nothing is built and nothing is told.
     void Tell(void (AccessibleTree::*pfnChange)(HWND), HWND hWnd) {
         if (m_pTree != nullptr) {
             (m_pTree.get()->*pfnChange)(hWnd);
@@ -63,15 +58,14 @@ private:
     AccessibilityHost& m_host;
     MainContextPump m_pump;
     std::unique_ptr<AccessibleTree> m_pTree;
-    DesktopStatus m_status;
 };
 
 }  // namespace
 }  // namespace platform::access
 
 extern "C" __attribute__((visibility("default"))) platform::AccessibilityEvents*
-MorvaStartAccessibility(platform::AccessibilityHost* pHost, const char* pszSessionBus) {
+MorvaStartAccessibility(platform::AccessibilityHost* pHost) {
     // One for the program's life: the bridge cannot be unloaded.
-    static auto* s_pModule = new platform::access::AccessModule(*pHost, pszSessionBus);
+    static auto* s_pModule = new platform::access::AccessModule(*pHost);
     return s_pModule;
 }
