@@ -56,8 +56,8 @@ for file in applications/morva-finder.desktop metainfo/invalid.morva_finder.find
 done
 [[ $("$bin/morva-finder" --version) == "morva-finder version 2.0.48" ]]
 # The screen-reader module where the finder looks for it, with nothing left unresolved.
-module=$bin/../lib/morva-finder/morva-finder-access.so
-[[ -f $module ]] || { echo "FAIL: the package lacks lib/morva-finder/morva-finder-access.so"; exit 1; }
+module=$bin/../lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/morva-finder/morva-finder-access.so
+[[ -f $module ]] || { echo "FAIL: the package lacks the screen-reader module"; dpkg-deb -c "$deb"; exit 1; }
 if ldd -r "$module" 2>&1 | grep -q 'undefined symbol\|not found'; then
   echo "FAIL: the screen-reader module does not resolve"; ldd -r "$module"; exit 1
 fi

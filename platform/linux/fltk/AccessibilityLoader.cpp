@@ -81,7 +81,8 @@ std::string SessionBusAddress() {
     return {};
 }
 
-// Beside the program in the build folder; in lib/morva-finder when installed.
+// Beside the program in the build folder; in the library folder's morva-finder when
+// installed (MORVA_ACCESS_MODULE_DIR, from the installation's prefix).
 void* OpenModule() {
     std::error_code error;
     const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -89,8 +90,9 @@ void* OpenModule() {
         return nullptr;
     }
     const std::filesystem::path folder = program.parent_path();
-    for (const auto& candidate : {folder / "morva-finder-access.so",
-                                  folder / "../lib/morva-finder/morva-finder-access.so"}) {
+    for (const auto& candidate :
+         {folder / "morva-finder-access.so",
+          folder / ".." / MORVA_ACCESS_MODULE_DIR / "morva-finder-access.so"}) {
         if (void* pModule = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL)) {
             return pModule;
         }
