@@ -21,6 +21,11 @@ stay listed for a moment).
                               while a search holds the window (TEXT in the report, the
                               search's end not), reads the report's text again and again:
                               every answer must come within a second
+  report-centre PROGRAM       prints the screen position of the report's centre, from its
+                              Component extents
+  caret-keys PROGRAM          prints "listening", then waits for the report to take the
+                              focus and its caret to reach the end of the text (as the
+                              keys the test presses move it), and prints what it saw
   absent PROGRAM SECONDS      checks that PROGRAM does not show up on the bus
 Exit status 0 when every check held; what failed goes to standard error.
 """
@@ -199,6 +204,36 @@ def caret(program, line_start):
         sys.exit(f"caret {text.get_caret_offset()} (expected {offset}), line {line.content!r}")
 
 
+def report_centre(program):
+    app = wait_for(program, lambda: application(program))
+    extents = find(app, "text").get_extents(Atspi.CoordType.SCREEN)
+    print(f"{extents.x + extents.width // 2} {extents.y + extents.height // 2}")
+
+
+def caret_keys(program):
+    app = wait_for(program, lambda: application(program))
+    report = find(app, "text")
+    seen = {"focus": False, "moves": []}
+
+    def on_event(event):
+        if event.source.get_role_name() != "text":
+            return
+        if event.type.startswith("object:state-changed:focused") and event.detail1 == 1:
+            seen["focus"] = True
+        elif event.type.startswith("object:text-caret-moved"):
+            seen["moves"].append(event.detail1)
+
+    listener = Atspi.EventListener.new(on_event)
+    listener.register("object:state-changed:focused")
+    listener.register("object:text-caret-moved")
+    pump(0.3)
+    print("listening", flush=True)
+    end = report.get_text_iface().get_character_count()
+    wait_for("the report's focus and its caret at the end",
+             lambda: seen["focus"] and end in seen["moves"])
+    print(f"moves|{','.join(map(str, seen['moves']))}")
+
+
 def responsive(program, searching, seconds):
     app = wait_for(program, lambda: application(program))
     wait_for(f"'{searching}' in the report", lambda: searching in report_text(app))
@@ -261,6 +296,10 @@ def main():
         click(*arguments)
     elif command == "caret":
         caret(*arguments)
+    elif command == "report-centre":
+        report_centre(*arguments)
+    elif command == "caret-keys":
+        caret_keys(*arguments)
     elif command == "responsive":
         responsive(arguments[0], arguments[1], float(arguments[2]))
     elif command == "absent":

@@ -178,6 +178,17 @@ lab_check "the report is labelled by its group's caption" \
 lab_check "a device is chosen through the list's Selection and read back" \
   test "$(client choose "morva-finder:$finder_pid" 1 | field selected /dev/stdin)" = "logger-b  (10.77.1.11)  # B200"
 lab_check "Cancel's click action closes the open-device dialog" client click "morva-finder:$finder_pid" Cancel
+# The user's way: a click into the report (where its extents say it is) gives it the
+# focus, and Ctrl+End moves its caret to the end; both are told.
+caret_by_keys() {
+  client caret-keys "morva-finder:$finder_pid" >"$WORK/keys" &
+  local watcher=$! centre
+  lab_wait_for "$WORK/keys" listening || return 1
+  centre=$(client report-centre "morva-finder:$finder_pid")
+  on_pc xdotool mousemove $centre click 1 sleep 0.2 key ctrl+End
+  wait "$watcher" || { cat "$WORK/keys" >&2; return 1; }
+}
+lab_check "a click into the report focuses it and Ctrl+End moves its caret: both are told" caret_by_keys
 lab_check "the report's caret is set through the Text interface, and the move is told" \
   client caret "morva-finder:$finder_pid" "Found morva ML-8 device"
 search_again() {
