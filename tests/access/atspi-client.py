@@ -26,6 +26,9 @@ stay listed for a moment).
   caret-keys PROGRAM          prints "listening", then waits for the report to take the
                               focus and its caret to reach the end of the text (as the
                               keys the test presses move it), and prints what it saw
+  line-by-keys PROGRAM INDEX  prints "listening", then waits for line INDEX of the device
+                              list to be told selected and the list's selection to be
+                              told changed (as the Down key the test presses does)
   absent PROGRAM SECONDS      checks that PROGRAM does not show up on the bus
 Exit status 0 when every check held; what failed goes to standard error.
 """
@@ -234,6 +237,27 @@ def caret_keys(program):
     print(f"moves|{','.join(map(str, seen['moves']))}")
 
 
+def line_by_keys(program, index):
+    app = wait_for(program, lambda: application(program))
+    wait_for("the open-device dialog", lambda: app.get_child_count() == 2)
+    seen = {"selected": [], "changed": False}
+
+    def on_event(event):
+        role = event.source.get_role_name()
+        if role == "list item" and event.type.startswith("object:state-changed:selected"):
+            if event.detail1 == 1:
+                seen["selected"].append(event.source.get_index_in_parent())
+        elif role == "list" and event.type.startswith("object:selection-changed"):
+            seen["changed"] = True
+
+    listener = Atspi.EventListener.new(on_event)
+    listener.register("object:state-changed:selected")
+    listener.register("object:selection-changed")
+    pump(0.3)
+    print("listening", flush=True)
+    wait_for(f"line {index} told selected", lambda: index in seen["selected"] and seen["changed"])
+
+
 def responsive(program, searching, seconds):
     app = wait_for(program, lambda: application(program))
     wait_for(f"'{searching}' in the report", lambda: searching in report_text(app))
@@ -300,6 +324,8 @@ def main():
         report_centre(*arguments)
     elif command == "caret-keys":
         caret_keys(*arguments)
+    elif command == "line-by-keys":
+        line_by_keys(arguments[0], int(arguments[1]))
     elif command == "responsive":
         responsive(arguments[0], arguments[1], float(arguments[2]))
     elif command == "absent":

@@ -223,6 +223,15 @@ stop_finder
 start_finder de de_DE.UTF-8
 lab_check "German: the client reads both dialogs" read_tree "$WORK/de.tree" "... fertig."
 lab_check "German: roles, names and states of every object" same_tree de "$WORK/de.tree"
+# The user's way through the list: the Down key selects the next device, and it is told.
+line_by_keys() {
+  client line-by-keys "morva-finder:$finder_pid" 1 >"$WORK/lines" &
+  local watcher=$!
+  lab_wait_for "$WORK/lines" listening || return 1
+  on_pc xdotool key Down
+  wait "$watcher" || { cat "$WORK/lines" >&2; return 1; }
+}
+lab_check "the Down key in the list selects the next device, and the list tells it" line_by_keys
 stop_finder
 
 accessibility false
