@@ -1,8 +1,6 @@
 // Loads the accessibility module when the desktop wants it, and answers the module's
 // questions about the dialogs from the FLTK backend.
-#include <FL/Fl.H>
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
