@@ -25,6 +25,13 @@ TEST(TextUnits, CharactersAreCodePointsNotBytes) {
     for (const auto& c : cases) {
         EXPECT_EQ(platform::access::CharacterOffset(utf8, c.nByte), c.nCharacter) << c.nByte;
     }
+    const struct {
+        int nCharacter;
+        int nByte;
+    } back[] = {{0, 0}, {1, 1}, {2, 3}, {3, 6}, {4, 7}, {9, 7}, {-1, 0}};
+    for (const auto& c : back) {
+        EXPECT_EQ(platform::access::ByteOffset(utf8, c.nCharacter), c.nByte) << c.nCharacter;
+    }
 }
 
 TEST(TextUnits, TheUnitAroundAnOffset) {

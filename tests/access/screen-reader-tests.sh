@@ -124,11 +124,13 @@ read_tree() { client tree "morva-finder:$finder_pid" "$2" >"$1"; }
 
 field() { awk -F'|' -v key="$1" '$1 == key {print $2}' "$2"; }
 
+# report_holds FILE TEXT...: the report's text the client read holds each TEXT.
 report_holds() {
   local text
   text=$(field text "$1")
+  shift
   for part in "$@"; do
-    [[ $part == "$1" || $text == *"$part"* ]] || { echo "report lacks '$part': $text" >&2; return 1; }
+    [[ $text == *"$part"* ]] || { echo "report lacks '$part': $text" >&2; return 1; }
   done
 }
 

@@ -51,8 +51,8 @@ public:
     virtual void SetCaret(HWND hEdit, int nOffset) = 0;
 };
 
-// The module's one entry point: it watches whether the desktop wants accessibility, on
-// the session bus at the address given, and exports the dialogs once it does.
+// The module's one entry point, called once the desktop wants accessibility: it loads the
+// bridge and exports the dialogs on screen.
 using StartAccessibilityFunction = AccessibilityEvents* (*)(AccessibilityHost* pHost);
 inline constexpr const char* kStartAccessibilityName = "MorvaStartAccessibility";
 

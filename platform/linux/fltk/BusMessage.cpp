@@ -1,7 +1,5 @@
 #include "platform/linux/fltk/BusMessage.h"
 
-#include <cstring>
-
 namespace platform {
 namespace {
 
@@ -14,7 +12,8 @@ enum HeaderField : uint8_t {
     kSignature = 8,
 };
 
-// A message's bytes are limited by the specification to 128 MiB; the status is tiny.
+// The status messages are a few hundred bytes; anything near this is no status, and
+// waiting for it would only hold memory.
 constexpr size_t kLongestMessage = 1 << 20;
 
 class Writer {
@@ -145,30 +144,30 @@ bool IsBigEndian(std::string_view bytes) {
 }  // namespace
 
 std::string MarshalCall(const BusCall& call, uint32_t nSerial) {
-    Writer header;
-    header.Byte('l');
-    header.Byte(static_cast<uint8_t>(BusMessageType::MethodCall));
-    header.Byte(call.bNoAutoStart ? 2 : 0);
-    header.Byte(1);    // protocol version
-    header.Uint32(0);  // the body's length, set below
-    header.Uint32(nSerial);
-    header.Uint32(0);  // the fields' length, set below
-    const size_t nFieldsStart = header.Bytes().size();
-    header.Field(kPath, 'o', call.path);
-    header.Field(kInterface, 's', call.interface);
-    header.Field(kMember, 's', call.member);
-    header.Field(kDestination, 's', call.destination);
+    Writer message;
+    message.Byte('l');
+    message.Byte(static_cast<uint8_t>(BusMessageType::MethodCall));
+    message.Byte(call.bNoAutoStart ? 2 : 0);
+    message.Byte(1);    // protocol version
+    message.Uint32(0);  // the body's length, set below
+    message.Uint32(nSerial);
+    message.Uint32(0);  // the fields' length, set below
+    const size_t nFieldsStart = message.Bytes().size();
+    message.Field(kPath, 'o', call.path);
+    message.Field(kInterface, 's', call.interface);
+    message.Field(kMember, 's', call.member);
+    message.Field(kDestination, 's', call.destination);
     if (!call.stringArguments.empty()) {
-        header.Field(kSignature, 'g', std::string(call.stringArguments.size(), 's'));
+        message.Field(kSignature, 'g', std::string(call.stringArguments.size(), 's'));
     }
-    header.SetUint32At(12, static_cast<uint32_t>(header.Bytes().size() - nFieldsStart));
-    header.Align(8);
-    const size_t nBodyStart = header.Bytes().size();
+    message.SetUint32At(12, static_cast<uint32_t>(message.Bytes().size() - nFieldsStart));
+    message.Align(8);
+    const size_t nBodyStart = message.Bytes().size();
     for (const std::string& argument : call.stringArguments) {
-        header.String(argument);
+        message.String(argument);
     }
-    header.SetUint32At(4, static_cast<uint32_t>(header.Bytes().size() - nBodyStart));
-    return header.Bytes();
+    message.SetUint32At(4, static_cast<uint32_t>(message.Bytes().size() - nBodyStart));
+    return message.Bytes();
 }
 
 std::optional<size_t> MessageLength(std::string_view bytes) {
@@ -182,11 +181,10 @@ std::optional<size_t> MessageLength(std::string_view bytes) {
     const uint32_t nBody = *reader.Uint32();
     reader.Uint32();  // serial
     const uint32_t nFields = *reader.Uint32();
-    const size_t nHeader = (16 + static_cast<size_t>(nFields) + 7) / 8 * 8;
-    const size_t nLength = nHeader + nBody;
     if (nFields > kLongestMessage || nBody > kLongestMessage) {
         return std::nullopt;
     }
+    const size_t nLength = (16 + static_cast<size_t>(nFields) + 7) / 8 * 8 + nBody;
     return bytes.size() >= nLength ? nLength : 0;
 }
 

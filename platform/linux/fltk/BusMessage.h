@@ -1,6 +1,6 @@
-// The few D-Bus messages that tell whether the desktop wants accessibility, in the wire
-// format of the D-Bus specification: method calls to send, and the replies and signals
-// that answer them, read from what the bus sent. Only what the accessibility status needs:
+// The few D-Bus messages that tell whether the desktop wants accessibility, in D-Bus's
+// own wire format: method calls to send, and the replies and signals that answer them,
+// read from what the bus sent. Only what the accessibility status needs:
 // string, object path, signature, boolean and unsigned header and body values; anything
 // else in a body ends the reading of that body.
 #pragma once

@@ -194,7 +194,10 @@ bool EditView::MoveCaret(int nKey, bool bControl) {
         case FL_Page_Down: {
             const bool bUp = nKey == FL_Up || nKey == FL_Page_Up;
             const int nLines = nKey == FL_Up || nKey == FL_Down ? 1 : FullyVisibleLines();
-            for (int i = 0; i < nLines && (bUp ? move_up() : move_down()) != 0; ++i) {
+            for (int i = 0; i < nLines; ++i) {
+                if ((bUp ? move_up() : move_down()) == 0) {
+                    break;  // the first or last line
+                }
             }
             nTo = insert_position();
             break;

@@ -240,10 +240,12 @@ gint CaretOffset(AtkText* pText) {
 
 // The byte offset in the shown (UTF-8) text of a character offset.
 int ShownByte(const Node& node, int nCharacter) {
-    return static_cast<int>(
-        EncodeUtf8(std::u32string_view(node.text).substr(
-                       0, static_cast<size_t>(std::clamp(nCharacter, 0, Length(node)))))
-            .size());
+    return ByteOffset(node.utf8, nCharacter);
+}
+
+// The character offset in the shown text of a byte offset in the control's own text.
+int ShownCharacter(const Node& node, int nControlOffset) {
+    return CharacterOffset(node.utf8, DisplayOffset(node.hWnd->Text(), nControlOffset));
 }
 
 gboolean SetCaretOffset(AtkText* pText, gint nOffset) {
@@ -301,9 +303,8 @@ gchar* Selection(AtkText* pText, gint nSelection, gint* pStart, gint* pEnd) {
         return nullptr;
     }
     const auto* hEdit = static_cast<const EditWindow*>(node.hWnd);
-    const std::string& text = hEdit->Text();
-    *pStart = CharacterOffset(node.utf8, DisplayOffset(text, hEdit->SelectionStart()));
-    *pEnd = CharacterOffset(node.utf8, DisplayOffset(text, hEdit->SelectionEnd()));
+    *pStart = ShownCharacter(node, hEdit->SelectionStart());
+    *pEnd = ShownCharacter(node, hEdit->SelectionEnd());
     return Characters(node, *pStart, *pEnd);
 }
 
@@ -413,27 +414,44 @@ GType RegisterKind(const char* pszName, std::initializer_list<Interface> interfa
     return type;
 }
 
-GType RootType() {
-    static const GType type = RegisterKind("MorvaApplication", {});
-    return type;
-}
+// What an object of ours is: its type, with the interfaces its kind answers, and its role.
+struct ObjectKind {
+    GType type;
+    AtkRole role;
+};
 
-GType TypeOfKind(WindowKind kind, bool bItem) {
-    static const GType dialog = DialogObjectType();
-    static const GType label = RegisterKind("MorvaLabel", {{ATK_TYPE_COMPONENT, ComponentInit}});
-    static const GType button = RegisterKind(
-        "MorvaButton", {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_ACTION, ActionInit}});
-    static const GType image = RegisterKind(
-        "MorvaImage", {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_IMAGE, ImageInit}});
-    static const GType report = RegisterKind(
-        "MorvaReport", {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_TEXT, TextInit}});
-    static const GType list = RegisterKind(
-        "MorvaList", {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_SELECTION, SelectionInit}});
-    static const GType item = RegisterKind("MorvaListItem", {{ATK_TYPE_COMPONENT, ComponentInit}});
+// hWnd: none for the application; bItem: a line of the list hWnd.
+ObjectKind KindOf(HWND hWnd, bool bItem) {
+    static const ObjectKind application = {RegisterKind("MorvaApplication", {}),
+                                           ATK_ROLE_APPLICATION};
+    static const ObjectKind dialog = {DialogObjectType(), ATK_ROLE_DIALOG};
+    static const ObjectKind label = {
+        RegisterKind("MorvaLabel", {{ATK_TYPE_COMPONENT, ComponentInit}}), ATK_ROLE_LABEL};
+    static const ObjectKind button = {
+        RegisterKind("MorvaButton",
+                     {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_ACTION, ActionInit}}),
+        ATK_ROLE_PUSH_BUTTON};
+    static const ObjectKind image = {
+        RegisterKind("MorvaImage",
+                     {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_IMAGE, ImageInit}}),
+        ATK_ROLE_IMAGE};
+    static const ObjectKind report = {
+        RegisterKind("MorvaReport",
+                     {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_TEXT, TextInit}}),
+        ATK_ROLE_TEXT};
+    static const ObjectKind list = {
+        RegisterKind("MorvaList",
+                     {{ATK_TYPE_COMPONENT, ComponentInit}, {ATK_TYPE_SELECTION, SelectionInit}}),
+        ATK_ROLE_LIST};
+    static const ObjectKind item = {
+        RegisterKind("MorvaListItem", {{ATK_TYPE_COMPONENT, ComponentInit}}), ATK_ROLE_LIST_ITEM};
+    if (hWnd == nullptr) {
+        return application;
+    }
     if (bItem) {
         return item;
     }
-    switch (kind) {
+    switch (hWnd->Kind()) {
         case WindowKind::Dialog:
             return dialog;
         case WindowKind::Button:
@@ -446,31 +464,9 @@ GType TypeOfKind(WindowKind kind, bool bItem) {
             return list;
         case WindowKind::Static:
         case WindowKind::GroupBox:
-            return label;
+            break;
     }
     return label;
-}
-
-AtkRole RoleOf(WindowKind kind, bool bItem) {
-    if (bItem) {
-        return ATK_ROLE_LIST_ITEM;
-    }
-    switch (kind) {
-        case WindowKind::Dialog:
-            return ATK_ROLE_DIALOG;
-        case WindowKind::Button:
-            return ATK_ROLE_PUSH_BUTTON;
-        case WindowKind::Picture:
-            return ATK_ROLE_IMAGE;
-        case WindowKind::Edit:
-            return ATK_ROLE_TEXT;
-        case WindowKind::ListBox:
-            return ATK_ROLE_LIST;
-        case WindowKind::Static:
-        case WindowKind::GroupBox:
-            return ATK_ROLE_LABEL;
-    }
-    return ATK_ROLE_UNKNOWN;
 }
 
 // Says a line to the user wherever the focus is. ATK has the announcement signal from
@@ -526,16 +522,15 @@ AccessibleTree::~AccessibleTree() {
 
 AtkObject* AccessibleTree::Make(HWND hWnd, int nItem, AtkObject* pParent) {
     const bool bItem = nItem >= 0;
-    const WindowKind kind = hWnd != nullptr ? hWnd->Kind() : WindowKind::Dialog;
-    const GType type = hWnd == nullptr ? RootType() : TypeOfKind(kind, bItem);
-    auto* pObject = ATK_OBJECT(g_object_new(type, nullptr));
+    const ObjectKind objectKind = KindOf(hWnd, bItem);
+    auto* pObject = ATK_OBJECT(g_object_new(objectKind.type, nullptr));
     auto* pNode = new Node;
     pNode->pTree = this;
     pNode->hWnd = hWnd;
     pNode->nItem = nItem;
     pNode->pObject = pObject;
     reinterpret_cast<Accessible*>(pObject)->pNode = pNode;
-    atk_object_set_role(pObject, hWnd == nullptr ? ATK_ROLE_APPLICATION : RoleOf(kind, bItem));
+    atk_object_set_role(pObject, objectKind.role);
     if (pParent != nullptr) {
         atk_object_set_parent(pObject, pParent);
     }
@@ -543,6 +538,7 @@ AtkObject* AccessibleTree::Make(HWND hWnd, int nItem, AtkObject* pParent) {
         return pObject;
     }
     m_nodes[hWnd] = pNode;
+    const WindowKind kind = hWnd->Kind();
     if (kind == WindowKind::Edit) {
         pNode->utf8 = DisplayText(hWnd->Text());
         pNode->text = DecodeUtf8(pNode->utf8);
@@ -814,8 +810,7 @@ void AccessibleTree::SelectionChanged(HWND hWnd) {
         return;
     }
     const auto* hEdit = static_cast<const EditWindow*>(hWnd);
-    const int nCaret =
-        CharacterOffset(pNode->utf8, DisplayOffset(hWnd->Text(), hEdit->SelectionEnd()));
+    const int nCaret = ShownCharacter(*pNode, hEdit->SelectionEnd());
     const bool bSelected = hEdit->SelectionStart() != hEdit->SelectionEnd();
     if (bSelected || bSelected != pNode->bSelected) {
         pNode->bSelected = bSelected;

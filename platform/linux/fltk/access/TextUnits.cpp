@@ -67,6 +67,19 @@ int CharacterOffset(std::string_view utf8, int nByteOffset) {
                                           [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
+int ByteOffset(std::string_view utf8, int nCharacterOffset) {
+    if (nCharacterOffset <= 0) {
+        return 0;
+    }
+    int nCharacters = 0;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if ((utf8[i] & 0xC0) != 0x80 && nCharacters++ == nCharacterOffset) {
+            return static_cast<int>(i);
+        }
+    }
+    return static_cast<int>(utf8.size());
+}
+
 TextSpan UnitAt(std::u32string_view text, int nOffset, TextUnit unit) {
     const int nLength = static_cast<int>(text.size());
     if (nLength == 0) {

@@ -12,8 +12,10 @@ namespace platform::access {
 std::u32string DecodeUtf8(std::string_view utf8);
 std::string EncodeUtf8(std::u32string_view text);
 
-// Characters before a byte offset of UTF-8 text.
+// Characters before a byte offset of UTF-8 text, and the other way: the byte offset of a
+// character offset (the text's end for one past it).
 int CharacterOffset(std::string_view utf8, int nByteOffset);
+int ByteOffset(std::string_view utf8, int nCharacterOffset);
 
 enum class TextUnit { Character, Word, Line };
 
