@@ -2,9 +2,12 @@
 # Start-up of the finder's window, side by side with a minimal window (the floor), in one
 # run on one Xvfb display inside the network lab:
 #  - map time: from the program's start to the MapNotify of its window;
-#  - draw time: from the program's start to its window standing drawn on the screen;
-#  - first request: from the window being drawn to the search's first datagram at a
-#    device;
+#  - draw time: from the program's start to the window's first pixel on the screen;
+#  - whole: from the program's start to the window drawn whole: its last drawing before
+#    the search's first request (the floor: its last drawing in its first half second).
+#    An FLTK window appears whole at once; a Wine dialog a control at a time;
+#  - first request: from the window's first pixel, and from the window drawn whole, to the
+#    search's first datagram at a device;
 #  - peak memory (max RSS) over the first seconds (the finder: its whole first search).
 # Usage: startup-bench.sh MORVA_FINDER MORVA_SIM MINIMAL_WINDOW MAP_WATCH
 #        (BENCH_RUNS=N repeats the measurements; the medians are printed last;
@@ -63,7 +66,8 @@ if ((${#launcher[@]})); then
 fi
 
 # run NAME PROGRAM SECONDS: starts the program, notes when its window maps and is drawn,
-# lets it run, ends it; sets map_ms, drawn_ms, drawn_at and rss_kb.
+# lets it run, ends it; sets map_ms, drawn_ms, drawn_at, started_at and rss_kb, and
+# leaves the times the window was drawn to in $WORK/damage.
 run() {
   local name=$1 program=$2 seconds=$3
   lab_exec pc env DISPLAY="$DISPLAY" "$WATCH" >"$WORK/map" &
@@ -84,8 +88,14 @@ run() {
   map_ms=$(awk -v a="$(cat "$WORK/start")" -v b="$mapped" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
   drawn_ms=$(awk -v a="$(cat "$WORK/start")" -v b="$drawn" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
   drawn_at=$drawn
+  started_at=$(cat "$WORK/start")
+  grep '^damage ' "$WORK/map" | cut -d ' ' -f 2 >"$WORK/damage"
   rss_kb=$(tail -n 1 "$WORK/rss")
 }
+
+# whole_at [BEFORE]: the window's last drawing (before the time BEFORE).
+whole_at() { awk -v b="${1:-}" 'b == "" || $1 <= b { t = $1 } END { print t }' "$WORK/damage"; }
+ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) * 1000 }'; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -94,19 +104,28 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 : >"$WORK/reference.tsv"
 # run_finder NAME PROGRAM TSV: one start of a finder, its figures added to TSV.
 run_finder() {
-  local seen request first_ms
+  local seen request first_ms whole whole_ms after_whole_ms
   seen=$(wc -l <"$WORK/sim.log")
   run "$1" "$2" 5 || return 1
   request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | cut -d ' ' -f 1)
-  first_ms=$(awk -v a="$drawn_at" -v b="$request" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
-  echo "$1: mapped after $map_ms ms, drawn after $drawn_ms ms, first request $first_ms ms after that, peak RSS $rss_kb kB"
-  printf '%s\t%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$first_ms" "$drawn_ms" >>"$3"
+  first_ms=$(ms_between "$drawn_at" "$request")
+  whole=$(whole_at "$request")
+  [[ -n $request && -n $whole ]] || { echo "FAIL: $1: no request, or no drawing before it" >&2; return 1; }
+  whole_ms=$(ms_between "$started_at" "$whole")
+  after_whole_ms=$(ms_between "$whole" "$request")
+  echo "$1: mapped after $map_ms ms, first pixel after $drawn_ms ms, whole after $whole_ms ms;" \
+    "first request $first_ms ms after the first pixel, $after_whole_ms ms after the window" \
+    "was drawn whole; peak RSS $rss_kb kB"
+  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$first_ms" "$drawn_ms" "$whole_ms" \
+    "$after_whole_ms" >>"$3"
 }
 
 for ((n = 1; n <= RUNS; n++)); do
   run minimal "$MINIMAL" 0.5 || exit 1
-  echo "minimal window: mapped after $map_ms ms, drawn after $drawn_ms ms, peak RSS $rss_kb kB"
-  printf '%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$drawn_ms" >>"$WORK/minimal.tsv"
+  whole_ms=$(ms_between "$started_at" "$(whole_at)")
+  echo "minimal window: mapped after $map_ms ms, first pixel after $drawn_ms ms, whole after" \
+    "$whole_ms ms, peak RSS $rss_kb kB"
+  printf '%s\t%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$drawn_ms" "$whole_ms" >>"$WORK/minimal.tsv"
   run_finder morva-finder "$FINDER" "$WORK/finder.tsv" || exit 1
   if [[ -n ${BENCH_REFERENCE:-} ]]; then
     run_finder reference "$(realpath "$BENCH_REFERENCE")" "$WORK/reference.tsv" || exit 1
@@ -119,18 +138,25 @@ finder_map=$(cut -f 1 "$WORK/finder.tsv" | median)
 finder_rss=$(cut -f 2 "$WORK/finder.tsv" | median)
 finder_first=$(cut -f 3 "$WORK/finder.tsv" | median)
 floor_drawn=$(cut -f 3 "$WORK/minimal.tsv" | median)
+floor_whole=$(cut -f 4 "$WORK/minimal.tsv" | median)
 finder_drawn=$(cut -f 4 "$WORK/finder.tsv" | median)
+finder_whole=$(cut -f 5 "$WORK/finder.tsv" | median)
+finder_after_whole=$(cut -f 6 "$WORK/finder.tsv" | median)
 echo "== Medians of $RUNS run(s)"
 awk -v fm="$floor_map" -v fr="$floor_rss" -v m="$finder_map" -v r="$finder_rss" -v f="$finder_first" \
-  -v fd="$floor_drawn" -v d="$finder_drawn" 'BEGIN {
+  -v fd="$floor_drawn" -v d="$finder_drawn" -v fw="$floor_whole" -v w="$finder_whole" \
+  -v aw="$finder_after_whole" 'BEGIN {
   printf "map time: finder %.1f ms, minimal window %.1f ms: %.2fx the floor\n", m, fm, m / fm
-  printf "drawn: finder %.1f ms, minimal window %.1f ms: %.2fx the floor\n", d, fd, d / fd
+  printf "first pixel: finder %.1f ms, minimal window %.1f ms: %.2fx the floor\n", d, fd, d / fd
+  printf "drawn whole: finder %.1f ms, minimal window %.1f ms: %.2fx the floor\n", w, fw, w / fw
   printf "peak RSS: finder %.1f MB, minimal window %.1f MB\n", r / 1024, fr / 1024
-  printf "first request %.1f ms after the finder window was drawn\n", f }'
+  printf "first request %.1f ms after the finder window'"'"'s first pixel, %.1f ms after it was drawn whole\n", f, aw }'
 if [[ -n ${BENCH_REFERENCE:-} ]]; then
+  column_median() { cut -f "$1" "$WORK/reference.tsv" | median; }
   awk -v m="$finder_map" -v d="$finder_drawn" -v f="$finder_first" -v r="$finder_rss" \
-    -v rm="$(cut -f 1 "$WORK/reference.tsv" | median)" -v rr="$(cut -f 2 "$WORK/reference.tsv" | median)" \
-    -v rf="$(cut -f 3 "$WORK/reference.tsv" | median)" -v rd="$(cut -f 4 "$WORK/reference.tsv" | median)" 'BEGIN {
-    printf "reference build: mapped %.1f ms (this build %.2fx), drawn %.1f ms (%.2fx), first request %.1f ms after (%.2fx), peak RSS %.1f MB (%.2fx)\n",
-      rm, m / rm, rd, d / rd, rf, f / rf, rr / 1024, r / rr }'
+    -v w="$finder_whole" -v aw="$finder_after_whole" \
+    -v rm="$(column_median 1)" -v rr="$(column_median 2)" -v rf="$(column_median 3)" \
+    -v rd="$(column_median 4)" -v rw="$(column_median 5)" -v raw="$(column_median 6)" 'BEGIN {
+    printf "reference build: mapped %.1f ms (this build %.2fx), first pixel %.1f ms (%.2fx), whole %.1f ms (%.2fx), first request %.1f ms after the first pixel (%.2fx) and %.1f ms after whole (%.2fx), peak RSS %.1f MB (%.2fx)\n",
+      rm, m / rm, rd, d / rd, rw, w / rw, rf, f / rf, raw, aw / raw, rr / 1024, r / rr }'
 fi

@@ -12,12 +12,13 @@ build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid libatk
 # fonts-dejavu-core: the fonts the FLTK windows under Xvfb draw with (fontconfig's default).
 # python3: the lab tests read morva-find's CSV with its csv module.
 # x11-apps: xwd, which the window tests take pictures of windows with.
+# libxdamage-dev: the start-up benchmark's watcher follows the window's drawing with DAMAGE.
 # dbus-daemon, at-spi2-core, libglib2.0-bin, python3-gi, gir1.2-atspi-2.0: the screen-reader
 # test's desktop session, accessibility bus and registry, gdbus, and its AT-SPI client.
 test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-14-dev iproute2
   nftables jq time xvfb xauth xdotool openbox x11-utils dpkg-dev lintian appstream
   desktop-file-utils xdg-utils locales fonts-dejavu-core python3 x11-apps dbus-daemon at-spi2-core
-  libglib2.0-bin python3-gi gir1.2-atspi-2.0)
+  libglib2.0-bin python3-gi gir1.2-atspi-2.0 libxdamage-dev)
 
 # fonts-wine: Wine's own Tahoma, the face behind "MS Shell Dlg" (only recommended by Wine,
 # so --no-install-recommends leaves it out); the dialog tests under Wine draw with it.
