@@ -65,6 +65,9 @@ if ((${#launcher[@]})); then
   lab_exec pc env DISPLAY="$DISPLAY" "$WINE64" cmd /c exit >/dev/null 2>&1
 fi
 
+# ms_between A B: from the time A to the time B (seconds since the epoch), in milliseconds.
+ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) * 1000 }'; }
+
 # run NAME PROGRAM SECONDS: starts the program, notes when its window maps and is drawn,
 # lets it run, ends it; sets map_ms, drawn_ms, drawn_at, started_at and rss_kb, and
 # leaves the times the window was drawn to in $WORK/damage.
@@ -85,17 +88,16 @@ run() {
   wait "$runner" 2>/dev/null
   local mapped drawn
   read -r mapped drawn < <(tail -n 1 "$WORK/map")
-  map_ms=$(awk -v a="$(cat "$WORK/start")" -v b="$mapped" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
-  drawn_ms=$(awk -v a="$(cat "$WORK/start")" -v b="$drawn" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
-  drawn_at=$drawn
   started_at=$(cat "$WORK/start")
+  map_ms=$(ms_between "$started_at" "$mapped")
+  drawn_ms=$(ms_between "$started_at" "$drawn")
+  drawn_at=$drawn
   grep '^damage ' "$WORK/map" | cut -d ' ' -f 2 >"$WORK/damage"
   rss_kb=$(tail -n 1 "$WORK/rss")
 }
 
 # whole_at [BEFORE]: the window's last drawing (before the time BEFORE).
 whole_at() { awk -v b="${1:-}" 'b == "" || $1 <= b { t = $1 } END { print t }' "$WORK/damage"; }
-ms_between() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b - a) * 1000 }'; }
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -108,9 +110,9 @@ run_finder() {
   seen=$(wc -l <"$WORK/sim.log")
   run "$1" "$2" 5 || return 1
   request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | cut -d ' ' -f 1)
+  [[ -n $request ]] && whole=$(whole_at "$request") && [[ -n $whole ]] ||
+    { echo "FAIL: $1: no request, or no drawing before it" >&2; return 1; }
   first_ms=$(ms_between "$drawn_at" "$request")
-  whole=$(whole_at "$request")
-  [[ -n $request && -n $whole ]] || { echo "FAIL: $1: no request, or no drawing before it" >&2; return 1; }
   whole_ms=$(ms_between "$started_at" "$whole")
   after_whole_ms=$(ms_between "$whole" "$request")
   echo "$1: mapped after $map_ms ms, first pixel after $drawn_ms ms, whole after $whole_ms ms;" \
@@ -132,16 +134,18 @@ for ((n = 1; n <= RUNS; n++)); do
   fi
 done
 
-floor_map=$(cut -f 1 "$WORK/minimal.tsv" | median)
-floor_rss=$(cut -f 2 "$WORK/minimal.tsv" | median)
-finder_map=$(cut -f 1 "$WORK/finder.tsv" | median)
-finder_rss=$(cut -f 2 "$WORK/finder.tsv" | median)
-finder_first=$(cut -f 3 "$WORK/finder.tsv" | median)
-floor_drawn=$(cut -f 3 "$WORK/minimal.tsv" | median)
-floor_whole=$(cut -f 4 "$WORK/minimal.tsv" | median)
-finder_drawn=$(cut -f 4 "$WORK/finder.tsv" | median)
-finder_whole=$(cut -f 5 "$WORK/finder.tsv" | median)
-finder_after_whole=$(cut -f 6 "$WORK/finder.tsv" | median)
+# column_median TSV N: the median of the file's column N.
+column_median() { cut -f "$2" "$1" | median; }
+floor_map=$(column_median "$WORK/minimal.tsv" 1)
+floor_rss=$(column_median "$WORK/minimal.tsv" 2)
+floor_drawn=$(column_median "$WORK/minimal.tsv" 3)
+floor_whole=$(column_median "$WORK/minimal.tsv" 4)
+finder_map=$(column_median "$WORK/finder.tsv" 1)
+finder_rss=$(column_median "$WORK/finder.tsv" 2)
+finder_first=$(column_median "$WORK/finder.tsv" 3)
+finder_drawn=$(column_median "$WORK/finder.tsv" 4)
+finder_whole=$(column_median "$WORK/finder.tsv" 5)
+finder_after_whole=$(column_median "$WORK/finder.tsv" 6)
 echo "== Medians of $RUNS run(s)"
 awk -v fm="$floor_map" -v fr="$floor_rss" -v m="$finder_map" -v r="$finder_rss" -v f="$finder_first" \
   -v fd="$floor_drawn" -v d="$finder_drawn" -v fw="$floor_whole" -v w="$finder_whole" \
@@ -152,11 +156,11 @@ awk -v fm="$floor_map" -v fr="$floor_rss" -v m="$finder_map" -v r="$finder_rss" 
   printf "peak RSS: finder %.1f MB, minimal window %.1f MB\n", r / 1024, fr / 1024
   printf "first request %.1f ms after the finder window'"'"'s first pixel, %.1f ms after it was drawn whole\n", f, aw }'
 if [[ -n ${BENCH_REFERENCE:-} ]]; then
-  column_median() { cut -f "$1" "$WORK/reference.tsv" | median; }
   awk -v m="$finder_map" -v d="$finder_drawn" -v f="$finder_first" -v r="$finder_rss" \
     -v w="$finder_whole" -v aw="$finder_after_whole" \
-    -v rm="$(column_median 1)" -v rr="$(column_median 2)" -v rf="$(column_median 3)" \
-    -v rd="$(column_median 4)" -v rw="$(column_median 5)" -v raw="$(column_median 6)" 'BEGIN {
+    -v rm="$(column_median "$WORK/reference.tsv" 1)" -v rr="$(column_median "$WORK/reference.tsv" 2)" \
+    -v rf="$(column_median "$WORK/reference.tsv" 3)" -v rd="$(column_median "$WORK/reference.tsv" 4)" \
+    -v rw="$(column_median "$WORK/reference.tsv" 5)" -v raw="$(column_median "$WORK/reference.tsv" 6)" 'BEGIN {
     printf "reference build: mapped %.1f ms (this build %.2fx), first pixel %.1f ms (%.2fx), whole %.1f ms (%.2fx), first request %.1f ms after the first pixel (%.2fx) and %.1f ms after whole (%.2fx), peak RSS %.1f MB (%.2fx)\n",
       rm, m / rm, rd, d / rd, rw, w / rw, rf, f / rf, raw, aw / raw, rr / 1024, r / rr }'
 fi

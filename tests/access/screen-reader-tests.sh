@@ -205,12 +205,7 @@ lab_check "Search again's click searches again: text removed and inserted; focus
 # run at its exit.
 quits_cleanly() {
   client click "morva-finder:$finder_pid" Quit || return 1
-  local deadline=$((SECONDS + 20))
-  while kill -0 "$finder_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-  wait "$finder_pid"
+  lab_wait_ended "$finder_pid"
   local status=$?
   ((status == 0)) && ! grep -q 'Sanitizer\|runtime error' "$WORK/en.out" || { echo "status $status" >&2; cat "$WORK/en.out" >&2; return 1; }
 }

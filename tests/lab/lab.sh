@@ -208,6 +208,17 @@ lab_wait_for() {
   done
 }
 
+# lab_wait_ended PID [SECONDS]: waits, up to a deadline (20 s), for a process this shell
+# started to end; returns its exit status, or 124 when it is still running.
+lab_wait_ended() {
+  local deadline=$((SECONDS + ${2:-20}))
+  while kill -0 "$1" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 124
+    sleep 0.1
+  done
+  wait "$1"
+}
+
 # lab_check WHAT COMMAND...: runs one check of a test and counts it.
 lab_passed=0
 lab_failed=0

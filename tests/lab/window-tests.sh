@@ -91,13 +91,10 @@ placed_over_main() {
 }
 
 finder_ended() {
-  local deadline=$((SECONDS + 20))
-  while kill -0 "$finder_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || { kill "$finder_pid"; return 1; }
-    sleep 0.1
-  done
-  wait "$finder_pid"
+  lab_wait_ended "$finder_pid"
   finder_status=$?
+  # Still running after the deadline: ended here, and the check fails.
+  kill "$finder_pid" 2>/dev/null && return 1
   ((finder_status == 0)) || { echo "status $finder_status" >&2; finder_output; }
 }
 

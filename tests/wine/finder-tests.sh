@@ -68,14 +68,7 @@ start_finder() {
   finder_pid=$!
 }
 # The finder ended by itself within the deadline, with status 0.
-finder_ended() {
-  local deadline=$((SECONDS + 20))
-  while kill -0 "$finder_pid" 2>/dev/null; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-  wait "$finder_pid"
-}
+finder_ended() { lab_wait_ended "$finder_pid"; }
 key() { x key --window "$(finder_windows | tail -n 1)" "$@"; }
 main_width() { x getwindowgeometry "$(finder_windows | head -n 1)" | awk '/Geometry/ {split($2, s, "x"); print s[1]}'; }
 

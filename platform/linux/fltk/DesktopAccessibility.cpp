@@ -149,14 +149,11 @@ void DesktopAccessibility::Read() {
         const ssize_t nRead = recv(m_nFd, buffer, sizeof(buffer), 0);
         if (nRead > 0) {
             m_received.append(buffer, static_cast<size_t>(nRead));
-            continue;
-        }
-        if (nRead == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+        } else if (nRead < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            break;  // all there is for now
+        } else if (nRead == 0 || errno != EINTR) {
             Stop();  // the bus went away
             return;
-        }
-        if (errno != EINTR) {
-            break;
         }
     }
     if (!m_bAuthenticated) {
