@@ -5,13 +5,13 @@
 
 #include "FinderDialog.h"
 #include "common/AppGlobals.h"
-#include "platform/ComApartment.h"
-#include "platform/Console.h"
-#include "platform/ResourceLanguage.h"
-#include "platform/Resources.h"
-#include "platform/UserLanguage.h"
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
+#include "platform/os/ComApartment.h"
+#include "platform/os/Console.h"
+#include "platform/os/UserLanguage.h"
 #include "platform/system/CommonControls.h"
+#include "platform/ui/ResourceLanguage.h"
+#include "platform/ui/Resources.h"
 #include "res/resource.h"
 
 CmorvalogfinderApp theApp;

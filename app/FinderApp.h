@@ -2,7 +2,7 @@
 // runs the main finder dialog, and hands every typed character to the report.
 #pragma once
 
-#include "platform/Wnd.h"
+#include "platform/ui/Wnd.h"
 
 // Declared, not included: Windows' COM headers, which some users of this header take
 // in first, define "interface" as a macro.

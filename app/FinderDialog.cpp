@@ -4,8 +4,8 @@
 #include "OpenDeviceDialog.h"
 #include "common/AppGlobals.h"
 #include "discovery/DeviceInfo.h"
-#include "platform/Resources.h"
 #include "platform/system/Cursor.h"
+#include "platform/ui/Resources.h"
 #include "res/resource.h"
 
 namespace {

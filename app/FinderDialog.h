@@ -3,8 +3,8 @@
 // open-device dialog after every search that found devices.
 #pragma once
 
-#include "platform/Resources.h"
 #include "platform/system/Paint.h"
+#include "platform/ui/Resources.h"
 #include "report/ReportWindow.h"
 
 // Declared, not included, as in FinderApp.h.

@@ -2,7 +2,7 @@
 
 #include "common/AppGlobals.h"
 #include "common/LanguageTag.h"
-#include "platform/Shell.h"
+#include "platform/os/Shell.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
 #include "res/resource.h"

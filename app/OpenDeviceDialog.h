@@ -4,7 +4,7 @@
 #pragma once
 
 #include "DeviceChoice.h"
-#include "platform/Dialog.h"
+#include "platform/ui/Dialog.h"
 
 // A marker base with nothing in it: it names the open-device dialog as a writer to the
 // report (through the registered report window, as every writer does) and adds neither

@@ -10,10 +10,10 @@
 
 #include "FinderApp.h"
 #include "discovery/CommandLine.h"
-#include "platform/Console.h"
-#include "platform/RunningMarker.h"
-#include "platform/UserInterface.h"
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
+#include "platform/os/Console.h"
+#include "platform/os/RunningMarker.h"
+#include "platform/ui/UserInterface.h"
 #include "res/resource.h"
 
 namespace {

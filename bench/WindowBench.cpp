@@ -10,9 +10,9 @@
 
 #include "discovery/DeviceInfo.h"
 #include "fltk/UiTestSupport.h"
-#include "platform/UserInterface.h"
-#include "platform/linux/UiBackend.h"
-#include "platform/linux/fltk/FltkBackend.h"
+#include "platform/ui/UserInterface.h"
+#include "platform/ui/linux/UiBackend.h"
+#include "platform/ui/linux/fltk/FltkBackend.h"
 #include "support/TestReportWindow.h"
 
 namespace {

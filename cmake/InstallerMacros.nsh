@@ -43,7 +43,7 @@
   WriteRegDWORD SHCTX "Software\Microsoft\Windows\CurrentVersion\Uninstall\${KEY}" "EstimatedSize" "$R0"
 !macroend
 
-; A running finder holds the mutex Global\morva-finder-running (platform/RunningMarker.h):
+; A running finder holds the mutex Global\morva-finder-running (platform/os/RunningMarker.h):
 ; Windows cannot replace or delete a running program. The user is asked to close it and
 ; try again; a silent install or uninstall ends with status 2 and changes nothing. WHAT
 ; keeps the labels of the installer's and the uninstaller's copies apart.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 
 struct DeviceEntry;
 

@@ -15,8 +15,8 @@
 #include "discovery/DiscoveryProtocol.h"
 #include "discovery/SearchContext.h"
 #include "discovery/SearchMessages.h"
-#include "platform/KeepResponsive.h"
 #include "platform/system/TickCount.h"
+#include "platform/ui/KeepResponsive.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
 

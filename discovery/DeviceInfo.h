@@ -11,7 +11,7 @@
 
 #include "discovery/DeviceArrival.h"
 #include "discovery/SearchOptions.h"
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 
 inline constexpr int kMaxDevices = 40;
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "discovery/DeviceInfo.h"
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 
 // "QAX,%s" with the product name: what every reply text begins with.
 inline constexpr size_t kReplyPrefixSize = 48;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 
 inline constexpr WORD kDevicePort = 9959;
 inline constexpr char kRequest[] = "*IDN?";

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "discovery/TargetList.h"
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 
 // Called during a sweep that lasts longer than a second, about ten times a second.
 using SweepProgress = void (*)(uint32_t nAsked, uint32_t nTotal, int nFound);

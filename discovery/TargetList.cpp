@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 
 namespace {
 

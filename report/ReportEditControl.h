@@ -3,7 +3,7 @@
 // tells its parent.
 #pragma once
 
-#include "platform/Wnd.h"
+#include "platform/ui/Wnd.h"
 
 // The notification code the main dialog gives its report control for the end of a
 // scroll-box drag. A code of the finder's own (WM_NOTIFY codes of the common controls

@@ -7,10 +7,10 @@
 #include <new>
 
 #include "common/LanguageTag.h"
-#include "platform/DrawingHold.h"
-#include "platform/WindowText.h"
 #include "platform/system/Interlocked.h"
 #include "platform/system/WinMessages.h"
+#include "platform/ui/DrawingHold.h"
+#include "platform/ui/WindowText.h"
 #include "report/ReportText.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Dialog.h"
+#include "platform/ui/Dialog.h"
 #include "report/ReportEditControl.h"
 
 // Receives every text written to the report as it is written (the command-line finder

@@ -6,5 +6,5 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 #else
-#include "platform/linux/CommonControls.h"
+#include "platform/ui/linux/CommonControls.h"
 #endif

@@ -4,5 +4,5 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include "platform/linux/Cursor.h"
+#include "platform/ui/linux/Cursor.h"
 #endif

@@ -4,5 +4,5 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include "platform/linux/Interlocked.h"
+#include "platform/os/linux/Interlocked.h"
 #endif

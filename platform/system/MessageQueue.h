@@ -4,5 +4,5 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include "platform/linux/MessageQueue.h"
+#include "platform/ui/linux/MessageQueue.h"
 #endif

@@ -5,5 +5,5 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include "platform/linux/Paint.h"
+#include "platform/ui/linux/Paint.h"
 #endif

@@ -5,5 +5,5 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include "platform/linux/Resources.h"
+#include "platform/ui/linux/Resources.h"
 #endif

@@ -6,5 +6,5 @@
 // After windows.h, which it needs.
 #include <shellapi.h>
 #else
-#include "platform/linux/Shell.h"
+#include "platform/os/linux/Shell.h"
 #endif

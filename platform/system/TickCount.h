@@ -4,5 +4,5 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include "platform/linux/TickCount.h"
+#include "platform/os/linux/TickCount.h"
 #endif

@@ -4,5 +4,5 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include "platform/linux/WinMessages.h"
+#include "platform/ui/linux/WinMessages.h"
 #endif

@@ -4,5 +4,5 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include "platform/linux/WinTypes.h"
+#include "platform/system/linux/WinTypes.h"
 #endif

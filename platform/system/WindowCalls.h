@@ -5,5 +5,5 @@
 #if defined(_WIN32)
 #include <windows.h>
 #else
-#include "platform/linux/NativeWindow.h"
+#include "platform/ui/linux/NativeWindow.h"
 #endif

@@ -2,7 +2,7 @@
 // offset, what changed between two texts, and which new lines are announced.
 #include <gtest/gtest.h>
 
-#include "platform/linux/fltk/access/TextUnits.h"
+#include "platform/access/module/TextUnits.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/linux/fltk/BusMessage.h"
-#include "platform/linux/fltk/DesktopAccessibility.h"
+#include "platform/access/bus/BusMessage.h"
+#include "platform/access/bus/DesktopAccessibility.h"
 
 namespace {
 

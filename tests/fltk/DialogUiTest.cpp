@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "platform/Dialog.h"
-#include "platform/UserInterface.h"
-#include "platform/linux/ListBoxWindow.h"
-#include "platform/linux/UiBackend.h"
-#include "platform/linux/fltk/FltkBackend.h"
 #include "platform/system/MessageQueue.h"
 #include "platform/system/WinMessages.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/UserInterface.h"
+#include "platform/ui/linux/ListBoxWindow.h"
+#include "platform/ui/linux/UiBackend.h"
+#include "platform/ui/linux/fltk/FltkBackend.h"
 #include "support/ListBoxKeys.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <tuple>
 #include <vector>
 
-#include "platform/linux/fltk/DisplayText.h"
-#include "platform/linux/fltk/Input.h"
+#include "platform/text/DisplayText.h"
+#include "platform/ui/linux/fltk/Input.h"
 
 namespace {
 

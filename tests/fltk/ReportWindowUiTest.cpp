@@ -12,10 +12,10 @@
 #include <string>
 
 #include "UiTestSupport.h"
-#include "platform/Resources.h"
-#include "platform/UserInterface.h"
-#include "platform/linux/UiBackend.h"
-#include "platform/linux/fltk/FltkBackend.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/UserInterface.h"
+#include "platform/ui/linux/UiBackend.h"
+#include "platform/ui/linux/fltk/FltkBackend.h"
 #include "support/TestReportWindow.h"
 
 // The window through which FLTK owns the selections it offers.

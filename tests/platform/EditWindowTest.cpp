@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "platform/Dialog.h"
 #include "platform/system/WinMessages.h"
+#include "platform/ui/Dialog.h"
 #include "support/Wine.h"
 
 namespace {

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/Dialog.h"
 #include "platform/system/WinMessages.h"
+#include "platform/ui/Dialog.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "platform/linux/NetStat.h"
+#include "platform/net/linux/NetStat.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "platform/UserLanguage.h"
+#include "platform/os/UserLanguage.h"
 
 namespace {
 

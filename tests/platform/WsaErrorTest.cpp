@@ -3,8 +3,8 @@
 
 #include <cerrno>
 
-#include "platform/WinSock.h"
-#include "platform/linux/WsaError.h"
+#include "platform/net/WinSock.h"
+#include "platform/net/linux/WsaError.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 
 namespace test {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 #include "platform/system/TickCount.h"
 #include "support/Addresses.h"
 

@@ -10,10 +10,10 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Dialog.h"
-#include "platform/linux/DialogWindow.h"
-#include "platform/linux/UiBackend.h"
 #include "platform/system/MessageQueue.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/linux/DialogWindow.h"
+#include "platform/ui/linux/UiBackend.h"
 
 namespace test {
 

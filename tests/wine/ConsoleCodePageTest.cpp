@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/windows/ConsoleCodePage.h"
+#include "platform/os/windows/ConsoleCodePage.h"
 
 namespace {
 

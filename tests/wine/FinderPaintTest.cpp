@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "common/AppGlobals.h"
-#include "platform/DialogTemplate.h"
-#include "platform/windows/Resources.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/windows/Resources.h"
 #include "res/resource.h"
 #include "support/IconEraseRecorder.h"
 

@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "platform/KeepResponsive.h"
+#include "platform/ui/KeepResponsive.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "platform/Shell.h"
-#include "platform/windows/ShellCall.h"
+#include "platform/os/Shell.h"
+#include "platform/os/windows/ShellCall.h"
 
 namespace {
 

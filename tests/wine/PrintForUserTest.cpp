@@ -6,7 +6,7 @@
 
 #include <thread>
 
-#include "platform/Console.h"
+#include "platform/os/Console.h"
 
 namespace {
 

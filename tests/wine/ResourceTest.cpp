@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "FinderApp.h"
-#include "platform/ComApartment.h"
-#include "platform/Dialog.h"
-#include "platform/DialogTemplate.h"
-#include "platform/ResourceLanguage.h"
-#include "platform/Resources.h"
-#include "platform/RestartManager.h"
-#include "platform/UserLanguage.h"
-#include "platform/windows/Resources.h"
-#include "platform/windows/RestartManager.h"
+#include "platform/os/ComApartment.h"
+#include "platform/os/RestartManager.h"
+#include "platform/os/UserLanguage.h"
+#include "platform/os/windows/RestartManager.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/ResourceLanguage.h"
+#include "platform/ui/Resources.h"
+#include "platform/ui/windows/Resources.h"
 #include "res/resource.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "LoopbackPeer.h"
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 #include "platform/system/WinTypes.h"
 #include "support/Addresses.h"
 #include "support/Wine.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/WindowText.h"
-#include "platform/Wnd.h"
+#include "platform/ui/WindowText.h"
+#include "platform/ui/Wnd.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 ConsoleReport::ConsoleReport(FILE* pOut, bool bUtf8) : m_pOut(pOut), m_bUtf8(bUtf8) {}
 

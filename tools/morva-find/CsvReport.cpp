@@ -4,7 +4,7 @@
 
 #include "DeviceFields.h"
 #include "WebCheck.h"
-#include "platform/Cp1252.h"
+#include "platform/text/Cp1252.h"
 
 namespace {
 

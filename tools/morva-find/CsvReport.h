@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "discovery/DeviceInfo.h"
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 
 // With pWeb (--check-web), a last column "web" holds each device's answer (WebCheck.h).
 std::string DevicesAsCsv(const CDeviceInfo& info, const std::vector<ws::TcpAnswer>* pWeb = nullptr);

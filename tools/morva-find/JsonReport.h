@@ -9,7 +9,7 @@
 
 #include "ConsoleReport.h"
 #include "discovery/DeviceInfo.h"
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 
 // With pWeb (--check-web), each device also has "web": its answer (WebCheck.h).
 std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,

@@ -1,6 +1,6 @@
 #include "ProgressLine.h"
 
-#include "platform/Console.h"
+#include "platform/os/Console.h"
 
 ProgressLine::ProgressLine(FILE* pErr) : m_pErr(platform::IsTerminal(pErr) ? pErr : nullptr) {}
 

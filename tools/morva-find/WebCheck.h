@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "discovery/DeviceInfo.h"
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
 
 // One answer for each listed device, in table order; empty when the check could not be
 // made (the report then has a warning saying so).

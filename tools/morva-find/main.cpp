@@ -17,10 +17,10 @@
 #include "common/AppGlobals.h"
 #include "discovery/CommandLine.h"
 #include "discovery/DeviceInfo.h"
-#include "platform/Console.h"
-#include "platform/RunningMarker.h"
-#include "platform/UserLanguage.h"
-#include "platform/WinSock.h"
+#include "platform/net/WinSock.h"
+#include "platform/os/Console.h"
+#include "platform/os/RunningMarker.h"
+#include "platform/os/UserLanguage.h"
 #include "report/ReportWindow.h"
 
 namespace {

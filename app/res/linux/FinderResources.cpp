@@ -3,7 +3,7 @@
 // from the SVG sources beside them (render.sh) and compiled into the program.
 #include <iterator>
 
-#include "platform/Resources.h"
+#include "platform/ui/Resources.h"
 #include "res/EmbeddedImages.h"  // generated in the build folder
 #include "res/resource.h"
 

@@ -1,0 +1,56 @@
+// Whether the desktop wants accessibility, asked the usual way and without waiting: the
+// accessibility bus launcher's org.a11y.Status properties IsEnabled and
+// ScreenReaderEnabled on the session bus, read without starting the launcher (no
+// auto-start), and followed when they change or the launcher appears later (a screen
+// reader started after the program). A bus that does not answer leaves accessibility
+// off. Spoken over the session bus's socket directly, so that a desktop without a screen
+// reader loads nothing for it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/access/bus/BusMessage.h"
+
+namespace platform {
+
+// The socket of the first unix address in a D-Bus address list ("unix:path=..." or
+// "unix:abstract=...", values %-escaped); an abstract name begins with a zero byte.
+std::optional<std::string> UnixSocketOf(std::string_view addresses);
+
+class DesktopAccessibility {
+public:
+    // pfnWanted runs once, on the window's thread, when accessibility is wanted; the
+    // watch ends then.
+    DesktopAccessibility(std::string_view busAddress, std::function<void()> pfnWanted);
+    ~DesktopAccessibility();
+    DesktopAccessibility(const DesktopAccessibility&) = delete;
+    DesktopAccessibility& operator=(const DesktopAccessibility&) = delete;
+
+    // Takes what the bus sent, without waiting: FLTK's wait watches the socket, but a
+    // search that holds the thread does not wait in FLTK.
+    void Poll();
+
+private:
+    static void OnReadable(int nFd, void* pThis);
+    void Read();
+    // The server accepted the authentication: the calls that ask and subscribe.
+    void Begin();
+    void Take(const BusMessage& message);
+    void AskStatus();
+    bool Send(const std::string& bytes);
+    void Stop();
+
+    std::function<void()> m_pfnWanted;
+    int m_nFd = -1;
+    std::string m_received;
+    bool m_bAuthenticated = false;
+    uint32_t m_nSerial = 0;
+    uint32_t m_nStatusSerial = 0;
+    bool m_bWanted = false;
+};
+
+}  // namespace platform

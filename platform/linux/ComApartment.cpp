@@ -1,8 +1,0 @@
-#include "platform/ComApartment.h"
-
-namespace platform {
-
-ComApartment::ComApartment() = default;
-ComApartment::~ComApartment() = default;
-
-}  // namespace platform

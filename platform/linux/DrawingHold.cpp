@@ -1,9 +1,0 @@
-#include "platform/DrawingHold.h"
-
-namespace platform {
-
-void HoldDrawing(HWND /*hControl*/) {}
-
-void ReleaseDrawing(HWND /*hControl*/) {}
-
-}  // namespace platform

@@ -1,7 +1,0 @@
-#include "platform/RestartManager.h"
-
-namespace platform {
-
-void RegisterForRestart() {}
-
-}  // namespace platform

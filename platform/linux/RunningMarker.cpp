@@ -1,8 +1,0 @@
-#include "platform/RunningMarker.h"
-
-namespace platform {
-
-RunningMarker::RunningMarker() = default;
-RunningMarker::~RunningMarker() = default;
-
-}  // namespace platform

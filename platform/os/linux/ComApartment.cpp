@@ -1,0 +1,8 @@
+#include "platform/os/ComApartment.h"
+
+namespace platform {
+
+ComApartment::ComApartment() = default;
+ComApartment::~ComApartment() = default;
+
+}  // namespace platform

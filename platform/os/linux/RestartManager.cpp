@@ -1,0 +1,7 @@
+#include "platform/os/RestartManager.h"
+
+namespace platform {
+
+void RegisterForRestart() {}
+
+}  // namespace platform

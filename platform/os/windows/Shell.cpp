@@ -1,0 +1,30 @@
+#include "platform/os/Shell.h"
+
+#include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
+
+#include <string>
+
+#include "platform/os/windows/ShellCall.h"
+#include "platform/text/Cp1252.h"
+
+namespace platform {
+
+ShellExecuteExCall& ShellExecuteExInUse() {
+    static ShellExecuteExCall call = ::ShellExecuteExW;
+    return call;
+}
+
+bool OpenInBrowser(HWND hOwner, const char* pszUrl) {
+    const std::u16string url = Cp1252ToUtf16(pszUrl);
+    SHELLEXECUTEINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = SEE_MASK_NOASYNC;
+    info.hwnd = hOwner;
+    info.lpFile = reinterpret_cast<const wchar_t*>(url.c_str());
+    info.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExInUse()(&info) != FALSE;
+}
+
+}  // namespace platform
