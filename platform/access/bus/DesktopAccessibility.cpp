@@ -1,6 +1,5 @@
 #include "platform/access/bus/DesktopAccessibility.h"
 
-#include <FL/Fl.H>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -91,9 +90,9 @@ std::optional<std::string> UnixSocketOf(std::string_view addresses) {
     return std::nullopt;
 }
 
-DesktopAccessibility::DesktopAccessibility(std::string_view busAddress,
+DesktopAccessibility::DesktopAccessibility(std::string_view busAddress, DescriptorWatch watch,
                                            std::function<void()> pfnWanted)
-    : m_pfnWanted(std::move(pfnWanted)) {
+    : m_watch(watch), m_pfnWanted(std::move(pfnWanted)) {
     const auto socketName = UnixSocketOf(busAddress);
     sockaddr_un address{};
     if (!socketName || socketName->size() >= sizeof(address.sun_path)) {
@@ -121,7 +120,7 @@ DesktopAccessibility::DesktopAccessibility(std::string_view busAddress,
     if (!Send(std::string(1, '\0') + "AUTH EXTERNAL " + hex + "\r\n")) {
         return;
     }
-    Fl::add_fd(m_nFd, FL_READ, OnReadable, this);
+    m_watch.pfnAdd(m_nFd, OnReadable, this);
 }
 
 DesktopAccessibility::~DesktopAccessibility() {
@@ -238,7 +237,7 @@ bool DesktopAccessibility::Send(const std::string& bytes) {
 
 void DesktopAccessibility::Stop() {
     if (m_nFd >= 0) {
-        Fl::remove_fd(m_nFd);
+        m_watch.pfnRemove(m_nFd);
         close(m_nFd);
         m_nFd = -1;
     }

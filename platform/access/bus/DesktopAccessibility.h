@@ -21,17 +21,26 @@ namespace platform {
 // "unix:abstract=...", values %-escaped); an abstract name begins with a zero byte.
 std::optional<std::string> UnixSocketOf(std::string_view addresses);
 
+// How the client hears that its socket has something to read: the toolkit's wait watches
+// the descriptor and calls pfnReadable(nFd, pContext) on the window's thread (FLTK's
+// Fl::add_fd and Fl::remove_fd in the finder).
+struct DescriptorWatch {
+    void (*pfnAdd)(int nFd, void (*pfnReadable)(int nFd, void* pContext), void* pContext);
+    void (*pfnRemove)(int nFd);
+};
+
 class DesktopAccessibility {
 public:
     // pfnWanted runs once, on the window's thread, when accessibility is wanted; the
     // watch ends then.
-    DesktopAccessibility(std::string_view busAddress, std::function<void()> pfnWanted);
+    DesktopAccessibility(std::string_view busAddress, DescriptorWatch watch,
+                         std::function<void()> pfnWanted);
     ~DesktopAccessibility();
     DesktopAccessibility(const DesktopAccessibility&) = delete;
     DesktopAccessibility& operator=(const DesktopAccessibility&) = delete;
 
-    // Takes what the bus sent, without waiting: FLTK's wait watches the socket, but a
-    // search that holds the thread does not wait in FLTK.
+    // Takes what the bus sent, without waiting: the toolkit's wait watches the socket,
+    // but a search that holds the thread does not wait in the toolkit.
     void Poll();
 
 private:
@@ -44,6 +53,7 @@ private:
     bool Send(const std::string& bytes);
     void Stop();
 
+    DescriptorWatch m_watch;
     std::function<void()> m_pfnWanted;
     int m_nFd = -1;
     std::string m_received;

@@ -1,5 +1,6 @@
 // Loads the accessibility module when the desktop wants it, and answers the module's
 // questions about the dialogs from the FLTK backend.
+#include <FL/Fl.H>
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -61,6 +62,13 @@ public:
 BackendHost g_host;
 AccessibilityEvents* g_pEvents = nullptr;
 std::unique_ptr<DesktopAccessibility> g_pWatch;
+
+// The bus client's socket, watched by FLTK's wait.
+constexpr DescriptorWatch kFltkWatch = {
+    [](int nFd, void (*pfnReadable)(int, void*), void* pContext) {
+        Fl::add_fd(nFd, FL_READ, pfnReadable, pContext);
+    },
+    [](int nFd) { Fl::remove_fd(nFd); }};
 
 // The session bus as GLib would find it, but never one it would have to start
 // (autolaunch): without a bus nobody can ask for accessibility.
@@ -134,7 +142,7 @@ void FollowAccessibility() {
         return;
     }
     if (const std::string bus = SessionBusAddress(); !bus.empty()) {
-        g_pWatch = std::make_unique<DesktopAccessibility>(bus, LoadModule);
+        g_pWatch = std::make_unique<DesktopAccessibility>(bus, kFltkWatch, LoadModule);
     }
 }
 
