@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "platform/access/Accessibility.h"
-#include "platform/access/module/AccessibleObjects.h"
+#include "platform/access/module/AccessibleTree.h"
 #include "platform/access/module/MainContextPump.h"
 #include "platform/access/module/ToolkitUtil.h"
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/access/module/AccessibleObjects.h"
+#include "platform/access/module/AccessibleTree.h"
+#include "platform/access/module/ObjectKinds.h"
 
 namespace platform::access {
 namespace {

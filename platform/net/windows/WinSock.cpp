@@ -1,12 +1,16 @@
-// The socket layer on Windows: each call goes to the system's Windows Sockets as it is,
-// but for the limited broadcast. Windows sends a datagram to 255.255.255.255 out of the
-// one interface of the best route (often a VPN or a virtual switch): a device on another
-// adapter that hears only the limited broadcast (one with an address outside every
-// network of the computer) would never be asked. The layer sends it once out of every
-// adapter that is up, naming each with IP_UNICAST_IF, as the Linux layer does; an
-// IP_UNICAST_IF of the caller's own keeps it to that one.
+// The socket layer on Windows: each call goes to the system's Windows Sockets as it is
+// (platform/net/windows/SocketCalls.cpp), but for the limited broadcast, which leaves by
+// every adapter (platform/net/windows/LimitedBroadcast.cpp). The interface list keeps the
+// adapters that can send (platform/net/windows/AdapterList.cpp). This class keeps what
+// the layer knows of each socket beyond what Windows keeps and hands every call to those
+// pieces.
 #include "platform/net/WinSock.h"
-#include "platform/net/windows/Ws2.h"
+
+#include "platform/net/windows/AdapterList.h"
+#include "platform/net/windows/LimitedBroadcast.h"
+#include "platform/net/windows/NameLookup.h"
+#include "platform/net/windows/SocketCalls.h"
+#include "platform/net/windows/TcpProbe.h"
 
 #include <cstring>
 #include <map>
@@ -63,7 +67,9 @@ public:
         if (!bLimitedBroadcast) {
             return system::SendTo(s, pBuffer, nLength, flags, pTo, nToLength);
         }
-        return SendOutOfEachAdapter(s, pBuffer, nLength, flags, pTo, nToLength);
+        SocketState& state = m_sockets[s];
+        return win32::SendLimitedBroadcast(s, pBuffer, nLength, flags, pTo, nToLength,
+                                           state.dwOutIndex, state.broadcastInterfaces);
     }
 
     int IoctlInterfaceList(SOCKET s, INTERFACE_INFO* pList, DWORD cbList,
@@ -131,7 +137,8 @@ public:
             std::memcpy(&addresses[static_cast<size_t>(i)], pAddresses[i].s_b, 4);
         }
         std::vector<int> answers(static_cast<size_t>(nAddresses));
-        if (!system::ProbeTcp(addresses.data(), nAddresses, nPort, dwTimeoutMs, answers.data())) {
+        if (!system::ProbeTcpPorts(addresses.data(), nAddresses, nPort, dwTimeoutMs,
+                                   answers.data())) {
             return false;
         }
         for (int i = 0; i < nAddresses; ++i) {
@@ -179,7 +186,6 @@ public:
 
 private:
     static constexpr int kSoRcvBuf = 0x1002;
-    static constexpr int kMostAdapters = 64;
 
     // What the layer keeps for a socket beyond what Windows keeps.
     struct SocketState {
@@ -191,54 +197,6 @@ private:
         uint32_t nArrivalIndex = 0;
         uint32_t nArrivalLocal = 0;
     };
-
-    // The limited broadcast out of each adapter that is up (loopback only when it is the
-    // only one), or out of the caller's one; sent when one adapter took it.
-    int SendOutOfEachAdapter(SOCKET s, const char* pBuffer, int nLength, int flags,
-                             const SOCKADDR_IN* pTo, int nToLength) {
-        SocketState& state = m_sockets[s];
-        state.broadcastInterfaces.clear();
-        system::BroadcastAdapter adapters[kMostAdapters];
-        const int nAdapters = system::BroadcastAdapters(adapters, kMostAdapters);
-        if (nAdapters < 0) {
-            return system::SendTo(s, pBuffer, nLength, flags, pTo, nToLength);  // its own way
-        }
-        bool bOtherThanLoopback = false;
-        for (int i = 0; i < nAdapters; ++i) {
-            bOtherThanLoopback = bOtherThanLoopback || !adapters[i].bLoopback;
-        }
-        int nSent = SOCKET_ERROR;
-        int nError = WSAENETUNREACH;
-        for (int i = 0; i < nAdapters; ++i) {
-            const system::BroadcastAdapter& adapter = adapters[i];
-            const bool bChosen = state.dwOutIndex != 0 ? adapter.nIndex == state.dwOutIndex
-                                                       : !(bOtherThanLoopback && adapter.bLoopback);
-            if (!bChosen) {
-                continue;
-            }
-            const DWORD dwIndex = htonl(adapter.nIndex);
-            if (system::SetSockOpt(s, WS_IPPROTO_IP, WS_IP_UNICAST_IF, &dwIndex, sizeof dwIndex) !=
-                0) {
-                nError = system::LastError();
-                continue;
-            }
-            const int nResult = system::SendTo(s, pBuffer, nLength, flags, pTo, nToLength);
-            if (nResult >= 0) {
-                nSent = nResult;
-                InterfaceName& name = state.broadcastInterfaces.emplace_back();
-                std::memcpy(name.szName, adapter.szName, sizeof name.szName);
-            } else {
-                nError = system::LastError();
-            }
-        }
-        // Later sends leave by the routes again, or by the caller's interface.
-        const DWORD dwRestore = htonl(state.dwOutIndex);
-        system::SetSockOpt(s, WS_IPPROTO_IP, WS_IP_UNICAST_IF, &dwRestore, sizeof dwRestore);
-        if (nSent < 0) {
-            system::SetLastError(nError);
-        }
-        return nSent;
-    }
 
     std::map<SOCKET, SocketState> m_sockets;
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/system/WinTypes.h"
-#include "platform/ui/linux/NativeWindow.h"  // the SW_ show commands
 
 // Starts `xdg-open URL` directly (no shell reads the URL) and leaves no zombie. Returns a
 // value above 32 when the URL was handed over, as Windows does: the opener ended well or

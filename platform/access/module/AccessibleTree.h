@@ -1,8 +1,8 @@
-// The dialogs as ATK objects: the application at the root, each dialog on screen below
-// it, each dialog's controls below that, the device list's lines below the list. One
-// GObject type per kind of control, each with the ATK interfaces that kind answers. The
-// objects read the windows' state when asked; the tree is told of changes and turns them
-// into ATK's signals, which the bridge sends to the bus.
+// The dialogs as a tree of ATK objects: the application at the root, each dialog on
+// screen below it, each dialog's controls below that, the device list's lines below the
+// list. The objects (ObjectKinds.h, with their interfaces in Interfaces.h) read the
+// windows' state when asked; the tree is told of changes and turns them into ATK's
+// signals, which the bridge sends to the bus.
 #pragma once
 
 // The stand-in's Windows types first: GLib defines TRUE and FALSE as macros.
@@ -62,7 +62,7 @@ private:
     AtkObject* Make(HWND hWnd, int nItem, AtkObject* pParent);
     void MakeItems(Node& list);
     void Forget(AtkObject* pObject);
-    Node* NodeOf(HWND hWnd) const;
+    Node* WindowNode(HWND hWnd) const;
     // Tells the states that changed since last told.
     void Restate(Node& node);
     void RestateDialogs();
@@ -73,11 +73,5 @@ private:
     HWND m_hFocus = nullptr;
     HWND m_hActive = nullptr;
 };
-
-// The node an ATK object of ours stands for.
-Node* NodeOfObject(AtkObject* pObject);
-
-// Our dialog type, which the window events are looked up on.
-GType DialogObjectType();
 
 }  // namespace platform::access
