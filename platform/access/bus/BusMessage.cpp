@@ -15,6 +15,80 @@ enum HeaderField : uint8_t {
 // The status messages are a few hundred bytes; anything near this is no status, and
 // waiting for it would only hold memory.
 constexpr size_t kLongestMessage = 1 << 20;
+// How deep types may nest (arrays, structs and variants together), as D-Bus allows.
+constexpr int kDeepestType = 64;
+
+// The end of the single complete type that begins at nAt of the signature, or npos when
+// none begins there.
+size_t CompleteTypeEnd(std::string_view signature, size_t nAt, int nDepth = 0) {
+    if (nAt >= signature.size() || nDepth > kDeepestType) {
+        return std::string_view::npos;
+    }
+    switch (signature[nAt]) {
+        case 'y':
+        case 'b':
+        case 'n':
+        case 'q':
+        case 'i':
+        case 'u':
+        case 'x':
+        case 't':
+        case 'd':
+        case 'h':
+        case 's':
+        case 'o':
+        case 'g':
+        case 'v':
+            return nAt + 1;
+        case 'a':
+            return CompleteTypeEnd(signature, nAt + 1, nDepth + 1);
+        case '(': {
+            size_t nEnd = nAt + 1;
+            while (nEnd < signature.size() && signature[nEnd] != ')') {
+                nEnd = CompleteTypeEnd(signature, nEnd, nDepth + 1);
+            }
+            return nEnd < signature.size() && nEnd > nAt + 1 ? nEnd + 1 : std::string_view::npos;
+        }
+        case '{': {
+            const size_t nKeyEnd = CompleteTypeEnd(signature, nAt + 1, nDepth + 1);
+            const size_t nValueEnd = CompleteTypeEnd(signature, nKeyEnd, nDepth + 1);
+            return nValueEnd < signature.size() && signature[nValueEnd] == '}'
+                       ? nValueEnd + 1
+                       : std::string_view::npos;
+        }
+        default:
+            return std::string_view::npos;
+    }
+}
+
+bool IsOneCompleteType(std::string_view signature) {
+    return CompleteTypeEnd(signature, 0) == signature.size();
+}
+
+// Where a value of the type begins: the boundary it is aligned to.
+size_t AlignmentOf(char type) {
+    switch (type) {
+        case 'n':
+        case 'q':
+            return 2;
+        case 'b':
+        case 'i':
+        case 'u':
+        case 'h':
+        case 's':
+        case 'o':
+        case 'a':
+            return 4;
+        case 'x':
+        case 't':
+        case 'd':
+        case '(':
+        case '{':
+            return 8;
+        default:
+            return 1;  // y, g, v
+    }
+}
 
 class Writer {
 public:
@@ -120,9 +194,59 @@ public:
                 return false;
         }
     }
+    // Steps over one value of a single complete type, with its alignment; false when the
+    // bytes end first.
+    bool Skip(std::string_view type, int nDepth = 0) {
+        if (type.empty() || nDepth > kDeepestType || !Align(AlignmentOf(type[0]))) {
+            return false;
+        }
+        switch (type[0]) {
+            case 'a': {
+                // The length counts the elements' bytes, which begin at the element's
+                // alignment even when there are none.
+                const auto nLength = Uint32();
+                if (!nLength || !Align(AlignmentOf(type[1])) || m_bytes.size() - m_nAt < *nLength) {
+                    return false;
+                }
+                m_nAt += *nLength;
+                return true;
+            }
+            case '(':
+            case '{': {
+                const std::string_view members = type.substr(1, type.size() - 2);
+                for (size_t nAt = 0; nAt < members.size();) {
+                    const size_t nEnd = CompleteTypeEnd(members, nAt);
+                    if (!Skip(members.substr(nAt, nEnd - nAt), nDepth + 1)) {
+                        return false;
+                    }
+                    nAt = nEnd;
+                }
+                return true;
+            }
+            case 'v': {
+                const auto inner = Signature();
+                return inner && IsOneCompleteType(*inner) && Skip(*inner, nDepth + 1);
+            }
+            case 's':
+            case 'o':
+                return String().has_value();
+            case 'g':
+                return Signature().has_value();
+            default:
+                return Advance(AlignmentOf(type[0]));
+        }
+    }
     size_t At() const { return m_nAt; }
 
 private:
+    bool Advance(size_t nBytes) {
+        if (m_bytes.size() - m_nAt < nBytes) {
+            return false;
+        }
+        m_nAt += nBytes;
+        return true;
+    }
+
     template <class T>
     static bool Assign(std::optional<T> value, T* pTarget) {
         if (!value) {
@@ -205,7 +329,11 @@ std::optional<BusMessage> ParseMessage(std::string_view bytes) {
         const auto type = reader.Signature();
         std::string text;
         uint32_t nNumber = 0;
-        if (!nCode || !type || type->size() != 1 || !reader.Value((*type)[0], &text, &nNumber)) {
+        if (!nCode || !type || !IsOneCompleteType(*type)) {
+            return std::nullopt;
+        }
+        const bool bRead = type->size() == 1 && reader.Value((*type)[0], &text, &nNumber);
+        if (!bRead && !reader.Skip(*type)) {
             return std::nullopt;
         }
         switch (*nCode) {
@@ -259,13 +387,17 @@ std::optional<bool> AccessibilityWanted(const BusMessage& message) {
     while (reader.Align(8) && reader.At() < nEnd) {
         const auto key = reader.String();
         const auto type = reader.Signature();
-        std::string text;
-        uint32_t nValue = 0;
-        if (!key || !type || type->size() != 1 || !reader.Value((*type)[0], &text, &nValue)) {
-            break;  // a value of another type: the rest cannot be read
+        if (!key || !type || !IsOneCompleteType(*type)) {
+            break;  // no property: the rest cannot be read
         }
-        if ((*key == "IsEnabled" || *key == "ScreenReaderEnabled") && (*type)[0] == 'b') {
-            wanted = wanted.value_or(false) || nValue != 0;
+        if ((*key == "IsEnabled" || *key == "ScreenReaderEnabled") && *type == "b") {
+            const auto nValue = reader.Uint32();
+            if (!nValue) {
+                break;
+            }
+            wanted = wanted.value_or(false) || *nValue != 0;
+        } else if (!reader.Skip(*type)) {
+            break;
         }
     }
     return wanted;

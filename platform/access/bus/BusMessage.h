@@ -1,8 +1,8 @@
 // The few D-Bus messages that tell whether the desktop wants accessibility, in D-Bus's
 // own wire format: method calls to send, and the replies and signals that answer them,
-// read from what the bus sent. Only what the accessibility status needs:
-// string, object path, signature, boolean and unsigned header and body values; anything
-// else in a body ends the reading of that body.
+// read from what the bus sent. Only what the accessibility status needs is read (string,
+// object path, signature, boolean and unsigned values); a value of any other type is
+// stepped over by its signature.
 #pragma once
 
 #include <cstdint>

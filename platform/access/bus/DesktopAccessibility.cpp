@@ -143,44 +143,56 @@ void DesktopAccessibility::Poll() {
 }
 
 void DesktopAccessibility::Read() {
+    // At most this much a poll: whatever floods the socket, the window's thread gets it
+    // back soon, and the toolkit's wait calls again while more is there.
     char buffer[4096];
-    for (;;) {
-        const ssize_t nRead = recv(m_nFd, buffer, sizeof(buffer), 0);
-        if (nRead > 0) {
-            m_received.append(buffer, static_cast<size_t>(nRead));
-        } else if (nRead < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    bool bClosed = false;
+    for (size_t nRead = 0; nRead < kMostBytesPerPoll;) {
+        const ssize_t nReceived = recv(m_nFd, buffer, sizeof(buffer), 0);
+        if (nReceived > 0) {
+            m_received.Append(std::string_view(buffer, static_cast<size_t>(nReceived)));
+            nRead += static_cast<size_t>(nReceived);
+        } else if (nReceived < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             break;  // all there is for now
-        } else if (nRead == 0 || errno != EINTR) {
-            Stop();  // the bus went away
-            return;
+        } else if (nReceived < 0 && errno == EINTR) {
+            continue;
+        } else {
+            bClosed = true;  // the bus went away: what it sent before still counts
+            break;
         }
     }
+    TakeReceived();
+    if (bClosed) {
+        Stop();
+    }
+}
+
+void DesktopAccessibility::TakeReceived() {
     if (!m_bAuthenticated) {
-        const size_t nLineEnd = m_received.find("\r\n");
-        if (nLineEnd == std::string::npos) {
-            return;
+        switch (m_received.TakeAnswer()) {
+            case BusStream::Answer::Pending:
+                return;
+            case BusStream::Answer::Refused:
+                Stop();
+                return;
+            case BusStream::Answer::Accepted:
+                m_bAuthenticated = true;
+                Begin();
+                break;
         }
-        if (m_received.compare(0, 3, "OK ") != 0) {
-            Stop();  // rejected
-            return;
-        }
-        m_received.erase(0, nLineEnd + 2);
-        m_bAuthenticated = true;
-        Begin();
     }
     while (m_nFd >= 0 && !m_bWanted) {
-        const auto nLength = MessageLength(m_received);
-        if (!nLength) {
+        const auto bytes = m_received.NextMessage();
+        if (!bytes) {
             Stop();
             return;
         }
-        if (*nLength == 0) {
+        if (bytes->empty()) {
             return;
         }
-        if (const auto message = ParseMessage(std::string_view(m_received).substr(0, *nLength))) {
+        if (const auto message = ParseMessage(*bytes)) {
             Take(*message);
         }
-        m_received.erase(0, *nLength);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/access/bus/BusMessage.h"
+#include "platform/access/bus/BusStream.h"
 
 namespace platform {
 
@@ -40,12 +41,17 @@ public:
     DesktopAccessibility& operator=(const DesktopAccessibility&) = delete;
 
     // Takes what the bus sent, without waiting: the toolkit's wait watches the socket,
-    // but a search that holds the thread does not wait in the toolkit.
+    // but a search that holds the thread does not wait in the toolkit. Reads at most
+    // kMostBytesPerPoll, so that a flood cannot hold the thread.
     void Poll();
+
+    static constexpr size_t kMostBytesPerPoll = 64 * 1024;
 
 private:
     static void OnReadable(int nFd, void* pThis);
     void Read();
+    // The authentication's answer, then every whole message received.
+    void TakeReceived();
     // The server accepted the authentication: the calls that ask and subscribe.
     void Begin();
     void Take(const BusMessage& message);
@@ -56,7 +62,7 @@ private:
     DescriptorWatch m_watch;
     std::function<void()> m_pfnWanted;
     int m_nFd = -1;
-    std::string m_received;
+    BusStream m_received;
     bool m_bAuthenticated = false;
     uint32_t m_nSerial = 0;
     uint32_t m_nStatusSerial = 0;
