@@ -14,6 +14,12 @@ stay listed for a moment).
   choose PROGRAM INDEX        selects line INDEX of the open-device dialog's list through
                               the Selection interface and reads it back
   click PROGRAM TEXT          clicks the button named TEXT through its action
+  refused-clicks PROGRAM TEXT...
+                              checks that each button named TEXT of the main dialog, which
+                              the open-device dialog disables, is neither enabled nor
+                              sensitive, and that a click through its action is not taken
+                              (no search empties the report before a choice in the list
+                              made after it)
   caret PROGRAM LINE          puts the report's caret at the start of the line that begins
                               with LINE through the Text interface, waits for the
                               caret-moved event and reads the caret and its line back
@@ -189,6 +195,43 @@ def click(program, name):
     enabled_button(app, name).get_action_iface().do_action(0)
 
 
+def refused_clicks(program, *names):
+    app = wait_for(program, lambda: application(program))
+    dialog = wait_for("the open-device dialog", lambda: app.get_child_count() == 2 and
+                      app.get_child_at_index(1))
+    device_list = wait_for("the device list", lambda: find(dialog, "list"))
+    seen = {"delete": 0, "selection": 0}
+
+    def on_event(event):
+        if event.type.startswith("object:text-changed:delete"):
+            seen["delete"] += 1
+        elif event.type.startswith("object:selection-changed"):
+            seen["selection"] += 1
+
+    listener = Atspi.EventListener.new(on_event)
+    for kind in ("object:text-changed:delete", "object:selection-changed"):
+        listener.register(kind)
+    pump(0.3)
+    for name in names:
+        button = find(app.get_child_at_index(0), "push button", name)
+        if button is None:
+            sys.exit(f"no button '{name}'")
+        told = states(button).split(",")
+        if "enabled" in told or "sensitive" in told:
+            sys.exit(f"'{name}' of a disabled dialog is told {told}")
+        button.get_action_iface().do_action(0)
+    # A choice in the list is posted after the clicks and runs after them: once it is
+    # told, a click that was taken would have run (a search empties the report first).
+    selection = device_list.get_selection_iface()
+    selected = selection.get_selected_child(0).get_index_in_parent()
+    if not selection.select_child(1 - selected):
+        sys.exit("select_child failed")
+    wait_for("the list's selection-changed event", lambda: seen["selection"] > 0)
+    pump(0.3)
+    if seen["delete"]:
+        sys.exit(f"a click in the disabled dialog was taken: the report was emptied")
+
+
 def caret(program, line_start):
     app = wait_for(program, lambda: application(program))
     report = find(app, "text")
@@ -318,6 +361,8 @@ def main():
         choose(arguments[0], int(arguments[1]))
     elif command == "click":
         click(*arguments)
+    elif command == "refused-clicks":
+        refused_clicks(*arguments)
     elif command == "caret":
         caret(*arguments)
     elif command == "report-centre":

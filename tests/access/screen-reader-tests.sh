@@ -77,7 +77,8 @@ VERSION=$(lab_exec pc "$FINDER" --version)
 
 # expected_tree LANGUAGE: each object of both dialogs after a search that found the two
 # devices, as "depth|role|name|states"; the open-device dialog is on top, modal, with the
-# first device selected. The main dialog is disabled while it is open; "Search" is hidden
+# first device selected. The main dialog is disabled while it is open, and so are its
+# controls to a screen reader: none is enabled or sensitive. "Search" is hidden
 # behind "Search again".
 expected_tree() {
   local search open quit results logo again select open_by by_name by_address cancel
@@ -96,13 +97,13 @@ expected_tree() {
   printf '%b\n' \
     "0|application|morva-finder|" \
     "1|dialog|$VERSION|$shown" \
-    "2|push button|$search|$button" \
-    "2|push button|$open|enabled,focusable,is-default,sensitive,$shown" \
-    "2|push button|$quit|$button,$shown" \
-    "2|label|$results|$on,$shown" \
-    "2|text|$results|enabled,focusable,multi-line,read-only,selectable-text,sensitive,$shown" \
-    "2|image|$logo|$on,$shown" \
-    "2|push button|$again|$button,$shown" \
+    "2|push button|$search|focusable" \
+    "2|push button|$open|focusable,is-default,$shown" \
+    "2|push button|$quit|focusable,$shown" \
+    "2|label|$results|$shown" \
+    "2|text|$results|focusable,multi-line,read-only,selectable-text,$shown" \
+    "2|image|$logo|$shown" \
+    "2|push button|$again|focusable,$shown" \
     "1|dialog|$VERSION|active,enabled,modal,sensitive,$shown" \
     "2|label|$select|$on,$shown" \
     "2|list|$select|enabled,focusable,focused,sensitive,$shown" \
@@ -179,6 +180,8 @@ lab_check "the report is labelled by its group's caption" \
   test "$(field 'report labelled by' "$WORK/en.tree")" = "Device Search Results"
 lab_check "a device is chosen through the list's Selection and read back" \
   test "$(client choose "morva-finder:$finder_pid" 1 | field selected /dev/stdin)" = "logger-b  (10.77.1.11)  # B200"
+lab_check "while the list is open, the main dialog's buttons are not sensitive and their clicks are not taken" \
+  client refused-clicks "morva-finder:$finder_pid" "Search again" Quit "Open Device"
 lab_check "Cancel's click action closes the open-device dialog" client click "morva-finder:$finder_pid" Cancel
 # The user's way: a click into the report (where its extents say it is) gives it the
 # focus, and Ctrl+End moves its caret to the end; both are told.

@@ -45,6 +45,7 @@ private:
         m_pTree = std::make_unique<AccessibleTree>(m_host);
         InstallToolkitUtil(m_pTree->Root());
         if (pfnInit(nullptr, nullptr) != 0) {
+            ClearToolkitRoot();
             m_pTree.reset();
             return;
         }

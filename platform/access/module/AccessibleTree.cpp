@@ -142,7 +142,7 @@ AtkStateSet* AccessibleTree::StatesOf(const Node& node) const {
         atk_state_set_add_state(pStates, ATK_STATE_VISIBLE);
         atk_state_set_add_state(pStates, ATK_STATE_SHOWING);
     }
-    if (hWnd->IsEnabled()) {
+    if (TakesInput(node)) {
         atk_state_set_add_state(pStates, ATK_STATE_ENABLED);
         atk_state_set_add_state(pStates, ATK_STATE_SENSITIVE);
     }
@@ -282,8 +282,18 @@ void AccessibleTree::FocusMoved(HWND hWnd) {
 }
 
 void AccessibleTree::StateChanged(HWND hWnd) {
-    if (Node* pNode = WindowNode(hWnd)) {
-        Restate(*pNode);
+    Node* pNode = WindowNode(hWnd);
+    if (pNode == nullptr) {
+        return;
+    }
+    Restate(*pNode);
+    // A dialog's enablement is its controls' too (TakesInput), and a list's its lines'.
+    for (AtkObject* pChild : pNode->children) {
+        Node& child = NodeOf(pChild);
+        Restate(child);
+        for (AtkObject* pItem : child.children) {
+            Restate(NodeOf(pItem));
+        }
     }
 }
 

@@ -3,7 +3,6 @@
 
 #include "platform/access/module/AccessibleTree.h"
 #include "platform/access/module/ObjectKinds.h"
-#include "platform/ui/linux/NativeWindow.h"
 
 namespace platform::access {
 namespace {
@@ -18,7 +17,7 @@ const gchar* ActionName(AtkAction*, gint nIndex) {
 
 gboolean DoAction(AtkAction* pAction, gint nIndex) {
     const Node& node = NodeOf(pAction);
-    if (nIndex != 0 || IsGone(node) || !node.hWnd->IsEnabled()) {
+    if (nIndex != 0 || !TakesInput(node)) {
         return FALSE;
     }
     node.pTree->Host().Click(node.hWnd);

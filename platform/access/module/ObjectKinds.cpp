@@ -107,6 +107,15 @@ bool IsItem(const Node& node) {
     return node.nItem >= 0;
 }
 
+bool TakesInput(const Node& node) {
+    if (IsGone(node) || IsRoot(node)) {
+        return false;
+    }
+    HWND hWnd = node.hWnd;
+    HWND hDialog = hWnd->Kind() == WindowKind::Dialog ? hWnd : hWnd->Parent();
+    return hWnd->IsEnabled() && hDialog->IsEnabled();
+}
+
 HWND LabelOf(HWND hWnd) {
     HWND hLabel = nullptr;
     for (const auto& child : hWnd->Parent()->Children()) {

@@ -20,6 +20,10 @@ bool IsRoot(const Node& node);
 bool IsGone(const Node& node);
 // A line of a list.
 bool IsItem(const Node& node);
+// Whether the object takes input: its window and its dialog are enabled. A dialog's
+// controls take none while its modal child runs (the dialog is disabled then), as
+// Windows keeps every input from the owner of a modal dialog.
+bool TakesInput(const Node& node);
 // The control that names another: the group box or static text just before it, as
 // Windows' accessibility names an edit or list box by the label before it.
 HWND LabelOf(HWND hWnd);

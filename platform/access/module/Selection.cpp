@@ -10,7 +10,7 @@ namespace {
 
 gboolean AddSelection(AtkSelection* pSelection, gint nIndex) {
     const Node& node = NodeOf(pSelection);
-    if (IsGone(node) || nIndex < 0 || nIndex >= static_cast<gint>(node.children.size())) {
+    if (!TakesInput(node) || nIndex < 0 || nIndex >= static_cast<gint>(node.children.size())) {
         return FALSE;
     }
     node.pTree->Host().SelectItem(node.hWnd, nIndex);

@@ -89,4 +89,8 @@ void InstallToolkitUtil(AtkObject* pRoot) {
     }
 }
 
+void ClearToolkitRoot() {
+    g_pRoot = nullptr;
+}
+
 }  // namespace platform::access

@@ -13,5 +13,7 @@ namespace platform::access {
 
 // Puts our answers into ATK's utility class; the root is asked for when the bridge needs it.
 void InstallToolkitUtil(AtkObject* pRoot);
+// The tree is about to go: ATK has no root until another is installed.
+void ClearToolkitRoot();
 
 }  // namespace platform::access
