@@ -20,7 +20,18 @@
 #include "report/Report.h"
 #include "report/ReportWindow.h"
 
-constinit CDeviceInfo theDeviceInfo;
+// The earliest priority a program may give (GCC's and Clang's), so that no other global
+// object's constructor finds the table unnamed.
+__attribute__((init_priority(101))) CDeviceInfo theDeviceInfo;
+
+CDeviceInfo::CDeviceInfo() {
+    constexpr char kProductName[] = "morva";
+    // A bounded copy; the last character stays zero whatever the name.
+    for (size_t i = 0; i < sizeof m_szProductName && i < sizeof kProductName; ++i) {
+        m_szProductName[i] = kProductName[i];
+    }
+    m_szProductName[sizeof m_szProductName - 1] = '\0';
+}
 
 namespace {
 

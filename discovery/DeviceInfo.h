@@ -62,7 +62,7 @@ static_assert(offsetof(DeviceEntry, szFirmwareVersion) == 1460);
 
 class CDeviceInfo {
 public:
-    constexpr CDeviceInfo();
+    CDeviceInfo();
 
     // Finds the devices that answer on the computer's IPv4 networks and fills the table;
     // with options (a command line's), asks as they say, else the plain search. The
@@ -127,13 +127,7 @@ private:
     const ws::NamedInterface* ChosenInterface() const;
 };
 
-constexpr CDeviceInfo::CDeviceInfo() {
-    constexpr char kProductName[] = "morva";
-    // A bounded copy; the last character stays zero whatever the name.
-    for (size_t i = 0; i < sizeof m_szProductName && i < sizeof kProductName; ++i) {
-        m_szProductName[i] = kProductName[i];
-    }
-    m_szProductName[sizeof m_szProductName - 1] = '\0';
-}
-
-extern constinit CDeviceInfo theDeviceInfo;
+// Constructed first, before every other global object of the program (the application
+// object included), at start-up rather than at compile time: so the program file keeps
+// no image of its table (all zero bytes until a search), only the name is copied in.
+extern CDeviceInfo theDeviceInfo;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Renders the vector sources into the PNG images that the program carries inside itself.
-# Needs rsvg-convert (Debian: librsvg2-bin), the DejaVu fonts (fonts-dejavu-core) and
-# ImageMagick (imagemagick) and python3.
+# Needs rsvg-convert (Debian: librsvg2-bin), the DejaVu fonts (fonts-dejavu-core),
+# zopflipng (zopfli), ImageMagick (imagemagick) and python3.
 set -euo pipefail
 cd "$(dirname "$0")"
 rsvg-convert -w 400 -h 100 logo-en.svg -o logo-en.png
@@ -11,6 +11,10 @@ rsvg-convert -w 800 -h 200 logo-en.svg -o logo-en-2x.png
 rsvg-convert -w 800 -h 190 logo-de.svg -o logo-de-2x.png
 for size in 256 192 128 96 72 64 48 32 24 16; do
   rsvg-convert -w "$size" -h "$size" icon.svg -o "icon-$size.png"
+done
+# Compressed again, without changing a pixel: about a third smaller, in both programs.
+for image in logo-*.png icon-*.png; do
+  zopflipng -y --iterations=30 "$image" "$image" >/dev/null
 done
 # The Windows icon group with its ten sizes (ImageMagick), the large ones stored as PNG.
 # The Windows program carries the logo's PNGs as they are.

@@ -8,11 +8,12 @@
 
 namespace {
 
-// The constructor runs at compile time, so theDeviceInfo is ready before any other
-// global object is constructed.
-constexpr CDeviceInfo kFresh;
-static_assert(kFresh.m_nVerbosity == 0 && kFresh.m_nDevices == 0);
-static_assert(kFresh.m_szProductName[0] == 'm' && kFresh.m_szProductName[5] == '\0');
+// theDeviceInfo is constructed before any other global object: this one, constructed
+// in the order of its file, finds the product name in place.
+struct NameAtStartUp {
+    char szName[40] = {};
+    NameAtStartUp() { std::memcpy(szName, theDeviceInfo.m_szProductName, sizeof szName); }
+} g_nameAtStartUp;
 
 void ExpectFresh(const CDeviceInfo& info) {
     EXPECT_EQ(info.m_nVerbosity, 0);
@@ -28,6 +29,7 @@ void ExpectFresh(const CDeviceInfo& info) {
 TEST(DeviceTable, StartsEmptyWithTheProductName) {
     ExpectFresh(theDeviceInfo);
     ExpectFresh(CDeviceInfo());
+    EXPECT_STREQ(g_nameAtStartUp.szName, "morva");
 }
 
 }  // namespace
