@@ -10,20 +10,28 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/system/windows/LateLoad.h"
+
 namespace ws::system {
 
 namespace {
 
 // The adapters with their IPv4 addresses, as GetAdaptersAddresses gives them; empty when
-// the system cannot say.
+// the system cannot say. IP Helper is loaded with the first search, not with the program.
 std::vector<unsigned char> AdapterList(ULONG flags) {
+    using GetAdaptersAddressesCall = decltype(&::GetAdaptersAddresses);
+    static const auto pfnGetAdaptersAddresses =
+        platform::LateLoad<GetAdaptersAddressesCall>(L"iphlpapi.dll", "GetAdaptersAddresses");
+    std::vector<unsigned char> list;
+    if (pfnGetAdaptersAddresses == nullptr) {
+        return list;
+    }
     // The list's size is known only by asking; adapters may come between two calls.
     ULONG cbList = 16 * 1024;
-    std::vector<unsigned char> list;
     ULONG nResult = ERROR_BUFFER_OVERFLOW;
     for (int nTry = 0; nTry < 3 && nResult == ERROR_BUFFER_OVERFLOW; ++nTry) {
         list.resize(cbList);
-        nResult = ::GetAdaptersAddresses(
+        nResult = pfnGetAdaptersAddresses(
             AF_INET, flags, nullptr, reinterpret_cast<IP_ADAPTER_ADDRESSES*>(list.data()), &cbList);
     }
     if (nResult != NO_ERROR) {
@@ -155,9 +163,10 @@ bool FindArrivalAdapter(uint32_t nIfIndex, uint32_t nLocalAddress, ArrivalAdapte
         *pAdapter = ArrivalAdapter{};
         pAdapter->nAddress =
             reinterpret_cast<const sockaddr_in*>(pChosen->Address.lpSockaddr)->sin_addr.s_addr;
-        ULONG nMask = 0;
-        ::ConvertLengthToIpv4Mask(pChosen->OnLinkPrefixLength, &nMask);
-        pAdapter->nMask = nMask;
+        // ConvertLengthToIpv4Mask's result, without importing it: the prefix's bits set, in
+        // network byte order.
+        const UINT8 nPrefix = pChosen->OnLinkPrefixLength;
+        pAdapter->nMask = htonl(nPrefix == 0 ? 0 : nPrefix >= 32 ? ~0u : ~0u << (32 - nPrefix));
         CopyFriendlyName(*pEntry, pAdapter->szName, sizeof pAdapter->szName);
         return true;
     }

@@ -7,12 +7,15 @@
 #include <string>
 
 #include "platform/os/windows/ShellCall.h"
+#include "platform/system/windows/LateLoad.h"
 #include "platform/text/Cp1252.h"
 
 namespace platform {
 
 ShellExecuteExCall& ShellExecuteExInUse() {
-    static ShellExecuteExCall call = ::ShellExecuteExW;
+    // The shell is loaded when a page is first opened, not with the program.
+    static ShellExecuteExCall call =
+        LateLoad<ShellExecuteExCall>(L"shell32.dll", "ShellExecuteExW");
     return call;
 }
 
@@ -24,7 +27,8 @@ bool OpenInBrowser(HWND hOwner, const char* pszUrl) {
     info.hwnd = hOwner;
     info.lpFile = reinterpret_cast<const wchar_t*>(url.c_str());
     info.nShow = SW_SHOWNORMAL;
-    return ShellExecuteExInUse()(&info) != FALSE;
+    const ShellExecuteExCall pfnShellExecuteEx = ShellExecuteExInUse();
+    return pfnShellExecuteEx != nullptr && pfnShellExecuteEx(&info) != FALSE;
 }
 
 }  // namespace platform
