@@ -10,6 +10,12 @@
 
 #include <cstdlib>
 
+// In the sanitizer build: whole stacks for every allocation, so that the bridge's own
+// leak on its failed start is known by its name (tests/lsan.supp).
+extern "C" const char* __asan_default_options() {
+    return "fast_unwind_on_malloc=0";
+}
+
 namespace {
 
 class NoDialogs : public platform::AccessibilityHost {
