@@ -84,6 +84,10 @@ void COpenDeviceDialog::OnDeviceListDblClk() {
     OpenDevice(OpenBy::DoubleClick);
 }
 
+void COpenDeviceDialog::OnOK() {
+    OpenDevice(OpenBy::DoubleClick);
+}
+
 void COpenDeviceDialog::OpenDevice(OpenBy way) {
     const DeviceEntry* pEntry = SelectedEntry();
     if (pEntry == nullptr) {

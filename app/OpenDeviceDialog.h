@@ -17,6 +17,9 @@ public:
 
     BOOL OnInitDialog() override;
     const MessageMap* GetMessageMap() const override;
+    // Enter: opens the chosen device as a double-click does (the dialog has no OK button,
+    // and the toolkit's own OK would end it, and with it the program, opening nothing).
+    void OnOK() override;
 
     void OnOpenByName();
     void OnOpenByIPv4Address();

@@ -42,11 +42,13 @@ std::string NetworkText(const DeviceArrival& arrival) {
     return szText;
 }
 
+bool IsBeyondItsInterface(const DeviceEntry& device, const DeviceArrival& arrival) {
+    return arrival.bKnown &&
+           (HostOrder(device.addrIPv4.sin_addr) & arrival.nMask) != arrival.nNetwork;
+}
+
 bool IsOutsideItsNetwork(const DeviceEntry& device, const DeviceArrival& arrival) {
-    if (!arrival.bKnown || arrival.bAskedByTarget) {
-        return false;
-    }
-    return (HostOrder(device.addrIPv4.sin_addr) & arrival.nMask) != arrival.nNetwork;
+    return !arrival.bAskedByTarget && IsBeyondItsInterface(device, arrival);
 }
 
 bool IsLinkLocal(const DeviceEntry& device) {

@@ -25,8 +25,12 @@ DeviceArrival ArrivalOfLastDatagram(ws::SOCKET s, bool bAskedByTarget);
 // "10.77.1.0/24"; empty when the arrival is not known.
 std::string NetworkText(const DeviceArrival& arrival);
 
+// The device's address lies outside the network of the interface its reply came in by
+// (false when that is not known).
+bool IsBeyondItsInterface(const DeviceEntry& device, const DeviceArrival& arrival);
 // The device answered a broadcast from an address outside the network of the interface
-// it was heard on (a link-local address included).
+// it was heard on (a link-local address included); a --target search's device reached
+// through a route is not.
 bool IsOutsideItsNetwork(const DeviceEntry& device, const DeviceArrival& arrival);
 // 169.254.0.0/16: a device that found no address to take gives itself one of these.
 bool IsLinkLocal(const DeviceEntry& device);

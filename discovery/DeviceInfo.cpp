@@ -104,6 +104,7 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         ws::shutdown(s, ws::SD_BOTH);
         ws::closesocket(s);
         ReportUnroutable(context.nUnroutable, context.nTargetSends);
+        context.oversized.Report();
         ReportAddressConflicts();
         unsigned long long nDropsAfter = 0;
         if (bDropsCounted && ws::ReversePathDrops(&nDropsAfter) && nDropsAfter > nDropsBefore) {
@@ -278,6 +279,12 @@ CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
         const int nError = ws::WSAGetLastError();
         if (nError == ws::WSAEINTR || nError == ws::WSAEINVAL || nError == ws::WSAECONNRESET) {
             return Datagram::None;  // the quiet period goes on
+        }
+        // One datagram too long to be a reply is one bad datagram, not a broken socket:
+        // skipped and counted, and every device that answers after it is still heard.
+        if (nError == ws::WSAEMSGSIZE) {
+            context.oversized.Note(sender);
+            return Datagram::Received;
         }
         ReportCallFailure("recvfrom", nError);
         ReportSearchErrorLocation(__LINE__);

@@ -16,20 +16,19 @@ size_t LengthWithoutLineEnd(const std::string& text) {
 
 }  // namespace
 
-std::string ShownDeviceText(const char* pszText) {
-    std::string text = pszText;
-    const size_t nEnd = LengthWithoutLineEnd(text);
-    for (size_t i = 0; i < nEnd; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
+std::string ShownInLine(const char* pszText) {
+    std::string text = WithoutLineEnd(pszText);
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
-            text[i] = '?';
+            c = '?';
         }
     }
     return text;
 }
 
-std::string ShownInLine(const char* pszText) {
-    std::string text = ShownDeviceText(pszText);
+std::string WithoutLineEnd(const char* pszText) {
+    std::string text = pszText;
     text.resize(LengthWithoutLineEnd(text));
     return text;
 }

@@ -5,9 +5,10 @@
 
 #include <string>
 
-// In the device's description: a line end that closes the text, as a reply ending in
-// CR LF leaves in its last field, stays as it is.
-std::string ShownDeviceText(const char* pszText);
-
-// Inside a line of the report (a warning, a check's result): without that line end.
+// Inside a line of the report (the device's description, a warning, a check's result):
+// without the line end that closes the text, as a reply ending in CR LF or LF leaves in
+// its last field.
 std::string ShownInLine(const char* pszText);
+
+// The text without that closing line end, and otherwise as it is.
+std::string WithoutLineEnd(const char* pszText);

@@ -33,32 +33,32 @@ void CDeviceInfo::ReportFoundDevice(const DeviceEntry& device) {
     const bool bGerman = ReportInGerman();
     // Every fragment after the first starts a new, indented line; none ends one.
     if (bGerman) {
-        ReportF("%s %s Ger\xE4t gefunden", ShownDeviceText(device.szProduct).c_str(),
-                ShownDeviceText(device.szModel).c_str());
+        ReportF("%s %s Ger\xE4t gefunden", ShownInLine(device.szProduct).c_str(),
+                ShownInLine(device.szModel).c_str());
     } else {
-        ReportF("Found %s %s device", ShownDeviceText(device.szProduct).c_str(),
-                ShownDeviceText(device.szModel).c_str());
+        ReportF("Found %s %s device", ShownInLine(device.szProduct).c_str(),
+                ShownInLine(device.szModel).c_str());
     }
     if (device.szIPv4Address[0] != '\0') {
         ReportF(bGerman ? "\r\n  an IPv4 Adresse %s" : "\r\n  at IPv4 address %s",
-                ShownDeviceText(device.szIPv4Address).c_str());
+                ShownInLine(device.szIPv4Address).c_str());
     }
     if (device.szIPv6Address[0] != '\0') {
         ReportF(bGerman ? "\r\n  an IPv6 Adresse %s" : "\r\n  at IPv6 address %s",
-                ShownDeviceText(device.szIPv6Address).c_str());
+                ShownInLine(device.szIPv6Address).c_str());
     }
     if (std::strcmp(device.szHostName, device.szDNSName) != 0) {
         ReportF(bGerman ? "\r\n  Host-Name = '%s'" : "\r\n  host name = '%s'",
-                ShownDeviceText(device.szHostName).c_str());
+                ShownInLine(device.szHostName).c_str());
     }
     if (device.szDNSName[0] != '\0') {
         ReportF(bGerman ? "\r\n  DNS-Name = '%s'" : "\r\n  DNS name = '%s'",
-                ShownDeviceText(device.szDNSName).c_str());
+                ShownInLine(device.szDNSName).c_str());
     }
     ReportF(bGerman ? "\r\n  Serien-Nummer = %s" : "\r\n  serial number = %s",
-            ShownDeviceText(device.szSerialNumber).c_str());
+            ShownInLine(device.szSerialNumber).c_str());
     ReportF(bGerman ? "\r\n  Firmware-Version = %s" : "\r\n  firmware version = %s",
-            ShownDeviceText(device.szFirmwareVersion).c_str());
+            ShownInLine(device.szFirmwareVersion).c_str());
     ReportSeparator();
 }
 
@@ -120,7 +120,10 @@ void CDeviceInfo::ReportAddressConflicts() {
             if (i > 0) {
                 serials += i + 1 < sharing.size() ? ", " : (bGerman ? " und " : " and ");
             }
-            serials += ShownInLine(m_Devices[sharing[i]].szSerialNumber);
+            const char* pszSerial = m_Devices[sharing[i]].szSerialNumber;
+            serials += pszSerial[0] != '\0' ? ShownInLine(pszSerial)
+                       : bGerman            ? "(ohne Seriennummer)"
+                                            : "(no serial number)";
         }
         const std::string address = ShownInLine(m_Devices[sharing[0]].szIPv4Address);
         const bool bTwo = sharing.size() == 2;

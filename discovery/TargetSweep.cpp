@@ -69,7 +69,12 @@ void CDeviceInfo::ReportTargetRange(const TargetList::Range& range) const {
     ws::inet_ntop(ws::WS_AF_INET, &dwFirst, szFirst, sizeof szFirst);
     ws::inet_ntop(ws::WS_AF_INET, &dwLast, szLast, sizeof szLast);
     const auto nCount = static_cast<unsigned long>(range.nLast - range.nFirst + 1);
-    if (ReportInGerman()) {
+    const bool bGerman = ReportInGerman();
+    if (nCount == 1) {
+        ReportF(bGerman ? "IPv4 unicast auf '%s' (1 Adresse).\r\n"
+                        : "IPv4 unicast onto '%s' (1 address).\r\n",
+                szFirst);
+    } else if (bGerman) {
         ReportF("IPv4 unicast auf '%s' bis '%s' (%lu Adressen).\r\n", szFirst, szLast, nCount);
     } else {
         ReportF("IPv4 unicast onto '%s' to '%s' (%lu addresses).\r\n", szFirst, szLast, nCount);

@@ -98,7 +98,7 @@ TEST_F(FinderDialog, SearchStartsByItselfAndOpeningByNameEndsTheProgram) {
     EXPECT_EQ(m_ui.m_pointer, platform::PointerShape::Arrow);
 }
 
-TEST_F(FinderDialog, CancelReturnsUnchangedAndEnterEndsWithoutOpening) {
+TEST_F(FinderDialog, CancelReturnsUnchangedAndEnterOpensAsADoubleClick) {
     m_net.Reply(100, "QAX,morva,ML-8", "10.77.1.10");  // no host field
     CmorvalogfinderDlg dialog;
     std::string reportBefore;
@@ -125,11 +125,21 @@ TEST_F(FinderDialog, CancelReturnsUnchangedAndEnterEndsWithoutOpening) {
     });
     m_ui.Then([&] {
         EXPECT_EQ(m_ui.ShownCount(), 2u);
+        // With no line chosen, Enter does nothing.
+        SendMessageA(Control(IDC_DEVICE_LIST), LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
         m_ui.PressEnter();
     });
+    m_ui.Then([&] {
+        EXPECT_EQ(m_ui.ShownCount(), 2u);
+        EXPECT_TRUE(g_opened.empty());
+        SendMessageA(Control(IDC_DEVICE_LIST), LB_SETCURSEL, 0, 0);
+        m_ui.PressEnter();
+    });
+    // With a line chosen, Enter opens it by its address, as a double-click does, and ends
+    // the program.
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_TRUE(g_opened.empty());
-    EXPECT_EQ(dialog.m_strReport, reportBefore);
+    EXPECT_EQ(g_opened, std::vector<std::string>{"http://10.77.1.10/"});
+    EXPECT_EQ(dialog.m_strReport, reportBefore + "\r\nOpen: http://10.77.1.10/ \r\n\r\n");
 }
 
 bool NoBrowser(const std::string& url) {

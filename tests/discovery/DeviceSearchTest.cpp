@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "discovery/DeviceInfo.h"
 #include "support/FakeNetwork.h"
@@ -147,6 +148,50 @@ TEST_F(DeviceSearch, ReceiveErrorsThatArePassedOverLeaveTheQuietPeriodRunning) {
     m_info.SearchDevices();
     EXPECT_EQ(m_net.m_dwNow - m_net.m_dwLastSend, 3900u);
     EXPECT_EQ(ReportAfterHeader(), "... done.\r\n");
+}
+
+// A datagram longer than a reply can be fails its receive (10040), and the socket stays
+// as it was: the datagram is skipped, counted and its sender named after the wait, and
+// every device that answers later is still listed.
+TEST_F(DeviceSearch, DatagramsTooLongAreSkippedAndTheirSendersNamed) {
+    const std::string kLong(1472, 'x');
+    const struct {
+        const char* pszName;
+        std::vector<const char*> senders;  // of a datagram too long each, in this order
+        const char* pszWarning;
+    } cases[] = {
+        {"one",
+         {"10.77.1.99"},
+         "WARNING: 1 datagram from 10.77.1.99 was longer than 1471 bytes and was skipped: "
+         "no device's reply is that long.\r\n"},
+        {"three from two senders",
+         {"10.77.1.99", "10.77.1.98", "10.77.1.99"},
+         "WARNING: 3 datagrams from 10.77.1.99 (2) and 10.77.1.98 were longer than 1471 bytes "
+         "and were skipped: no device's reply is that long.\r\n"},
+        {"more senders than are named",
+         {"10.77.1.91", "10.77.1.92", "10.77.1.93", "10.77.1.94", "10.77.1.95", "10.77.1.96"},
+         "WARNING: 6 datagrams from 10.77.1.91, 10.77.1.92, 10.77.1.93, 10.77.1.94 and at most "
+         "2 more were longer than 1471 bytes and were skipped: no device's reply is that "
+         "long.\r\n"},
+    };
+    for (const auto& c : cases) {
+        FakeNetwork net;
+        TestReportWindow report(Control::Absent);
+        CDeviceInfo info;
+        net.Reply(10, "QAX,morva,ML-8,B", "10.77.1.11");
+        DWORD dwAt = 20;
+        for (const char* pszSender : c.senders) {
+            net.Reply(dwAt, kLong, pszSender);
+            dwAt += 10;
+        }
+        net.Reply(dwAt, "QAX,morva,ML-8,A", "10.77.1.10");
+        info.SearchDevices();
+        EXPECT_EQ(info.m_nDevices, 2) << c.pszName;
+        const std::string& text = report.m_strReport;
+        EXPECT_NE(text.find("... done.\r\n\r\n" + std::string(c.pszWarning)), std::string::npos)
+            << c.pszName << ": " << text;
+        EXPECT_EQ(text.find("ERROR"), std::string::npos) << c.pszName;
+    }
 }
 
 TEST_F(DeviceSearch, DroppedDatagramsMakeTheCountsLowerBounds) {
@@ -379,12 +424,6 @@ TEST(DeviceSearchFailures, EachFailureEndsTheSearchWhereItShould) {
              n.SelectError(20, 10050);
          },
          kFound + "ERROR: select(UDP) returned 10050.\r\n\r\n" + kLocation, 2},
-        {"datagram too long",
-         [](FakeNetwork& n) {
-             n.Reply(10, "QAX,morva,ML-8,A");
-             n.Reply(20, "QAX,morva,ML-8,B," + std::string(1500, 'x'));
-         },
-         kFound + "ERROR: recvfrom(UDP) returned 10040.\r\n\r\n" + kLocation, 2},
         {"longest datagram that fits",
          [](FakeNetwork& n) { n.Reply(10, "QAX,morva,ML-8,A,h," + std::string(1471 - 19, 'x')); },
          "Found morva ML-8 device\r\n  at IPv4 address 10.77.1.5\r\n  host name = 'h'\r\n"

@@ -153,6 +153,19 @@ TEST(AddressConflict, DevicesWithDifferentSerialsOnOneAddressAreWarnedAbout) {
          "opening the page by that address may reach either of them. Give each device an "
          "address of its own.\r\n",
          "A1\r\n B2\r\n "},
+        {"one without a serial number",
+         {{"", "10.77.1.10", 9959}, {"B2", "10.77.1.10", 9960}},
+         "en-US",
+         "WARNING: The devices (no serial number) and B2 both answered from 10.77.1.10: an "
+         "address conflict, so opening the page by that address may reach either of them. Give "
+         "each device an address of its own.\r\n",
+         " B2 "},
+        {"one without a serial number, German",
+         {{"", "10.77.1.10", 9959}, {"B2", "10.77.1.10", 9960}},
+         "de-DE",
+         "WARNING: Die Ger\xE4te (ohne Seriennummer) und B2 haben beide von 10.77.1.10 "
+         "geantwortet",
+         " B2 "},
         {"one device from two ports",
          {{"A1", "10.77.1.10", 9959}, {"A1", "10.77.1.10", 9960}},
          "en-US",

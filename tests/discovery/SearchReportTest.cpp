@@ -96,6 +96,18 @@ TEST(ReportFoundDevice, WritesTheLinesItsFieldsCallFor) {
          "Found morva ML-8 device\r\n  at IPv4 address 10.77.1.5\r\n"
          "  host name = 'h??ERROR: forged'\r\n  serial number = A1001?WARNING: x?[2J\r\n"
          "  firmware version = 2.0\r\n\r\n"},
+        // A reply that ends with its line end leaves it in its last field: shown without
+        // it, so no empty line comes into the block.
+        {"the last field a serial number ending in CR LF",
+         {"10.77.1.5", "", "", "", "A1\r\n"},
+         "en-US",
+         "Found morva ML-8 device\r\n  at IPv4 address 10.77.1.5\r\n  serial number = A1\r\n"
+         "  firmware version = \r\n\r\n"},
+        {"the last field a host name ending in LF",
+         {"10.77.1.5", "", "h\n", "", "", ""},
+         "en-US",
+         "Found morva ML-8 device\r\n  at IPv4 address 10.77.1.5\r\n  host name = 'h'\r\n"
+         "  serial number = \r\n  firmware version = \r\n\r\n"},
         {"tag that only looks German",
          {"", "", "h"},
          "DE-de",

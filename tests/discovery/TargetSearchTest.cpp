@@ -82,6 +82,17 @@ TEST_F(TargetSearch, GermanReportNamesWhatWasAsked) {
         << m_report.m_strReport;
 }
 
+TEST_F(TargetSearch, VerboseNamesEachRangeWithItsCountInWordsThatReadRight) {
+    AddTargets({"10.1.9.0/30", "10.1.8.7"});
+    m_info.m_nVerbosity = 1;
+    Search();
+    EXPECT_TRUE(ReportHas("IPv4 unicast onto '10.1.8.7' (1 address).\r\n")) << m_report.m_strReport;
+    EXPECT_TRUE(ReportHas("IPv4 unicast onto '10.1.9.1' to '10.1.9.2' (2 addresses).\r\n"));
+    m_report.m_pszLanguageTag = "de-DE";
+    Search();
+    EXPECT_TRUE(ReportHas("IPv4 unicast auf '10.1.8.7' (1 Adresse).\r\n")) << m_report.m_strReport;
+}
+
 TEST_F(TargetSearch, TargetsAreSweptAtTheAskedPace) {
     AddTargets({"10.1.0.1-10.1.3.232"});  // 1000 addresses
     for (const uint32_t nRate : {2000u, 100u}) {

@@ -230,16 +230,21 @@ lab_check "the report says it for each device" \
   W3 at 10.77.2.10: no answer within 2 s"
 stop_sims
 
-echo "== An oversized reply ($SECONDS s)"
-start_sim h1-10 big --device "serial=X fault=oversize"
-start_sim h1-11 fine --device "serial=Y delay=500"
-find big
-lab_check "a 1500-byte datagram ends the search with status 2" test "$status" = 2
-lab_check "and with the receive error 10040" grep -q "ERROR: recvfrom(UDP) returned 10040." "$WORK/big.out"
-lab_check "followed by the location line" \
-  grep -Eq '^ in ::SearchDevices\(\) in "DeviceInfo.cpp" line [0-9]+$' "$WORK/big.out"
-lab_check "and without the done line" bash -c "! grep -q '^... done.' '$WORK/big.out'"
-windows && lab_check "the report is the Linux build's, line for line" like_linux big
+echo "== An oversized datagram between two devices' replies ($SECONDS s)"
+start_sim h1-11 before --device "serial=Y"
+start_sim h1-10 big --device "serial=X fault=oversize delay=500"
+start_sim h2-10 after --device "serial=Z delay=1000"
+find big --json
+lab_check "a 1500-byte datagram is skipped: both devices are listed, status 0" \
+  test "$status:$(serials big)" = "0:Y Z"
+# It answers each of the search's two requests.
+lab_check "one warning names its sender" \
+  test "$(json big '.warnings'):$(json big '.messages[] | select(.kind == "warning") | .text')" = \
+  "1:WARNING: 2 datagrams from 10.77.1.10 (2) were longer than 1471 bytes and were skipped: no device's reply is that long."
+find big-text
+lab_check "the report has no error, and its done line" \
+  bash -c "! grep -q '^ERROR' '$WORK/big-text.out' && grep -q '^... done.' '$WORK/big-text.out'"
+windows && lab_check "the report is the Linux build's, line for line" like_linux big-text
 stop_sims
 
 echo "== Replies that try to forge report lines ($SECONDS s)"

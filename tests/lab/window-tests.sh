@@ -268,8 +268,8 @@ lab_check "without opening anything" test -z "$(opened)"
 start_finder enter
 wait_windows 2
 x key Return
-lab_check "Enter in the open-device dialog ends the program" finder_ended
-lab_check "without opening anything" test -z "$(opened)"
+lab_check "Enter in the open-device dialog opens the chosen device and ends the program" finder_ended
+lab_check "by its IPv4 address, as a double-click does" test "$(opened)" = "http://10.77.1.10/"
 
 # Screenshots for the README: the windows as a user sees them, framed by a window
 # manager, in both languages, and at 192 dpi.

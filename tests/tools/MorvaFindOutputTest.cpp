@@ -89,7 +89,7 @@ TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
     info.m_nDevices = 2;
     EXPECT_EQ(DevicesAsJson(info, 2, 1, {}),
               "{\"devices\":[{\"manufacturer\":\"QAX\",\"product\":\"morva\",\"model\":"
-              "\"M\\\"\\\\\\u0001\",\"serial_number\":\"\xC3\xA4\xE2\x82\xAC\\r\\n\",\"host_name\":"
+              "\"M\\\"\\\\\\u0001\",\"serial_number\":\"\xC3\xA4\xE2\x82\xAC\",\"host_name\":"
               "\"\",\"dns_name\":\"\",\"ipv4_address\":\"10.77.1.5\",\"source_port\":9959,"
               "\"firmware_version\":\"\",\"interface\":\"LAN-Verbindung \xC3\xA4\",\"network\":"
               "\"10.77.2.0/24\",\"reachable_network\":false,\"address_conflict\":true},"
@@ -110,6 +110,36 @@ TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
               "\"location\":\"in f() line 1\"}]}");
 }
 
+// A --target search reaches devices behind routers: heard on an interface whose network
+// is not theirs, which says nothing about whether their page can be reached.
+TEST(DeviceFields, ReachableNetworkIsNotKnownForADeviceReachedThroughARoute) {
+    const struct {
+        const char* pszCase;
+        bool bAskedByTarget;
+        const char* pszAddress;
+        const char* pszJson;
+        const char* pszCsv;
+    } cases[] = {
+        {"target behind a router", true, "10.77.9.12", "\"reachable_network\":null", ",,false"},
+        {"target on the interface's network", true, "10.77.1.12", "\"reachable_network\":true",
+         ",true,false"},
+        {"broadcast from outside the network", false, "10.77.9.12", "\"reachable_network\":false",
+         ",false,false"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        CDeviceInfo info;
+        info.m_Devices[0] = test::MakeEntry({.pszSerial = "A1", .pszIPv4 = c.pszAddress});
+        info.m_Devices[0].addrIPv4 = test::Address(c.pszAddress, 9959);
+        info.m_Arrivals[0] = {true, c.bAskedByTarget, "eth0", 0x0A4D0100, 0xFFFFFF00};
+        info.m_nDevices = 1;
+        EXPECT_NE(DevicesAsJson(info, 0, 0, {}).find(c.pszJson), std::string::npos);
+        const std::string csv = DevicesAsCsv(info);
+        EXPECT_EQ(csv.substr(csv.size() - std::strlen(c.pszCsv) - 2),
+                  std::string(c.pszCsv) + "\r\n");
+    }
+}
+
 TEST(CsvReport, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
     CDeviceInfo info;
     const struct {
@@ -119,7 +149,11 @@ TEST(CsvReport, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
         {"plain", "plain"},
         {"a,b", "\"a,b\""},
         {"say \"hi\"", "\"say \"\"hi\"\"\""},
-        {"two\r\nlines", "\"two\r\nlines\""},
+        // A device's line end closing its last field goes; any other control character
+        // shows as "?", as in the report, so no field spans lines.
+        {"4.0\r\n", "4.0"},
+        {"two\r\nlines", "two??lines"},
+        {"tab\there\n", "tab?here"},
         {"=HYPERLINK(1)", "'=HYPERLINK(1)"},
         {"+1", "'+1"},
         {"-2,3", "\"'-2,3\""},

@@ -90,8 +90,8 @@ wine_stop_server
 start_finder enter
 wait_windows 2
 key Return
-lab_check "Enter in the open-device dialog ends the program" finder_ended
-lab_check "and opens nothing" test ! -s "$WORK/opened"
+lab_check "Enter in the open-device dialog opens the chosen device and ends the program" finder_ended
+lab_check "by its IPv4 address, as a double-click does" grep -qx "http://10.77.1.10/" "$WORK/opened"
 wine_stop_server
 
 start_finder escape

@@ -4,6 +4,7 @@
 
 #include "DeviceFields.h"
 #include "WebCheck.h"
+#include "discovery/DeviceText.h"
 #include "platform/text/Cp1252.h"
 
 namespace {
@@ -48,7 +49,8 @@ std::string DevicesAsCsv(const CDeviceInfo& info, const std::vector<ws::TcpAnswe
         for (const DeviceField& field : DeviceFields()) {
             const std::string value = field.pfnValue(info, i);
             csv += pszSeparator;
-            csv += field.bUnquoted ? value : CsvField(value);
+            // A control character in a device's text shows as "?", as in the report.
+            csv += field.bUnquoted ? value : CsvField(ShownInLine(value.c_str()));
             pszSeparator = ",";
         }
         if (pWeb != nullptr) {

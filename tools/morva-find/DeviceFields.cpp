@@ -1,12 +1,15 @@
 #include "DeviceFields.h"
 
 #include "discovery/AddressConflict.h"
+#include "discovery/DeviceText.h"
 
 namespace {
 
+// A device's text without the line end that a reply ending in CR LF or LF leaves in its
+// last field.
 template <auto Field>
 std::string TextOf(const CDeviceInfo& info, int nIndex) {
-    return info.m_Devices[nIndex].*Field;
+    return WithoutLineEnd(info.m_Devices[nIndex].*Field);
 }
 
 std::string SourcePortOf(const CDeviceInfo& info, int nIndex) {
@@ -21,9 +24,16 @@ std::string NetworkOf(const CDeviceInfo& info, int nIndex) {
     return NetworkText(info.m_Arrivals[nIndex]);
 }
 
-// False when the device answered from outside the network it was heard on.
+// False when the device answered a broadcast from outside the network it was heard on;
+// not known for a device that a --target search reached through a route (from outside
+// the network of the interface its reply came in by), whose page the route may reach.
 std::string ReachableNetworkOf(const CDeviceInfo& info, int nIndex) {
-    return IsOutsideItsNetwork(info.m_Devices[nIndex], info.m_Arrivals[nIndex]) ? "false" : "true";
+    const DeviceEntry& device = info.m_Devices[nIndex];
+    const DeviceArrival& arrival = info.m_Arrivals[nIndex];
+    if (arrival.bAskedByTarget && IsBeyondItsInterface(device, arrival)) {
+        return {};
+    }
+    return IsOutsideItsNetwork(device, arrival) ? "false" : "true";
 }
 
 std::string AddressConflictOf(const CDeviceInfo& info, int nIndex) {

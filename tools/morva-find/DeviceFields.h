@@ -12,7 +12,8 @@ struct DeviceField {
     const char* pszName;  // the JSON member and the CSV column
     bool bUnquoted;       // a number or true/false, written without quotes
     // The value of the table's device nIndex: the entry's Windows-1252 text, a number's
-    // decimal digits, or true/false.
+    // decimal digits, or true/false; for an unquoted field, empty when it is not known
+    // (null in JSON, an empty field in CSV).
     std::string (*pfnValue)(const CDeviceInfo& info, int nIndex);
 };
 

@@ -55,7 +55,7 @@ std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
             const std::string value = field.pfnValue(info, i);
             json += pszSeparator;
             json += JsonString(field.pszName) + ":";
-            json += field.bUnquoted ? value : JsonString(value);
+            json += !field.bUnquoted ? JsonString(value) : value.empty() ? "null" : value;
             pszSeparator = ",";
         }
         if (pWeb != nullptr && static_cast<size_t>(i) < pWeb->size()) {
