@@ -13,6 +13,7 @@
 #include "platform/net/WinSock.h"
 #include "platform/os/Console.h"
 #include "platform/os/RunningMarker.h"
+#include "platform/os/UserLanguage.h"
 #include "platform/ui/UserInterface.h"
 #include "res/resource.h"
 
@@ -23,8 +24,12 @@ constexpr int kExitWrongCommandLine = 2;
 // The command line, for every search of the window.
 CommandLine g_commandLine;
 
+// Said where the user sees it, also when a desktop entry or shortcut started the program.
 int Refuse(const std::string& message) {
-    platform::PrintForUser(("morva-finder: " + message + "\n").c_str(), true);
+    platform::TellWhyNotStarted(UserInterfaceIsGerman()
+                                    ? "morva-finder konnte mit dieser Befehlszeile nicht starten:"
+                                    : "morva-finder could not start with this command line:",
+                                ("morva-finder: " + message + "\n").c_str());
     return kExitWrongCommandLine;
 }
 

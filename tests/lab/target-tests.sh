@@ -76,12 +76,17 @@ assert rows[0] == ["manufacturer", "product", "model", "serial_number", "host_na
                    "dns_name", "ipv4_address", "source_port", "firmware_version", "interface",
                    "network", "reachable_network", "address_conflict"], rows[0]
 got = sorted((r[3], r[4], r[6], r[7], r[11], r[12]) for r in rows[1:])
-# Asked through a route: outside the arrival interface's network, and not flagged for it.
-assert got == [("N11", "far-a", "10.77.9.11", "9959", "true", "false"),
-               ("N12", "far-b", "10.77.9.12", "9959", "true", "false"),
-               ("N13", 'far"c', "10.77.9.13", "9959", "true", "false")], got
+# Asked through a route: outside the arrival interface's network, which says nothing of
+# whether they can be reached: not known.
+assert got == [("N11", "far-a", "10.77.9.11", "9959", "", "false"),
+               ("N12", "far-b", "10.77.9.12", "9959", "", "false"),
+               ("N13", 'far"c', "10.77.9.13", "9959", "", "false")], got
 PY
 lab_check "the CSV is the whole output" test "$(head -c 12 "$WORK/csv.out")" = "manufacturer"
+find csv-warned --csv --target 10.66.0.1-10.66.0.3 --target 10.77.9.11
+lab_check "--csv keeps the report's warnings: on standard error" \
+  test "$(cat "$WORK/csv-warned.err")" = \
+  "morva-find: WARNING: 3 of 4 requests could not be sent: no route to the network or the host (10051/10065)."
 
 asked_local=$(requests local)
 find iface --json --interface n2 --verbose
@@ -136,9 +141,15 @@ refused "a quiet period too short" "^morva-find: --wait '0.01': give seconds fro
 refused "too many rounds" "^morva-find: --repeat '11': give a whole number from 1 to 10" --repeat 11
 refused "targets with an interface" "cannot be used together" --target 10.77.9.11 --interface n1
 refused "--json with --csv" "cannot be used together" --json --csv
+find refused-option --no-such-option
+lab_check "an unknown option: status 2, one line, and where to read more" \
+  test "$status:$(cat "$WORK/refused-option.err")" = \
+  "2:morva-find: unknown option '--no-such-option'
+Try 'morva-find --help'."
 lab_check "no refused argument sent a datagram" test "$(requests watch)-$(requests watch-far)" = "0-0"
 if [[ -n $FINDER ]]; then
-  lab_exec pc "$FINDER" --wait 0.01 >/dev/null 2>"$WORK/finder.err"
+  # No display: a refusal also comes in a window when one can be opened (window tests).
+  lab_exec pc env -u DISPLAY "$FINDER" --wait 0.01 >/dev/null 2>"$WORK/finder.err"
   lab_check "the finder refuses the same arguments, before any window: status 2" test $? = 2
   lab_check "with the same message" grep -q "^morva-finder: --wait '0.01': give seconds" "$WORK/finder.err"
   lab_check "the finder's help names the search options" \

@@ -271,6 +271,40 @@ x key Return
 lab_check "Enter in the open-device dialog opens the chosen device and ends the program" finder_ended
 lab_check "by its IPv4 address, as a double-click does" test "$(opened)" = "http://10.77.1.10/"
 
+# A command line the finder refuses, as a desktop entry or shortcut starts it (standard
+# error goes nowhere the user looks): the message comes in a small window of its own, and
+# the program ends with status 2 once that is closed. From a terminal: standard error
+# alone, as before.
+message_window() { x search --name '^morva-finder$' 2>/dev/null | head -n 1; }
+shown_message_window() {
+  local deadline=$((SECONDS + 20))
+  until [[ -n $(message_window) ]]; do
+    ((SECONDS < deadline)) || { finder_output; return 1; }
+    sleep 0.1
+  done
+}
+refused_from_desktop() {  # LANG
+  start_finder "refused-$1" "$1" "$WORK/bin" --no-such-option
+  shown_message_window || return 1
+  finder_running || { echo "it ended before the window was closed" >&2; return 1; }
+  x windowactivate --sync "$(message_window)" key Return
+  lab_wait_ended "$finder_pid"
+  local status=$?
+  ((status == 2)) && grep -q "^morva-finder: unknown option '--no-such-option'" "$WORK/refused-$1.out" ||
+    { echo "status $status" >&2; finder_output; return 1; }
+}
+lab_check "started from the desktop with a wrong option: a window says why, then status 2" \
+  refused_from_desktop C.UTF-8
+lab_check "also in German" refused_from_desktop de_DE.UTF-8
+refused_on_terminal() {
+  lab_exec pc env DISPLAY="$DISPLAY" timeout 20 script -qec "'$FINDER' --no-such-option" /dev/null \
+    >"$WORK/terminal.out" 2>&1
+  local status=$?
+  ((status == 2)) && grep -q "unknown option '--no-such-option'" "$WORK/terminal.out" ||
+    { echo "status $status" >&2; cat "$WORK/terminal.out" >&2; return 1; }
+}
+lab_check "on a terminal: standard error alone, status 2 at once" refused_on_terminal
+
 # Screenshots for the README: the windows as a user sees them, framed by a window
 # manager, in both languages, and at 192 dpi.
 shoot() {  # FILE: the screen, cut to the windows on it

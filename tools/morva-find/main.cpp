@@ -21,6 +21,7 @@
 #include "platform/os/Console.h"
 #include "platform/os/RunningMarker.h"
 #include "platform/os/UserLanguage.h"
+#include "platform/text/Cp1252.h"
 #include "report/ReportWindow.h"
 
 namespace {
@@ -50,7 +51,7 @@ int ParseOptions(int argc, char** argv, CommandLine& line) {
         case ParseResult::Refused:
             Refuse(message);
             if (bShowUsage) {
-                std::fputs(HelpText(kMorvaFind).c_str(), stderr);
+                std::fprintf(stderr, "Try '%s --help'.\n", kName);
             }
             return kExitError;
         case ParseResult::Run:
@@ -144,6 +145,14 @@ int main(int argc, char** argv) {
                       .c_str());
     } else if (options.bCsv) {
         std::fputs(DevicesAsCsv(theDeviceInfo, pWeb).c_str(), stdout);
+        // CSV has no place for them: the report's errors and warnings go to standard
+        // error, as the hint when nothing answered does.
+        for (const ReportMessage& message : console.Messages()) {
+            if (message.kind == "error" || message.kind == "warning") {
+                const std::string text = bUtf8 ? Cp1252ToUtf8(message.text) : message.text;
+                std::fprintf(stderr, "%s: %s\n", kName, text.c_str());
+            }
+        }
     }
     // A report that did not reach its reader is a failure, whatever the search found.
     errno = 0;

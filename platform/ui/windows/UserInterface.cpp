@@ -1,5 +1,6 @@
 #include "platform/ui/UserInterface.h"
 
+#include "platform/os/Console.h"
 #include "platform/system/WinTypes.h"
 
 namespace platform {
@@ -13,6 +14,11 @@ bool StartUserInterface() {
 
 const char* NoUserInterfaceReason() {
     return "cannot show its window: there is no desktop";
+}
+
+// A message box already comes when there is no console to print to.
+void TellWhyNotStarted(const char*, const char* pszText) {
+    PrintForUser(pszText, true);
 }
 
 }  // namespace platform
