@@ -1,5 +1,8 @@
 #include "DeviceChoice.h"
 
+#include "discovery/AddressConflict.h"
+#include "discovery/DeviceArrival.h"
+
 bool EqualIgnoringAsciiCase(const char* pszA, const char* pszB) {
     // Only A-Z fold; the user's locale must not decide (Turkish dotless i, Latin-1
     // umlauts), so neither strcasecmp nor tolower is used.
@@ -60,4 +63,15 @@ std::optional<std::string> DeviceUrl(const DeviceEntry& device, OpenBy way) {
         }
     }
     return std::nullopt;
+}
+
+std::string DeviceProblemMarks(const CDeviceInfo& info, int nIndex, bool bGerman) {
+    std::string marks;
+    if (IsOutsideItsNetwork(info.m_Devices[nIndex], info.m_Arrivals[nIndex])) {
+        marks += bGerman ? " \x96 anderes Netz" : " \x96 other network";
+    }
+    if (HasAddressConflict(info, nIndex)) {
+        marks += bGerman ? " \x96 Adresse geteilt" : " \x96 address shared";
+    }
+    return marks;
 }

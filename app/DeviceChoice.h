@@ -14,6 +14,12 @@ bool EqualIgnoringAsciiCase(const char* pszA, const char* pszB);
 // the host name apart from the case of ASCII letters.
 std::string DeviceListLine(const DeviceEntry& device);
 
+// What the user choosing from the list should know of the table's device nIndex, as
+// short marks for the end of its line (Windows-1252): " \x96 other network" when it
+// answered from outside the network it was heard on, " \x96 address shared" when another
+// device answered from its address (German with bGerman); empty for neither.
+std::string DeviceProblemMarks(const CDeviceInfo& info, int nIndex, bool bGerman);
+
 enum class OpenBy { Name, IPv4Address, DoubleClick };
 
 // The URL for one way of opening: the first non-empty text the way tries, as

@@ -44,8 +44,12 @@ BOOL COpenDeviceDialog::OnInitDialog() {
         EndDialog(IDCANCEL);
         return TRUE;
     }
+    // Each line as the table has it, with a mark for a device that cannot be reached as
+    // things stand or that shares its address: the list covers the report that says why.
+    const bool bGerman = IsGermanLanguageTag(g_AppGlobals.szLanguageTag);
     for (int i = 0; i < theDeviceInfo.m_nDevices && i <= kMaxDevices - 1; ++i) {
-        const std::string line = DeviceListLine(theDeviceInfo.m_Devices[i]);
+        const std::string line = DeviceListLine(theDeviceInfo.m_Devices[i]) +
+                                 DeviceProblemMarks(theDeviceInfo, i, bGerman);
         list.AddString(line.c_str());
     }
     list.SetCurSel(0);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "DeviceChoice.h"
+#include "support/Addresses.h"
 #include "support/DeviceEntryTexts.h"
 
 namespace {
@@ -44,6 +45,36 @@ TEST(DeviceListLine, PartsFollowTheEntry) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(DeviceListLine(Make(c.entry)), c.pszLine);
+    }
+}
+
+// A device that cannot be reached as things stand, or that shares its address, is marked
+// at the end of its line: the list covers the report's warnings.
+TEST(DeviceProblemMarks, NameWhatStandsInTheWay) {
+    const struct {
+        const char* pszCase;
+        const char* pszAddress;  // heard on 10.77.1.0/24
+        bool bShared;            // another device answered from the same address
+        bool bGerman;
+        const char* pszMarks;
+    } cases[] = {
+        {"on its network", "10.77.1.5", false, false, ""},
+        {"other network", "192.168.0.5", false, false, " \x96 other network"},
+        {"address shared", "10.77.1.5", true, false, " \x96 address shared"},
+        {"both", "192.168.0.5", true, false, " \x96 other network \x96 address shared"},
+        {"both, German", "192.168.0.5", true, true, " \x96 anderes Netz \x96 Adresse geteilt"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        CDeviceInfo info;
+        info.m_Devices[0] = test::MakeEntry({.pszSerial = "A1", .pszIPv4 = c.pszAddress});
+        info.m_Devices[0].addrIPv4 = test::Address(c.pszAddress, 9959);
+        const char* pszOther = c.bShared ? c.pszAddress : "10.77.1.6";
+        info.m_Devices[1] = test::MakeEntry({.pszSerial = "B2", .pszIPv4 = pszOther});
+        info.m_Devices[1].addrIPv4 = test::Address(pszOther, 9960);
+        info.m_Arrivals[0] = {true, false, "eth0", 0x0A4D0100, 0xFFFFFF00};
+        info.m_nDevices = 2;
+        EXPECT_EQ(DeviceProblemMarks(info, 0, c.bGerman), c.pszMarks);
     }
 }
 
