@@ -13,6 +13,7 @@
 #include "common/AppGlobals.h"
 #include "discovery/DeviceReply.h"
 #include "discovery/DiscoveryProtocol.h"
+#include "discovery/ErrorMeaning.h"
 #include "discovery/SearchContext.h"
 #include "discovery/SearchMessages.h"
 #include "platform/system/TickCount.h"
@@ -135,8 +136,10 @@ bool CDeviceInfo::SendRequests(ws::SOCKET s) {
         if (ws::setsockopt(s, ws::WS_IPPROTO_IP, ws::WS_IP_UNICAST_IF,
                            reinterpret_cast<const char*>(&dwIndex),
                            sizeof dwIndex) == ws::SOCKET_ERROR) {
-            ReportF("ERROR: setsockopt(IP_UNICAST_IF) returned %d.\r\n", ws::WSAGetLastError());
+            const int nError = ws::WSAGetLastError();
+            ReportF("ERROR: setsockopt(IP_UNICAST_IF) returned %d.\r\n", nError);
             ReportSearchErrorLocation(__LINE__);
+            ReportErrorMeaning(nError);
             return false;
         }
     }
@@ -205,8 +208,10 @@ bool CDeviceInfo::SendRequest(ws::SOCKET s, const char* pszRequest,
 
 bool CDeviceInfo::CheckSend(int nSent) {
     if (nSent < 0) {
-        ReportCallFailure("sendto", ws::WSAGetLastError());
+        const int nError = ws::WSAGetLastError();
+        ReportCallFailure("sendto", nError);
         ReportSearchErrorLocation(__LINE__);
+        ReportErrorMeaning(nError);
         return false;
     }
     if (nSent != kRequestLength) {
@@ -262,8 +267,10 @@ CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
         return Datagram::None;
     }
     if (nReady == ws::SOCKET_ERROR) {
-        ReportF("ERROR: select(UDP) returned %d.\r\n", ws::WSAGetLastError());
+        const int nError = ws::WSAGetLastError();
+        ReportF("ERROR: select(UDP) returned %d.\r\n", nError);
         ReportSearchErrorLocation(__LINE__);
+        ReportErrorMeaning(nError);
         return Datagram::Failed;
     }
     if (!ws::FdIsSet(s, &readSet)) {
@@ -288,6 +295,7 @@ CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
         }
         ReportCallFailure("recvfrom", nError);
         ReportSearchErrorLocation(__LINE__);
+        ReportErrorMeaning(nError);
         return Datagram::Failed;
     }
     nReceived = nReceived < kMaxReplyLength ? nReceived : kMaxReplyLength;

@@ -401,21 +401,31 @@ TEST(DeviceSearchFailures, EachFailureEndsTheSearchWhereItShould) {
          "ERROR: Could not create IPv4 socket\r\n\r\n" + std::string(kLocation), 0},
         {"first send aborted",
          [](FakeNetwork& n) { n.m_nFailSendNumber = 0, n.m_nSendError = 10053; },
-         "ERROR: sendto(UDP) returned ABORTED.\r\n\r\n" + std::string(kLocation), 1},
+         "ERROR: sendto(UDP) returned ABORTED.\r\n\r\n" + std::string(kLocation) +
+             "  That is: the system aborted the socket's work; search again.\r\n",
+         1},
         {"send reset", [](FakeNetwork& n) { n.m_nFailSendNumber = 0, n.m_nSendError = 10054; },
          "ERROR: sendto(UDP) returned RESET.\r\n\r\n" + std::string(kLocation), 1},
         {"send shut down", [](FakeNetwork& n) { n.m_nFailSendNumber = 0, n.m_nSendError = 10058; },
-         "ERROR: sendto(UDP) returned SHUTDOWN.\r\n\r\n" + std::string(kLocation), 1},
+         "ERROR: sendto(UDP) returned SHUTDOWN.\r\n\r\n" + std::string(kLocation) +
+             "  That is: the socket was shut down during the search; search again.\r\n",
+         1},
         {"second interface's send refused",
          [](FakeNetwork& n) {
              n.m_interfaces.push_back(test::Interface("10.77.2.1", "255.255.255.0"));
              n.m_nFailSendNumber = 2, n.m_nSendError = 10013;
              n.Reply(10, "QAX,morva,ML-8,A");  // never collected: there is no wait
          },
-         "ERROR: sendto(UDP) returned 10013.\r\n\r\n" + std::string(kLocation), 3},
+         "ERROR: sendto(UDP) returned 10013.\r\n\r\n" + std::string(kLocation) +
+             "  That is: the system refused it: a firewall rule, or a missing right, blocks UDP "
+             "broadcasts; allow UDP to port 9959.\r\n",
+         3},
         {"no interface up: the limited broadcast has no way out",
          [](FakeNetwork& n) { n.m_interfaces.clear(); },
-         "ERROR: sendto(UDP) returned 10051.\r\n\r\n" + std::string(kLocation), 1},
+         "ERROR: sendto(UDP) returned 10051.\r\n\r\n" + std::string(kLocation) +
+             "  That is: no route to that network: is the cable in, is the adapter up, and does "
+             "it have an address?\r\n",
+         1},
         {"short send", [](FakeNetwork& n) { n.m_nShortSendNumber = 1; },
          "ERROR in sendto(): Sent 3 instead of 5 bytes.\r\n" + std::string(kLocation), 2},
         {"select fails after a device",
@@ -423,7 +433,10 @@ TEST(DeviceSearchFailures, EachFailureEndsTheSearchWhereItShould) {
              n.Reply(10, "QAX,morva,ML-8,A");
              n.SelectError(20, 10050);
          },
-         kFound + "ERROR: select(UDP) returned 10050.\r\n\r\n" + kLocation, 2},
+         kFound + "ERROR: select(UDP) returned 10050.\r\n\r\n" + kLocation +
+             "  That is: the network is down: check that the cable is in and the adapter is up, "
+             "then search again.\r\n",
+         2},
         {"longest datagram that fits",
          [](FakeNetwork& n) { n.Reply(10, "QAX,morva,ML-8,A,h," + std::string(1471 - 19, 'x')); },
          "Found morva ML-8 device\r\n  at IPv4 address 10.77.1.5\r\n  host name = 'h'\r\n"
@@ -431,9 +444,13 @@ TEST(DeviceSearchFailures, EachFailureEndsTheSearchWhereItShould) {
              std::string(39, 'x') + "\r\n\r\n... done.\r\n",
          2},
         {"receive aborted", [](FakeNetwork& n) { n.RecvError(10, 10053); },
-         "ERROR: recvfrom(UDP) returned ABORTED.\r\n\r\n" + std::string(kLocation), 2},
+         "ERROR: recvfrom(UDP) returned ABORTED.\r\n\r\n" + std::string(kLocation) +
+             "  That is: the system aborted the socket's work; search again.\r\n",
+         2},
         {"receive shut down", [](FakeNetwork& n) { n.RecvError(10, 10058); },
-         "ERROR: recvfrom(UDP) returned SHUTDOWN.\r\n\r\n" + std::string(kLocation), 2},
+         "ERROR: recvfrom(UDP) returned SHUTDOWN.\r\n\r\n" + std::string(kLocation) +
+             "  That is: the socket was shut down during the search; search again.\r\n",
+         2},
         {"receive errors that are passed over",
          [](FakeNetwork& n) {
              n.RecvError(10, 10004);
