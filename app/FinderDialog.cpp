@@ -35,6 +35,9 @@ CmorvalogfinderDlg::CmorvalogfinderDlg()
     m_pszLanguageTag = g_AppGlobals.szLanguageTag[0] != '\0' ? g_AppGlobals.szLanguageTag : "en-US";
     m_pszBuildDate = __DATE__;
     m_pszBuildTime = __TIME__;
+    // The report control is 282 dialog units wide, a character about 4 of them, less the
+    // scroll bar: the program's own long lines break where they still fit.
+    m_nWrapColumn = 66;
 }
 
 BOOL CmorvalogfinderDlg::OnInitDialog() {

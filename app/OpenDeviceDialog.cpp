@@ -111,9 +111,9 @@ void COpenDeviceDialog::OpenDevice(OpenBy way) {
     // A failed open must not end the program as if the page had been opened: the report
     // keeps the address, so the user can open it by hand.
     if (!platform::OpenInBrowser(m_hWnd, url->c_str())) {
-        ReportF(bGerman ? "ERROR: Kein Web-Browser lie\xDF sich f\xFCr %s starten.\r\n"
-                        : "ERROR: No web browser could be started for %s\r\n",
-                url->c_str());
+        ReportWrappedF(bGerman ? "ERROR: Kein Web-Browser lie\xDF sich f\xFCr %s starten.\r\n"
+                               : "ERROR: No web browser could be started for %s\r\n",
+                       url->c_str());
         EndDialog(IDCANCEL);
         return;
     }

@@ -57,8 +57,8 @@ void ReportErrorMeaning(int nCode) {
     for (const ErrorMeaning& meaning : kMeanings) {
         if (meaning.nCode == nCode) {
             const bool bGerman = ReportInGerman();
-            ReportF(bGerman ? "  Das hei\xDFt: %s\r\n" : "  That is: %s\r\n",
-                    bGerman ? meaning.pszGerman : meaning.pszEnglish);
+            ReportWrappedF(bGerman ? "  Das hei\xDFt: %s\r\n" : "  That is: %s\r\n",
+                           bGerman ? meaning.pszGerman : meaning.pszEnglish);
             return;
         }
     }

@@ -49,20 +49,22 @@ void OversizedDatagrams::Report() const {
         senders += szOthers;
     }
     if (bGerman) {
-        ReportF(m_nDatagrams == 1
-                    ? "WARNING: %lu Datagramm von %s war l\xE4nger als %d Byte und wurde "
-                      "\xFC"
-                      "bersprungen: keine Antwort eines Ger\xE4ts ist so lang.\r\n"
-                    : "WARNING: %lu Datagramme von %s waren l\xE4nger als %d Byte und wurden "
-                      "\xFC"
-                      "bersprungen: keine Antwort eines Ger\xE4ts ist so lang.\r\n",
-                m_nDatagrams, senders.c_str(), kMaxReplyLength);
+        ReportWrappedF(
+            m_nDatagrams == 1
+                ? "WARNING: %lu Datagramm von %s war l\xE4nger als %d Byte und wurde "
+                  "\xFC"
+                  "bersprungen: keine Antwort eines Ger\xE4ts ist so lang.\r\n"
+                : "WARNING: %lu Datagramme von %s waren l\xE4nger als %d Byte und wurden "
+                  "\xFC"
+                  "bersprungen: keine Antwort eines Ger\xE4ts ist so lang.\r\n",
+            m_nDatagrams, senders.c_str(), kMaxReplyLength);
     } else {
-        ReportF(m_nDatagrams == 1
-                    ? "WARNING: %lu datagram from %s was longer than %d bytes and was skipped: "
-                      "no device's reply is that long.\r\n"
-                    : "WARNING: %lu datagrams from %s were longer than %d bytes and were "
-                      "skipped: no device's reply is that long.\r\n",
-                m_nDatagrams, senders.c_str(), kMaxReplyLength);
+        ReportWrappedF(
+            m_nDatagrams == 1
+                ? "WARNING: %lu datagram from %s was longer than %d bytes and was skipped: "
+                  "no device's reply is that long.\r\n"
+                : "WARNING: %lu datagrams from %s were longer than %d bytes and were "
+                  "skipped: no device's reply is that long.\r\n",
+            m_nDatagrams, senders.c_str(), kMaxReplyLength);
     }
 }

@@ -20,28 +20,30 @@ void ReportCallFailure(const char* pszCall, int nError) {
 }
 
 void ReportWaitCutShort(unsigned long nDatagrams, const WaitTiming& timing) {
-    ReportF(ReportInGerman()
-                ? "WARNING: Die Suche endete %lu s nach der Anfrage, obwohl weiter Datagramme "
-                  "kamen (%lu in den letzten %lu,%lu s): die bis dahin gefundenen Ger\xE4te "
-                  "sind aufgef\xFChrt.\r\n"
-                : "WARNING: The search ended %lu s after the request although datagrams kept "
-                  "arriving (%lu in the last %lu.%lu s): the devices found until then are "
-                  "listed.\r\n",
-            static_cast<unsigned long>(timing.dwLongestMs / 1000), nDatagrams,
-            static_cast<unsigned long>(timing.dwQuietPeriodMs / 1000),
-            static_cast<unsigned long>(timing.dwQuietPeriodMs % 1000 / 100));
+    ReportWrappedF(
+        ReportInGerman()
+            ? "WARNING: Die Suche endete %lu s nach der Anfrage, obwohl weiter Datagramme "
+              "kamen (%lu in den letzten %lu,%lu s): die bis dahin gefundenen Ger\xE4te "
+              "sind aufgef\xFChrt.\r\n"
+            : "WARNING: The search ended %lu s after the request although datagrams kept "
+              "arriving (%lu in the last %lu.%lu s): the devices found until then are "
+              "listed.\r\n",
+        static_cast<unsigned long>(timing.dwLongestMs / 1000), nDatagrams,
+        static_cast<unsigned long>(timing.dwQuietPeriodMs / 1000),
+        static_cast<unsigned long>(timing.dwQuietPeriodMs % 1000 / 100));
 }
 
 void ReportUnroutable(unsigned long nUnroutable, unsigned long nTried) {
     if (nUnroutable == 0) {
         return;
     }
-    ReportF(ReportInGerman()
-                ? "WARNING: %lu von %lu Anfragen konnten nicht gesendet werden: kein Weg zum "
-                  "Netz oder zum Host (10051/10065).\r\n"
-                : "WARNING: %lu of %lu requests could not be sent: no route to the network or "
-                  "the host (10051/10065).\r\n",
-            nUnroutable, nTried);
+    ReportWrappedF(
+        ReportInGerman()
+            ? "WARNING: %lu von %lu Anfragen konnten nicht gesendet werden: kein Weg zum "
+              "Netz oder zum Host (10051/10065).\r\n"
+            : "WARNING: %lu of %lu requests could not be sent: no route to the network or "
+              "the host (10051/10065).\r\n",
+        nUnroutable, nTried);
 }
 
 void ReportBroadcastInterfaces(ws::SOCKET s) {
@@ -57,14 +59,15 @@ void ReportBroadcastInterfaces(ws::SOCKET s) {
 }
 
 void ReportInterfaceListFull(int nCapacity) {
-    ReportF(ReportInGerman()
-                ? "WARNING: Der Computer hat mehr IPv4-Adressen, als die Liste der "
-                  "Schnittstellen fasst (%d): die Anfrage ging nur an 255.255.255.255, nicht "
-                  "an die Broadcast-Adresse jedes Netzes.\r\n"
-                : "WARNING: The computer has more IPv4 addresses than the interface list "
-                  "holds (%d): the request went to 255.255.255.255 only, not to the "
-                  "broadcast address of each network.\r\n",
-            nCapacity);
+    ReportWrappedF(
+        ReportInGerman()
+            ? "WARNING: Der Computer hat mehr IPv4-Adressen, als die Liste der "
+              "Schnittstellen fasst (%d): die Anfrage ging nur an 255.255.255.255, nicht "
+              "an die Broadcast-Adresse jedes Netzes.\r\n"
+            : "WARNING: The computer has more IPv4 addresses than the interface list "
+              "holds (%d): the request went to 255.255.255.255 only, not to the "
+              "broadcast address of each network.\r\n",
+        nCapacity);
 }
 
 void ReportReversePathDrops(unsigned long long nDropped) {
@@ -73,28 +76,30 @@ void ReportReversePathDrops(unsigned long long nDropped) {
     }
     const bool bOne = nDropped == 1;
     if (ReportInGerman()) {
-        ReportF(bOne ? "WARNING: Das System hat w\xE4hrend der Suche %llu Datagramm verworfen, "
-                       "dessen Absender es nicht \xFC"
-                       "ber die Schnittstelle erreicht, \xFC"
-                       "ber die es kam (Reverse-Path-Filter): so geht die Antwort eines Ger\xE4ts "
-                       "verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe README, "
-                       "\"When nothing is found\".\r\n"
-                     : "WARNING: Das System hat w\xE4hrend der Suche %llu Datagramme verworfen, "
-                       "deren Absender es nicht \xFC"
-                       "ber die Schnittstelle erreicht, \xFC"
-                       "ber die sie kamen (Reverse-Path-Filter): so geht die Antwort eines "
-                       "Ger\xE4ts verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe "
-                       "README, \"When nothing is found\".\r\n",
-                nDropped);
+        ReportWrappedF(
+            bOne ? "WARNING: Das System hat w\xE4hrend der Suche %llu Datagramm verworfen, "
+                   "dessen Absender es nicht \xFC"
+                   "ber die Schnittstelle erreicht, \xFC"
+                   "ber die es kam (Reverse-Path-Filter): so geht die Antwort eines Ger\xE4ts "
+                   "verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe README, "
+                   "\"When nothing is found\".\r\n"
+                 : "WARNING: Das System hat w\xE4hrend der Suche %llu Datagramme verworfen, "
+                   "deren Absender es nicht \xFC"
+                   "ber die Schnittstelle erreicht, \xFC"
+                   "ber die sie kamen (Reverse-Path-Filter): so geht die Antwort eines "
+                   "Ger\xE4ts verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe "
+                   "README, \"When nothing is found\".\r\n",
+            nDropped);
     } else {
-        ReportF(bOne ? "WARNING: The system dropped %llu datagram during the search whose sender "
-                       "it does not reach through the interface it came by (reverse-path "
-                       "filter): this is how the reply of a device set up for another network "
-                       "is lost. See the README, \"When nothing is found\".\r\n"
-                     : "WARNING: The system dropped %llu datagrams during the search whose "
-                       "senders it does not reach through the interface they came by "
-                       "(reverse-path filter): this is how the reply of a device set up for "
-                       "another network is lost. See the README, \"When nothing is found\".\r\n",
-                nDropped);
+        ReportWrappedF(
+            bOne ? "WARNING: The system dropped %llu datagram during the search whose sender "
+                   "it does not reach through the interface it came by (reverse-path "
+                   "filter): this is how the reply of a device set up for another network "
+                   "is lost. See the README, \"When nothing is found\".\r\n"
+                 : "WARNING: The system dropped %llu datagrams during the search whose "
+                   "senders it does not reach through the interface they came by "
+                   "(reverse-path filter): this is how the reply of a device set up for "
+                   "another network is lost. See the README, \"When nothing is found\".\r\n",
+            nDropped);
     }
 }

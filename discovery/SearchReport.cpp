@@ -86,10 +86,10 @@ void CDeviceInfo::ReportWhereHeard(int nIndex) {
     const std::string network = NetworkText(arrival);
     const std::string interfaceName = ShownInLine(arrival.szInterface);
     if (m_nVerbosity >= 1) {
-        ReportF(bGerman ? "  empfangen \xFC"
-                          "ber Schnittstelle '%s' (%s)\r\n"
-                        : "  heard on interface '%s' (%s)\r\n",
-                interfaceName.c_str(), network.c_str());
+        ReportWrappedF(bGerman ? "  empfangen \xFC"
+                                 "ber Schnittstelle '%s' (%s)\r\n"
+                               : "  heard on interface '%s' (%s)\r\n",
+                       interfaceName.c_str(), network.c_str());
     }
     if (!IsOutsideItsNetwork(device, arrival)) {
         return;
@@ -97,15 +97,16 @@ void CDeviceInfo::ReportWhereHeard(int nIndex) {
     const std::string address = ShownInLine(device.szIPv4Address);
     // One line, written whole: each write is a line of its own in the report.
     if (IsLinkLocal(device)) {
-        ReportF(bGerman ? "WARNING: Dieses Ger\xE4t hat keine IPv4-Adresse eingestellt: seine "
-                          "link-lokale Adresse %s" MORVA_OUTSIDE_DE
-                        : "WARNING: This device has no IPv4 address configured: its link-local "
-                          "address %s" MORVA_OUTSIDE_EN,
-                address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
+        ReportWrappedF(bGerman
+                           ? "WARNING: Dieses Ger\xE4t hat keine IPv4-Adresse eingestellt: seine "
+                             "link-lokale Adresse %s" MORVA_OUTSIDE_DE
+                           : "WARNING: This device has no IPv4 address configured: its link-local "
+                             "address %s" MORVA_OUTSIDE_EN,
+                       address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
     } else {
-        ReportF(bGerman ? "WARNING: Die Adresse %s dieses Ger\xE4ts" MORVA_OUTSIDE_DE
-                        : "WARNING: This device's address %s" MORVA_OUTSIDE_EN,
-                address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
+        ReportWrappedF(bGerman ? "WARNING: Die Adresse %s dieses Ger\xE4ts" MORVA_OUTSIDE_DE
+                               : "WARNING: This device's address %s" MORVA_OUTSIDE_EN,
+                       address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
     }
 }
 
@@ -128,25 +129,27 @@ void CDeviceInfo::ReportAddressConflicts() {
         const std::string address = ShownInLine(m_Devices[sharing[0]].szIPv4Address);
         const bool bTwo = sharing.size() == 2;
         if (bGerman) {
-            ReportF(bTwo ? "WARNING: Die Ger\xE4te %s haben beide von %s geantwortet: ein "
-                           "Adresskonflikt, das \xD6"
-                           "ffnen der Seite \xFC"
-                           "ber diese Adresse kann jedes von ihnen erreichen. Geben Sie jedem "
-                           "Ger\xE4t eine eigene Adresse.\r\n"
-                         : "WARNING: Die Ger\xE4te %s haben alle von %s geantwortet: ein "
-                           "Adresskonflikt, das \xD6"
-                           "ffnen der Seite \xFC"
-                           "ber diese Adresse kann jedes von ihnen erreichen. Geben Sie jedem "
-                           "Ger\xE4t eine eigene Adresse.\r\n",
-                    serials.c_str(), address.c_str());
+            ReportWrappedF(
+                bTwo ? "WARNING: Die Ger\xE4te %s haben beide von %s geantwortet: ein "
+                       "Adresskonflikt, das \xD6"
+                       "ffnen der Seite \xFC"
+                       "ber diese Adresse kann jedes von ihnen erreichen. Geben Sie jedem "
+                       "Ger\xE4t eine eigene Adresse.\r\n"
+                     : "WARNING: Die Ger\xE4te %s haben alle von %s geantwortet: ein "
+                       "Adresskonflikt, das \xD6"
+                       "ffnen der Seite \xFC"
+                       "ber diese Adresse kann jedes von ihnen erreichen. Geben Sie jedem "
+                       "Ger\xE4t eine eigene Adresse.\r\n",
+                serials.c_str(), address.c_str());
         } else {
-            ReportF(bTwo ? "WARNING: The devices %s both answered from %s: an address conflict, "
-                           "so opening the page by that address may reach either of them. Give "
-                           "each device an address of its own.\r\n"
-                         : "WARNING: The devices %s all answered from %s: an address conflict, "
-                           "so opening the page by that address may reach any of them. Give "
-                           "each device an address of its own.\r\n",
-                    serials.c_str(), address.c_str());
+            ReportWrappedF(
+                bTwo ? "WARNING: The devices %s both answered from %s: an address conflict, "
+                       "so opening the page by that address may reach either of them. Give "
+                       "each device an address of its own.\r\n"
+                     : "WARNING: The devices %s all answered from %s: an address conflict, "
+                       "so opening the page by that address may reach any of them. Give "
+                       "each device an address of its own.\r\n",
+                serials.c_str(), address.c_str());
         }
     }
 }

@@ -21,13 +21,14 @@ void UnlistedDevices::Report() const {
     if (m_nRemembered == 0) {
         if (m_nDropped > 0) {
             // Devices may be missing from the list without the table being full.
-            ReportF(bGerman ? "WARNING: %lu Datagramme gingen verloren, weil sie schneller "
-                              "kamen, als sie gelesen werden konnten: es k\xF6nnen Ger\xE4te "
-                              "fehlen; bitte nochmal suchen.\r\n"
-                            : "WARNING: %lu datagrams were lost because they came faster "
-                              "than they could be read: devices may be missing; search "
-                              "again.\r\n",
-                    static_cast<unsigned long>(m_nDropped));
+            ReportWrappedF(bGerman
+                               ? "WARNING: %lu Datagramme gingen verloren, weil sie schneller "
+                                 "kamen, als sie gelesen werden konnten: es k\xF6nnen Ger\xE4te "
+                                 "fehlen; bitte nochmal suchen.\r\n"
+                               : "WARNING: %lu datagrams were lost because they came faster "
+                                 "than they could be read: devices may be missing; search "
+                                 "again.\r\n",
+                           static_cast<unsigned long>(m_nDropped));
         }
         return;
     }
@@ -35,19 +36,20 @@ void UnlistedDevices::Report() const {
     // One device reads differently from several, in both languages.
     const bool bOne = m_nRemembered == 1;
     if (bGerman) {
-        ReportF(bOne ? "WARNING: %s%d weiteres Ger\xE4t hat geantwortet, ist aber nicht "
-                       "aufgef\xFChrt: die Liste fasst h\xF6"
-                       "chstens %d Ger\xE4te.\r\n"
-                     : "WARNING: %s%d weitere Ger\xE4te haben geantwortet, sind aber nicht "
-                       "aufgef\xFChrt: die Liste fasst h\xF6"
-                       "chstens %d Ger\xE4te.\r\n",
-                pszAtLeast, m_nRemembered, kMaxDevices);
+        ReportWrappedF(bOne ? "WARNING: %s%d weiteres Ger\xE4t hat geantwortet, ist aber nicht "
+                              "aufgef\xFChrt: die Liste fasst h\xF6"
+                              "chstens %d Ger\xE4te.\r\n"
+                            : "WARNING: %s%d weitere Ger\xE4te haben geantwortet, sind aber nicht "
+                              "aufgef\xFChrt: die Liste fasst h\xF6"
+                              "chstens %d Ger\xE4te.\r\n",
+                       pszAtLeast, m_nRemembered, kMaxDevices);
     } else {
-        ReportF(bOne ? "WARNING: %s%d more device answered but is not listed: the list holds "
-                       "at most %d devices.\r\n"
-                     : "WARNING: %s%d more devices answered but are not listed: the list "
-                       "holds at most %d devices.\r\n",
-                pszAtLeast, m_nRemembered, kMaxDevices);
+        ReportWrappedF(bOne
+                           ? "WARNING: %s%d more device answered but is not listed: the list holds "
+                             "at most %d devices.\r\n"
+                           : "WARNING: %s%d more devices answered but are not listed: the list "
+                             "holds at most %d devices.\r\n",
+                       pszAtLeast, m_nRemembered, kMaxDevices);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "common/AppGlobals.h"
 #include "common/LanguageTag.h"
+#include "report/ReportText.h"
 #include "report/ReportWindow.h"
 
 void ReportF(const char* pszFormat, ...) {
@@ -16,6 +17,21 @@ void ReportF(const char* pszFormat, ...) {
     va_start(args, pszFormat);
     pReportWindow->WriteReportV(pszFormat, args);
     va_end(args);
+}
+
+void ReportWrappedF(const char* pszFormat, ...) {
+    CReportWindow* pReportWindow = g_AppGlobals.pReportWindow;
+    if (pReportWindow == nullptr) {
+        return;
+    }
+    char szText[kReportFormatBufferSize];
+    va_list args;
+    va_start(args, pszFormat);
+    const bool bFormatted = FormatReportText(szText, pszFormat, args);
+    va_end(args);
+    if (bFormatted) {
+        pReportWindow->WriteReport(WrapReportLines(szText, pReportWindow->m_nWrapColumn).c_str());
+    }
 }
 
 void ReportErrorLocation(const char* pszFunction, const char* pszFile, int nLine) {

@@ -6,6 +6,13 @@
 // registered report window; does nothing while no window is registered.
 void ReportF(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
+// As ReportF, for the lines this program adds beyond the finder's own texts (warnings,
+// hints, what an error means): a line longer than the registered window's wrap column is
+// broken at word boundaries, its continuation lines indented (and not counted again as a
+// warning), so that the window shows it whole. Without a wrap column (the command-line
+// report) each message stays one line.
+void ReportWrappedF(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
+
 // Writes the source-location line that follows an error line, for example
 // ` in ::SearchDevices() in "DeviceInfo.cpp" line 212`.
 void ReportErrorLocation(const char* pszFunction, const char* pszFile, int nLine);

@@ -1,5 +1,7 @@
 #include "report/ReportText.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <cstring>
 
@@ -53,4 +55,41 @@ bool FormatReportText(char (&szBuffer)[kReportFormatBufferSize], const char* psz
         return false;
     }
     return true;
+}
+
+std::string WrapReportLines(std::string_view text, int nColumn) {
+    if (nColumn <= kWrapIndent) {
+        return std::string(text);
+    }
+    const auto nWidth = static_cast<size_t>(nColumn);
+    std::string wrapped;
+    size_t nStart = 0;
+    while (nStart < text.size()) {
+        const size_t nFound = text.find("\r\n", nStart);
+        const size_t nEnd = nFound == std::string_view::npos ? text.size() : nFound;
+        std::string_view line = text.substr(nStart, nEnd - nStart);
+        size_t nIndent = 0;
+        while (nIndent + line.size() > nWidth) {
+            size_t nBreak = line.rfind(' ', nWidth - nIndent);
+            if (nBreak == std::string_view::npos || nBreak == 0) {
+                nBreak = line.find(' ', nWidth - nIndent);  // a longer word stays whole
+                if (nBreak == std::string_view::npos) {
+                    break;
+                }
+            }
+            wrapped.append(nIndent, ' ').append(line.substr(0, nBreak)).append("\r\n");
+            line.remove_prefix(nBreak + 1);
+            while (!line.empty() && line.front() == ' ') {
+                line.remove_prefix(1);
+            }
+            nIndent = kWrapIndent;
+        }
+        wrapped.append(nIndent, ' ').append(line);
+        if (nFound == std::string_view::npos) {
+            break;
+        }
+        wrapped.append("\r\n");
+        nStart = nFound + 2;
+    }
+    return wrapped;
 }

@@ -1,9 +1,11 @@
-// Pure helpers over report text: the classification of a written text and the formatted
-// write's bounded buffer.
+// Pure helpers over report text: the classification of a written text, the formatted
+// write's bounded buffer, and the wrapping of a long line.
 #pragma once
 
 #include <cstdarg>
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 enum class ReportTextClass { Plain, Error, Warning };
 
@@ -17,3 +19,9 @@ inline constexpr size_t kReportFormatBufferSize = 1024;
 // Returns false when the format could not be applied; the buffer is then empty.
 bool FormatReportText(char (&szBuffer)[kReportFormatBufferSize], const char* pszFormat,
                       va_list args) __attribute__((format(printf, 2, 0)));
+
+// Each CR LF line of the text longer than nColumn characters, broken at its last blanks
+// before the column; the continuation lines are indented by kWrapIndent blanks and count
+// them. A word longer than a line stays whole. nColumn 0 leaves the text as it is.
+inline constexpr int kWrapIndent = 4;
+std::string WrapReportLines(std::string_view text, int nColumn);

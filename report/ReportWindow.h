@@ -65,6 +65,8 @@ public:
     bool m_bAutoFlush = true;
     int m_nErrors = 0;
     int m_nWarnings = 0;
+    // Where ReportWrappedF breaks the program's own long lines; 0: it does not.
+    int m_nWrapColumn = 0;
     ReportMirror* m_pMirror = nullptr;
     bool m_bDrawingHeld = false;
     bool m_bFlushHeld = false;  // a flush came while the drawing was held

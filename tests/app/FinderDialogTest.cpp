@@ -193,23 +193,30 @@ TEST_F(FinderDialog, NoDeviceEndsTheReportWithWhatWasAskedAndTheLikelyCauses) {
         const char* pszEnd;  // the report after "... done.", or after the error
     } cases[] = {
         {"broadcast", "en_US.UTF-8", "en-US", nullptr, 0,
+         // Broken where the report's width ends, continuations indented.
          "\r\nNo device answered. Asked: 1 interface, 2 broadcast addresses.\r\n"
-         "- A device on another network hears no broadcast: start the finder with --target "
-         "and its address or network, for example from a shortcut or the desktop entry.\r\n"
-         "- A firewall on this computer may drop UDP from port 9959: let it in.\r\n"
-         "- The request may leave by the wrong adapter (several networks, a VPN): start the "
-         "finder with --interface.\r\n"
+         "- A device on another network hears no broadcast: start the finder\r\n"
+         "    with --target and its address or network, for example from a\r\n"
+         "    shortcut or the desktop entry.\r\n"
+         "- A firewall on this computer may drop UDP from port 9959: let it\r\n"
+         "    in.\r\n"
+         "- The request may leave by the wrong adapter (several networks, a\r\n"
+         "    VPN): start the finder with --interface.\r\n"
          "See the README, \"When nothing is found\".\r\n"},
         {"German", "de_DE.UTF-8", "de-DE", nullptr, 0,
-         "\r\nKein Ger\xE4t hat geantwortet. Gefragt: 1 Schnittstelle, 2 Broadcast-Adressen.\r\n"
-         "- Ein Ger\xE4t in einem anderen Netz h\xF6rt keinen Broadcast: starten Sie den Finder "
-         "mit --target und seiner Adresse oder seinem Netz, zum Beispiel \xFC"
-         "ber eine Verkn\xFCpfung oder den Desktop-Eintrag.\r\n"
-         "- Eine Firewall auf diesem Computer verwirft vielleicht UDP von Port 9959: lassen Sie "
-         "es herein.\r\n"
+         "\r\nKein Ger\xE4t hat geantwortet. Gefragt: 1 Schnittstelle, 2\r\n"
+         "    Broadcast-Adressen.\r\n"
+         "- Ein Ger\xE4t in einem anderen Netz h\xF6rt keinen Broadcast: starten\r\n"
+         "    Sie den Finder mit --target und seiner Adresse oder seinem\r\n"
+         "    Netz, zum Beispiel \xFC"
+         "ber eine Verkn\xFCpfung oder den\r\n"
+         "    Desktop-Eintrag.\r\n"
+         "- Eine Firewall auf diesem Computer verwirft vielleicht UDP von\r\n"
+         "    Port 9959: lassen Sie es herein.\r\n"
          "- Die Anfrage geht vielleicht \xFC"
-         "ber den falschen Adapter hinaus (mehrere Netze, ein VPN): starten Sie den Finder mit "
-         "--interface.\r\n"
+         "ber den falschen Adapter hinaus\r\n"
+         "    (mehrere Netze, ein VPN): starten Sie den Finder mit\r\n"
+         "    --interface.\r\n"
          "Siehe README, \"When nothing is found\".\r\n"},
         {"target", "en_US.UTF-8", "en-US", "10.77.9.11", 0,
          "\r\nNo device answered. Asked: 1 target address.\r\n"},

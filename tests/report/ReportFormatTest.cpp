@@ -5,6 +5,7 @@
 
 #include "common/LanguageTag.h"
 #include "report/Report.h"
+#include "report/ReportText.h"
 #include "support/TestReportWindow.h"
 
 namespace {
@@ -33,6 +34,41 @@ TEST(ReportF, DeviceTextIsNeverAFormat) {
     report.m_strReport.clear();
     ReportF("%s", "%s%n%d");
     EXPECT_EQ(report.m_strReport, "%s%n%d");
+}
+
+TEST(WrapReportLines, BreaksLongLinesAtBlanksAndIndentsWhatFollows) {
+    const struct {
+        const char* pszText;
+        int nColumn;
+        const char* pszWrapped;
+    } cases[] = {
+        {"short line\r\n", 20, "short line\r\n"},
+        {"exactly twenty chars\r\n", 20, "exactly twenty chars\r\n"},
+        {"one two three four five\r\n", 10, "one two\r\n    three\r\n    four\r\n    five\r\n"},
+        {"WARNING: a b\r\nsecond line here\r\n", 12, "WARNING: a b\r\nsecond line\r\n    here\r\n"},
+        {"averyveryverylongword and more", 10, "averyveryverylongword\r\n    and\r\n    more"},
+        {"no line end at the close", 12, "no line end\r\n    at the\r\n    close"},
+        {"  indented first line goes on", 16, "  indented first\r\n    line goes on"},
+        {"anything at all", 0, "anything at all"},  // no column: as it is
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WrapReportLines(c.pszText, c.nColumn), c.pszWrapped) << c.pszText;
+    }
+}
+
+TEST(ReportWrappedF, OneMessageIsOneWarningHoweverManyLinesItTakes) {
+    TestReportWindow report(Control::Absent);
+    report.m_nWrapColumn = 20;
+    report.m_strReport.clear();
+    ReportWrappedF("WARNING: %s\r\n", "something long went wrong here");
+    EXPECT_EQ(report.m_nWarnings, 1);
+    // Set apart by empty lines, as every warning is.
+    EXPECT_EQ(report.m_strReport,
+              "\r\n\r\nWARNING: something\r\n    long went wrong\r\n    here\r\n\r\n");
+    report.m_nWrapColumn = 0;  // the command line's report: one line per message
+    report.m_strReport.clear();
+    ReportWrappedF("WARNING: %s\r\n", "something long went wrong here");
+    EXPECT_EQ(report.m_strReport, "\r\n\r\nWARNING: something long went wrong here\r\n\r\n");
 }
 
 struct LocationCase {
