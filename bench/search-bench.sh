@@ -44,7 +44,7 @@ for ((run = 1; run <= RUNS; run++)); do
   seen=$(wc -l <"$WORK/sim.log")
   lab_exec pc bash -c 'echo "$EPOCHREALTIME" >&2; exec "$0" --json' "$FIND" >/dev/null 2>"$WORK/start"
   start=$(head -n 1 "$WORK/start")
-  request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | cut -d ' ' -f 1)
+  request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | sed 's/^[^[]*\[\([0-9.]*\)\].*/\1/')
   awk -v a="$start" -v b="$request" 'BEGIN { printf "first request %.2f ms after start\n", (b - a) * 1000 }'
 done
 lab_stop_processes

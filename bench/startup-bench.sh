@@ -109,7 +109,7 @@ run_finder() {
   local seen request first_ms whole whole_ms after_whole_ms
   seen=$(wc -l <"$WORK/sim.log")
   run "$1" "$2" 5 || return 1
-  request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | cut -d ' ' -f 1)
+  request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | sed 's/^[^[]*\[\([0-9.]*\)\].*/\1/')
   [[ -n $request ]] && whole=$(whole_at "$request") && [[ -n $whole ]] ||
     { echo "FAIL: $1: no request, or no drawing before it" >&2; return 1; }
   first_ms=$(ms_between "$drawn_at" "$request")

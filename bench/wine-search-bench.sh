@@ -40,7 +40,7 @@ search() {
     >"$WORK/out.json" 2>"$WORK/start"
   wall=$(awk -v a="$(head -n 1 "$WORK/start")" -v b="$EPOCHREALTIME" 'BEGIN { print b - a }')
   start=$(head -n 1 "$WORK/start")
-  request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | cut -d ' ' -f 1)
+  request=$(tail -n +$((seen + 1)) "$WORK/sim.log" | grep -m 1 "request from" | sed 's/^[^[]*\[\([0-9.]*\)\].*/\1/')
   if [[ $(jq -r '[.devices[].serial_number] | join(" ")' "$WORK/out.json") != T1 ]]; then
     echo "FAIL: $label did not find the device"
     exit 1

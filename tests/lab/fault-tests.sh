@@ -65,7 +65,7 @@ echo "   $found of 10 devices listed; $lost of 20 requests were lost on their wa
 lab_check "a lossy network costs devices, never a wrong entry or an error" \
   test "$found" -ge 5 -a "$found" -le 10 -a "$(json lossy .errors)" = 0
 lab_check "a device is missing only when it lost both requests" \
-  test "$found" = "$((10 - $(awk '/lost the request/ {n[$4]++} END {c=0; for (d in n) if (n[d] == 2) c++; print c}' "$WORK/lossy.log")))"
+  test "$found" = "$((10 - $(awk '/lost the request/ {n[$5]++} END {c=0; for (d in n) if (n[d] == 2) c++; print c}' "$WORK/lossy.log")))"
 stop_sims
 
 echo "== An interface that goes down during the wait ($SECONDS s)"

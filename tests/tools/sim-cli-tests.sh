@@ -48,4 +48,37 @@ sim long --device "serial=$(head -c 100000 /dev/zero | tr '\0' 'S')"
 lab_check "a reply longer than a datagram is refused at once" test "$status" = 2
 lab_check "saying why" grep -q "the reply would be 100[0-9]* bytes; a UDP datagram holds at most 65507" "$WORK/long.err"
 
+sim foreign --device "serial=A address=10.77.99.99"
+lab_check "an address= the host does not have is refused: status 2" test "$status" = 2
+lab_check "saying so, with what to do" \
+  grep -q "device 1: address=10.77.99.99 is none of this host's addresses" "$WORK/foreign.err"
+
+# A device that answers, then floods, on loopback; a client that asks once and counts.
+lab_spawn sim "$WORK/flood.err" "$SIM" --port 0 --exit-after 4 \
+  --device 'reply=QAX,morva,ML-8,F1\r\n flood=50 flood-ms=1000'
+lab_wait_for "$WORK/flood.err" "listening on" || exit 1
+port=$(grep -o 'listening on 0\.0\.0\.0:[0-9]*' "$WORK/flood.err" | cut -d: -f2)
+junk=$(lab_exec sim python3 - "$port" <<'PY'
+import socket, sys, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("127.0.0.1", 0))
+s.settimeout(0.2)
+s.sendto(b"*IDN?", ("127.0.0.1", int(sys.argv[1])))
+junk, end = 0, time.monotonic() + 1.8
+while time.monotonic() < end:
+    try:
+        data, _ = s.recvfrom(2048)
+    except socket.timeout:
+        continue
+    junk += data.startswith(b"junk")
+print(junk)
+PY
+)
+lab_check "flood=50 sends 50 junk datagrams a second, one at once (got $junk in 1 s)" \
+  test "$junk" -ge 45 -a "$junk" -le 55
+lab_wait_for "$WORK/flood.err" "answered" || exit 1
+lab_check "the log's lines begin with the time of day, the reply sent is shown" \
+  grep -Eq '^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]\.[0-9]{6} \[[0-9]+\.[0-9]{6}\] morva-sim: device 1 answered 127\.0\.0\.1:[0-9]+ from port [0-9]+ \(19 bytes\): QAX,morva,ML-8,F1\\r\\n$' \
+  "$WORK/flood.err"
+
 lab_summary

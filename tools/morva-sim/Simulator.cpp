@@ -1,6 +1,7 @@
 #include "Simulator.h"
 
 #include <arpa/inet.h>
+#include <ifaddrs.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -55,6 +56,46 @@ ssize_t SendFrom(int fd, const std::string& data, const sockaddr_in& to, in_addr
 
 }  // namespace
 
+bool HostHasAddress(uint32_t nAddress) {
+    ifaddrs* pList = nullptr;
+    if (getifaddrs(&pList) != 0) {
+        return true;  // cannot tell: the bind will say
+    }
+    bool bFound = false;
+    for (const ifaddrs* p = pList; p != nullptr && !bFound; p = p->ifa_next) {
+        bFound = p->ifa_addr != nullptr && p->ifa_addr->sa_family == AF_INET &&
+                 reinterpret_cast<const sockaddr_in*>(p->ifa_addr)->sin_addr.s_addr == nAddress;
+    }
+    freeifaddrs(pList);
+    return bFound;
+}
+
+namespace {
+
+// A reply as the log shows it: printable bytes as they are, the others escaped.
+std::string Printable(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\\') {
+            shown += "\\\\";
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            char szEscape[5];
+            std::snprintf(szEscape, sizeof szEscape, "\\x%02X", byte);
+            shown += szEscape;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
+}  // namespace
+
 Simulator::Simulator(std::vector<SimDevice> devices, const SimulatorOptions& options)
     : m_devices(std::move(devices)), m_options(options), m_random(options.nSeed) {}
 
@@ -70,10 +111,16 @@ Simulator::~Simulator() {
 void Simulator::Log(const char* pszFormat, ...) {
     if (m_options.bQuiet)
         return;
+    // The local time of day to read, and the seconds since the epoch that scripts take
+    // the time from.
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    std::fprintf(stderr, "%lld.%06ld morva-sim: ", static_cast<long long>(now.tv_sec),
-                 now.tv_nsec / 1000);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    char szTime[16];
+    std::strftime(szTime, sizeof szTime, "%H:%M:%S", &local);
+    std::fprintf(stderr, "%s.%06ld [%lld.%06ld] morva-sim: ", szTime, now.tv_nsec / 1000,
+                 static_cast<long long>(now.tv_sec), now.tv_nsec / 1000);
     va_list args;
     va_start(args, pszFormat);
     std::vfprintf(stderr, pszFormat, args);
@@ -151,12 +198,12 @@ void Simulator::OnRequest(const sockaddr_in& from, in_addr destination, bool bUn
             const auto due =
                 now + std::chrono::milliseconds(device.nDelayMs + r * device.nIntervalMs);
             for (const int fd : m_deviceSources[i]) {
-                m_pending.push_back({due, fd, from, &device, nDevice, false, {}, source});
+                m_pending.push_back({due, fd, from, &device, nDevice, false, {}, {}, 0, source});
             }
         }
         if (device.nFloodRate > 0) {
-            m_pending.push_back({now, m_fdListen, from, &device, nDevice, true,
-                                 now + std::chrono::milliseconds(device.nFloodMs), source});
+            m_pending.push_back({now, m_fdListen, from, &device, nDevice, true, now,
+                                 now + std::chrono::milliseconds(device.nFloodMs), 0, source});
         }
     }
 }
@@ -172,14 +219,20 @@ void Simulator::SendDue(Clock::time_point now) {
     for (Send& send : due) {
         const auto* pTo = reinterpret_cast<const sockaddr*>(&send.to);
         if (send.bJunk) {
-            // One millisecond's share of the flood, then the next share.
+            // As many as the rate asks by now (one at once), then again when the next is
+            // due: RATE a second, whatever the wake-ups.
             static const char kJunk[] = "junk datagram, not a reply";
-            const int nBatch = std::max(1, send.pDevice->nFloodRate / 1000);
-            for (int n = 0; n < nBatch; ++n) {
+            const long long nRate = send.pDevice->nFloodRate;
+            const long long nElapsedUs =
+                std::chrono::duration_cast<std::chrono::microseconds>(now - send.floodStart)
+                    .count();
+            const long long nDue = 1 + nRate * nElapsedUs / 1'000'000;
+            for (; send.nFloodSent < nDue; ++send.nFloodSent) {
                 sendto(send.fd, kJunk, sizeof kJunk - 1, 0, pTo, sizeof send.to);
             }
-            if (now < send.floodEnd) {
-                send.due += std::chrono::milliseconds(1);
+            send.due =
+                send.floodStart + std::chrono::microseconds(send.nFloodSent * 1'000'000 / nRate);
+            if (send.due < send.floodEnd) {
                 m_pending.push_back(send);
             }
             continue;
@@ -190,8 +243,8 @@ void Simulator::SendDue(Clock::time_point now) {
             Log("device %d could not answer %s: %s", send.nDevice, Endpoint(send.to).c_str(),
                 std::strerror(errno));
         } else {
-            Log("device %d answered %s from port %u (%zd bytes)", send.nDevice,
-                Endpoint(send.to).c_str(), LocalPort(send.fd), nSent);
+            Log("device %d answered %s from port %u (%zd bytes): %s", send.nDevice,
+                Endpoint(send.to).c_str(), LocalPort(send.fd), nSent, Printable(reply).c_str());
         }
     }
 }

@@ -19,6 +19,10 @@ struct SimulatorOptions {
     bool bQuiet = false;
 };
 
+// Whether one of this host's interfaces has the address (network byte order): a device's
+// address= must be one of them.
+bool HostHasAddress(uint32_t nAddress);
+
 class Simulator {
 public:
     Simulator(std::vector<SimDevice> devices, const SimulatorOptions& options);
@@ -41,7 +45,9 @@ private:
         const SimDevice* pDevice;
         int nDevice;
         bool bJunk;
+        Clock::time_point floodStart;  // a flood's datagrams are paced from here
         Clock::time_point floodEnd;
+        long long nFloodSent;
         in_addr source;  // the device's own address, or 0: the system chooses
     };
 

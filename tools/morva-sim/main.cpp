@@ -211,6 +211,19 @@ int main(int argc, char** argv) {
         std::fputs("morva-sim: no device given (--device, --config or --generate)\n", stderr);
         return 2;
     }
+    for (size_t i = 0; i < devices.size(); ++i) {
+        if (devices[i].nAddress != 0 && !HostHasAddress(devices[i].nAddress)) {
+            in_addr address{};
+            address.s_addr = devices[i].nAddress;
+            char szAddress[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &address, szAddress, sizeof szAddress);
+            std::fprintf(stderr,
+                         "morva-sim: device %zu: address=%s is none of this host's addresses; "
+                         "give the host that address first (ip addr add %s/24 dev ...)\n",
+                         i + 1, szAddress, szAddress);
+            return 2;
+        }
+    }
     Simulator simulator(std::move(devices), options);
     if (!simulator.Open())
         return 1;
