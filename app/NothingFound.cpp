@@ -1,5 +1,6 @@
 #include "NothingFound.h"
 
+#include "discovery/SearchMessages.h"
 #include "report/Report.h"
 
 namespace {
@@ -44,7 +45,7 @@ void ReportNothingFound(const SearchScope& asked) {
             "- Die Anfrage geht vielleicht \xFC"
             "ber den falschen Adapter hinaus (mehrere Netze, ein VPN): starten Sie den "
             "Finder mit --interface.\r\n");
-        ReportWrappedF("Siehe README, \"When nothing is found\".\r\n");
+        ReportWrappedF("Siehe \"When nothing is found\" im README (%s).\r\n", ReadmePlace(true));
     } else {
         ReportWrappedF(
             "- A device on another network hears no broadcast: start the finder with "
@@ -54,6 +55,6 @@ void ReportNothingFound(const SearchScope& asked) {
         ReportWrappedF(
             "- The request may leave by the wrong adapter (several networks, a VPN): start "
             "the finder with --interface.\r\n");
-        ReportWrappedF("See the README, \"When nothing is found\".\r\n");
+        ReportWrappedF("See \"When nothing is found\" in the README (%s).\r\n", ReadmePlace(false));
     }
 }

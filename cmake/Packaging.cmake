@@ -22,7 +22,8 @@ add_custom_command(OUTPUT ${changelog}
 list(APPEND compressed_docs ${changelog})
 add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
 
-install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/docs/copyright
+# The README, to which the finder's report points when nothing is found.
+install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/docs/copyright ${PROJECT_SOURCE_DIR}/README.md
         DESTINATION share/doc/morva-finder)
 # The component id is reverse-DNS under the reserved .invalid domain of the package
 # contact: the project has no web home, so the metainfo names no addresses (no

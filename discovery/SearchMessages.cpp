@@ -70,6 +70,10 @@ void ReportInterfaceListFull(int nCapacity) {
         nCapacity);
 }
 
+const char* ReadmePlace(bool bGerman) {
+    return bGerman ? MORVA_README_DE : MORVA_README_EN;
+}
+
 void ReportReversePathDrops(unsigned long long nDropped) {
     if (nDropped == 0) {
         return;
@@ -81,25 +85,25 @@ void ReportReversePathDrops(unsigned long long nDropped) {
                    "dessen Absender es nicht \xFC"
                    "ber die Schnittstelle erreicht, \xFC"
                    "ber die es kam (Reverse-Path-Filter): so geht die Antwort eines Ger\xE4ts "
-                   "verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe README, "
-                   "\"When nothing is found\".\r\n"
+                   "verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe \"When nothing "
+                   "is found\" im README (%s).\r\n"
                  : "WARNING: Das System hat w\xE4hrend der Suche %llu Datagramme verworfen, "
                    "deren Absender es nicht \xFC"
                    "ber die Schnittstelle erreicht, \xFC"
                    "ber die sie kamen (Reverse-Path-Filter): so geht die Antwort eines "
                    "Ger\xE4ts verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe "
-                   "README, \"When nothing is found\".\r\n",
-            nDropped);
+                   "\"When nothing is found\" im README (%s).\r\n",
+            nDropped, ReadmePlace(true));
     } else {
         ReportWrappedF(
             bOne ? "WARNING: The system dropped %llu datagram during the search whose sender "
                    "it does not reach through the interface it came by (reverse-path "
                    "filter): this is how the reply of a device set up for another network "
-                   "is lost. See the README, \"When nothing is found\".\r\n"
+                   "is lost. See \"When nothing is found\" in the README (%s).\r\n"
                  : "WARNING: The system dropped %llu datagrams during the search whose "
                    "senders it does not reach through the interface they came by "
                    "(reverse-path filter): this is how the reply of a device set up for "
-                   "another network is lost. See the README, \"When nothing is found\".\r\n",
-            nDropped);
+                   "another network is lost. See \"When nothing is found\" in the README (%s).\r\n",
+            nDropped, ReadmePlace(false));
     }
 }

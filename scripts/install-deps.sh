@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing morva-finder need, when they
-# are missing. Usage: scripts/install-deps.sh [build|test|windows]
+# are missing. Usage: scripts/install-deps.sh [--list] [build|test|windows]
 # (windows: what the Windows programs' cross build, their tests under Wine and the
-# installer need; test installs these too.)
+# installer need; test installs these too). --list prints them, one a line, and installs
+# nothing. This is the one list of the packages; the comments say what each is for.
 set -euo pipefail
 
 # libatk1.0-dev, libatk-bridge2.0-dev, pkgconf: the screen-reader module (ATK, GLib, GIO;
@@ -27,11 +28,21 @@ test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-1
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64 fonts-wine
   nsis util-linux osslsigncode openssl)
 
+list=false
+if [[ ${1:-} == --list ]]; then
+  list=true
+  shift
+fi
 wanted=("${build_packages[@]}")
 case "${1:-build}" in
   test) wanted+=("${test_packages[@]}" "${windows_packages[@]}") ;;
   windows) wanted+=("${windows_packages[@]}") ;;
 esac
+
+if $list; then
+  printf '%s\n' "${wanted[@]}"
+  exit 0
+fi
 
 missing=()
 for package in "${wanted[@]}"; do

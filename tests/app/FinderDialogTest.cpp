@@ -202,7 +202,8 @@ TEST_F(FinderDialog, NoDeviceEndsTheReportWithWhatWasAskedAndTheLikelyCauses) {
          "    in.\r\n"
          "- The request may leave by the wrong adapter (several networks, a\r\n"
          "    VPN): start the finder with --interface.\r\n"
-         "See the README, \"When nothing is found\".\r\n"},
+         "See \"When nothing is found\" in the README\r\n"
+         "    (/usr/share/doc/morva-finder/README.md).\r\n"},
         {"German", "de_DE.UTF-8", "de-DE", nullptr, 0,
          "\r\nKein Ger\xE4t hat geantwortet. Gefragt: 1 Schnittstelle, 2\r\n"
          "    Broadcast-Adressen.\r\n"
@@ -217,7 +218,8 @@ TEST_F(FinderDialog, NoDeviceEndsTheReportWithWhatWasAskedAndTheLikelyCauses) {
          "ber den falschen Adapter hinaus\r\n"
          "    (mehrere Netze, ein VPN): starten Sie den Finder mit\r\n"
          "    --interface.\r\n"
-         "Siehe README, \"When nothing is found\".\r\n"},
+         "Siehe \"When nothing is found\" im README\r\n"
+         "    (/usr/share/doc/morva-finder/README.md).\r\n"},
         {"target", "en_US.UTF-8", "en-US", "10.77.9.11", 0,
          "\r\nNo device answered. Asked: 1 target address.\r\n"},
         {"failed", "en_US.UTF-8", "en-US", nullptr, ws::WSAEMFILE, ""},

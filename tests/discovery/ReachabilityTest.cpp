@@ -221,15 +221,15 @@ TEST(ReversePathDrops, ACountThatGrewDuringTheSearchIsWarnedAbout) {
          "en-US",
          "WARNING: The system dropped 1 datagram during the search whose sender it does not "
          "reach through the interface it came by (reverse-path filter): this is how the reply "
-         "of a device set up for another network is lost. See the README, \"When nothing is "
-         "found\".\r\n"},
+         "of a device set up for another network is lost. See \"When nothing is found\" in the "
+         "README (/usr/share/doc/morva-finder/README.md).\r\n"},
         {"three",
          {7, 10},
          "en-US",
          "WARNING: The system dropped 3 datagrams during the search whose senders it does not "
          "reach through the interface they came by (reverse-path filter): this is how the "
-         "reply of a device set up for another network is lost. See the README, \"When nothing "
-         "is found\".\r\n"},
+         "reply of a device set up for another network is lost. See \"When nothing is found\" in "
+         "the README (/usr/share/doc/morva-finder/README.md).\r\n"},
         {"three, German",
          {7, 10},
          "de-DE",
@@ -237,8 +237,8 @@ TEST(ReversePathDrops, ACountThatGrewDuringTheSearchIsWarnedAbout) {
          "es nicht \xFC"
          "ber die Schnittstelle erreicht, \xFC"
          "ber die sie kamen (Reverse-Path-Filter): so geht die Antwort eines Ger\xE4ts "
-         "verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe README, \"When nothing "
-         "is found\".\r\n"},
+         "verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe \"When nothing is found\" "
+         "im README (/usr/share/doc/morva-finder/README.md).\r\n"},
         {"readable before only", {7}, "en-US", nullptr},
     };
     for (const auto& c : cases) {
