@@ -1,5 +1,7 @@
 #include "SimDevice.h"
 
+#include <cstdio>
+
 #include <arpa/inet.h>
 
 #include <charconv>
@@ -277,4 +279,25 @@ std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& erro
         return std::nullopt;
     }
     return device;
+}
+
+std::string Escape(std::string_view text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\r') {
+            shown += "\\r";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\\') {
+            shown += "\\\\";
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            char szEscape[5];
+            std::snprintf(szEscape, sizeof szEscape, "\\x%02X", byte);
+            shown += szEscape;
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
 }

@@ -37,5 +37,10 @@ std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& erro
 // The text of a reply with C-style escapes (\r \n \t \\ \" \0 \xHH) resolved.
 std::optional<std::string> Unescape(std::string_view text);
 
+// The other way, for the log and the terminal: printable ASCII as it is, \r \n and \\ by
+// name, every other byte as \xHH, so that nothing a device file holds can drive the
+// terminal.
+std::string Escape(std::string_view text);
+
 // The help text for the device keys.
 extern const char kSimDeviceHelp[];

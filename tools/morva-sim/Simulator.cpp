@@ -59,7 +59,7 @@ ssize_t SendFrom(int fd, const std::string& data, const sockaddr_in& to, in_addr
 bool HostHasAddress(uint32_t nAddress) {
     ifaddrs* pList = nullptr;
     if (getifaddrs(&pList) != 0) {
-        return true;  // cannot tell: the bind will say
+        return true;  // cannot tell: the device's socket will say
     }
     bool bFound = false;
     for (const ifaddrs* p = pList; p != nullptr && !bFound; p = p->ifa_next) {
@@ -69,32 +69,6 @@ bool HostHasAddress(uint32_t nAddress) {
     freeifaddrs(pList);
     return bFound;
 }
-
-namespace {
-
-// A reply as the log shows it: printable bytes as they are, the others escaped.
-std::string Printable(const std::string& text) {
-    std::string shown;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '\r') {
-            shown += "\\r";
-        } else if (c == '\n') {
-            shown += "\\n";
-        } else if (c == '\\') {
-            shown += "\\\\";
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char szEscape[5];
-            std::snprintf(szEscape, sizeof szEscape, "\\x%02X", byte);
-            shown += szEscape;
-        } else {
-            shown += c;
-        }
-    }
-    return shown;
-}
-
-}  // namespace
 
 Simulator::Simulator(std::vector<SimDevice> devices, const SimulatorOptions& options)
     : m_devices(std::move(devices)), m_options(options), m_random(options.nSeed) {}
@@ -244,7 +218,7 @@ void Simulator::SendDue(Clock::time_point now) {
                 std::strerror(errno));
         } else {
             Log("device %d answered %s from port %u (%zd bytes): %s", send.nDevice,
-                Endpoint(send.to).c_str(), LocalPort(send.fd), nSent, Printable(reply).c_str());
+                Endpoint(send.to).c_str(), LocalPort(send.fd), nSent, Escape(reply).c_str());
         }
     }
 }

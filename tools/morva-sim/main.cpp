@@ -37,29 +37,11 @@ constexpr char kUsage[] =
     "device. It runs until stopped otherwise.\n"
     "\n";
 
-// Text for a message on the terminal: bytes that could drive it (a binary file given as
-// a device file) are written as \xHH.
-std::string Printable(std::string_view text) {
-    std::string printable;
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte >= 0x7F) {
-            char szEscape[8];
-            std::snprintf(szEscape, sizeof szEscape, "\\x%02X", byte);
-            printable += szEscape;
-        } else {
-            printable += c;
-        }
-    }
-    return printable;
-}
-
 bool AddDevice(const std::string& spec, const std::string& where, std::vector<SimDevice>& devices) {
     std::string error;
     std::optional<SimDevice> device = ParseSimDevice(spec, error);
     if (!device) {
-        std::fprintf(stderr, "morva-sim: %s: %s\n", Printable(where).c_str(),
-                     Printable(error).c_str());
+        std::fprintf(stderr, "morva-sim: %s: %s\n", Escape(where).c_str(), Escape(error).c_str());
         return false;
     }
     devices.push_back(std::move(*device));
@@ -85,7 +67,7 @@ std::string_view WithoutComment(std::string_view line) {
 
 // Says why a device file cannot be read; always false.
 bool CannotRead(const char* pszPath, const char* pszReason) {
-    std::fprintf(stderr, "morva-sim: cannot read %s: %s\n", Printable(pszPath).c_str(), pszReason);
+    std::fprintf(stderr, "morva-sim: cannot read %s: %s\n", Escape(pszPath).c_str(), pszReason);
     return false;
 }
 
