@@ -29,9 +29,15 @@ void OversizedDatagrams::Report() const {
     const bool bGerman = ReportInGerman();
     std::string senders;
     for (int i = 0; i < m_nSenders; ++i) {
-        char szSender[48];
-        char szAddress[16];
-        ws::inet_ntop(ws::WS_AF_INET, &m_senders[i].address, szAddress, sizeof szAddress);
+        char szSender[64];
+        // A system that did not say who sent it leaves the address zero.
+        char szAddress[32];
+        if (std::memcmp(m_senders[i].address.s_b, "\0\0\0\0", 4) == 0) {
+            std::snprintf(szAddress, sizeof szAddress, "%s",
+                          bGerman ? "einem unbekannten Absender" : "an unknown sender");
+        } else {
+            ws::inet_ntop(ws::WS_AF_INET, &m_senders[i].address, szAddress, sizeof szAddress);
+        }
         std::snprintf(szSender, sizeof szSender, m_senders[i].nDatagrams == 1 ? "%s" : "%s (%lu)",
                       szAddress, m_senders[i].nDatagrams);
         if (i > 0) {

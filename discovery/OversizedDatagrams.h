@@ -7,8 +7,8 @@
 
 class OversizedDatagrams {
 public:
-    // One datagram longer than the receive buffer, from this sender (the system fills in
-    // the sender also when the datagram did not fit).
+    // One datagram longer than the receive buffer, from this sender (Linux and Wine fill
+    // in the sender also when the datagram did not fit; one left zero is named unknown).
     void Note(const SOCKADDR_IN& sender);
     // The warning, if any came: the count, and the senders (the first few by name).
     void Report() const;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "discovery/DeviceInfo.h"
+#include "discovery/OversizedDatagrams.h"
 #include "support/FakeNetwork.h"
 #include "support/TestReportWindow.h"
 
@@ -191,6 +192,21 @@ TEST_F(DeviceSearch, DatagramsTooLongAreSkippedAndTheirSendersNamed) {
         EXPECT_NE(text.find("... done.\r\n\r\n" + std::string(c.pszWarning)), std::string::npos)
             << c.pszName << ": " << text;
         EXPECT_EQ(text.find("ERROR"), std::string::npos) << c.pszName;
+    }
+}
+
+TEST(OversizedDatagrams, ASenderTheSystemDidNotNameIsUnknown) {
+    for (const char* pszTag : {"en-US", "de-DE"}) {
+        TestReportWindow report(Control::Absent);
+        report.m_pszLanguageTag = pszTag;
+        OversizedDatagrams oversized;
+        oversized.Note(SOCKADDR_IN{});
+        oversized.Report();
+        EXPECT_NE(report.m_strReport.find(pszTag[0] == 'd'
+                                              ? "1 Datagramm von einem unbekannten Absender war"
+                                              : "1 datagram from an unknown sender was"),
+                  std::string::npos)
+            << report.m_strReport;
     }
 }
 
