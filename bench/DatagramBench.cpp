@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "discovery/DeviceInventory.h"
 #include "discovery/DeviceReply.h"
 
 namespace {
@@ -35,16 +36,28 @@ CDeviceInfo& TableOf39() {
     return info;
 }
 
+// The repeat test against an inventory of N devices: the same cost for 40 as for 4000.
 void ParseAndRepeatTest(benchmark::State& state) {
-    CDeviceInfo& info = TableOf39();
+    DeviceInventory inventory;
+    for (int i = 0; i < state.range(0); ++i) {
+        char szReply[64];
+        std::snprintf(szReply, sizeof szReply, "QAX,morva,ML-8,B%05d,host%d,2.1", i, i);
+        DeviceEntry entry;
+        TestAndParseReply(szReply, "QAX,morva", "morva", Sender(), entry);
+        size_t nIndex = 0;
+        inventory.Add(entry, &nIndex);
+    }
     DeviceEntry entry;
+    size_t nIndex = 0;
+    TestAndParseReply(kReply, "QAX,morva", "morva", Sender(), entry);
+    inventory.Add(entry, &nIndex);
     for (auto _ : state) {
         const ReplyParse parse = TestAndParseReply(kReply, "QAX,morva", "morva", Sender(), entry);
         benchmark::DoNotOptimize(parse);
-        benchmark::DoNotOptimize(IsRepeat(info, entry));
+        benchmark::DoNotOptimize(inventory.Add(entry, &nIndex));
     }
 }
-BENCHMARK(ParseAndRepeatTest);
+BENCHMARK(ParseAndRepeatTest)->Arg(40)->Arg(4000);
 
 void InsertInFrontOf39(benchmark::State& state) {
     CDeviceInfo& info = TableOf39();

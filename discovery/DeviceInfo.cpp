@@ -77,6 +77,7 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
     std::memset(m_Devices, 0, sizeof m_Devices);
     std::fill(std::begin(m_Arrivals), std::end(m_Arrivals), DeviceArrival{});
     m_nDevices = 0;
+    m_inventory.Clear();
     m_nUnlistedDevices = 0;
     m_bUnlistedAtLeast = false;
     m_asked = {};
@@ -111,8 +112,12 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         if (bDropsCounted && ws::ReversePathDrops(&nDropsAfter) && nDropsAfter > nDropsBefore) {
             ReportReversePathDrops(nDropsAfter - nDropsBefore);
         }
-        context.unlisted.Report();
-        m_nUnlistedDevices = context.unlisted.Count();
+        const bool bEveryDevice = m_pOptions != nullptr && m_pOptions->bEveryDevice;
+        const size_t nUnlisted = bEveryDevice ? m_inventory.Beyond()
+                                              : m_inventory.Stored() + m_inventory.Beyond() -
+                                                    static_cast<size_t>(m_nDevices);
+        context.unlisted.Report(nUnlisted, bEveryDevice ? m_inventory.Ceiling() : kMaxDevices);
+        m_nUnlistedDevices = static_cast<int32_t>(nUnlisted);
         m_bUnlistedAtLeast = context.unlisted.AtLeast();
     }
 
@@ -313,19 +318,26 @@ CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
         return Datagram::Failed;
     }
 
-    if (!IsRepeat(*this, entry)) {
-        if (m_nDevices < kMaxDevices) {
-            const bool bAskedByTarget = m_pOptions != nullptr && !m_pOptions->targets.Empty();
-            const int nIndex =
-                StoreInSortOrder(*this, entry, ArrivalOfLastDatagram(s, bAskedByTarget));
-            ReportSeparator();
-            ReportFoundDevice(m_Devices[nIndex]);
-            ReportWhereHeard(nIndex);
-            ReportFlush();
-        } else {
-            context.unlisted.Note(entry);
-        }
+    // The repeat test: the same record as a device heard before, listed or not.
+    size_t nStored = 0;
+    if (m_inventory.Add(entry, &nStored) != DeviceInventory::Added::Stored) {
+        return Datagram::Received;
     }
+    const bool bEveryDevice = m_pOptions != nullptr && m_pOptions->bEveryDevice;
+    if (m_nDevices == kMaxDevices && !bEveryDevice) {
+        return Datagram::Received;  // counted as not listed after the wait
+    }
+    // Where it was heard, for the devices that are listed.
+    const bool bAskedByTarget = m_pOptions != nullptr && !m_pOptions->targets.Empty();
+    const DeviceArrival arrival = ArrivalOfLastDatagram(s, bAskedByTarget);
+    m_inventory.SetArrival(nStored, arrival);
+    if (m_nDevices < kMaxDevices) {
+        StoreInSortOrder(*this, entry, arrival);
+    }
+    ReportSeparator();
+    ReportFoundDevice(entry);
+    ReportWhereHeard(entry, arrival);
+    ReportFlush();
     return Datagram::Received;
 }
 

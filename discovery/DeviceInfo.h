@@ -1,15 +1,16 @@
 // The discovery state: the table of found devices and the product family searched for.
 //
-// theDeviceInfo is the one instance; it is constant-initialised, so it exists before any
-// other global object is constructed and before any window. Readers use the members
-// directly and look only at entries below m_nDevices.
+// theDeviceInfo is the one instance; it is constructed before any other global object
+// and before any window. Readers use the members directly and look only at entries below
+// m_nDevices.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "discovery/DeviceArrival.h"
+#include "discovery/DeviceEntry.h"
+#include "discovery/DeviceInventory.h"
 #include "discovery/SearchOptions.h"
 #include "platform/net/WinSock.h"
 
@@ -25,40 +26,6 @@ struct SearchScope {
     int nBroadcasts = 0;
     uint32_t nAddresses = 0;
 };
-
-// One found device, as a plain record of 1500 bytes with no gaps: the search compares
-// whole records byte for byte. Every text is zero-terminated inside its field; a field's
-// width counts the terminator. Texts are the reply's 8-bit bytes, unconverted.
-struct DeviceEntry {
-    SOCKADDR_IN addrIPv4;        // the reply's sender, exactly as the receive call gave it
-    SOCKADDR_IN6 addrIPv6;       // left zero: the search receives over IPv4 only
-    char szIPv4Address[72];      // the sender's address as dotted-decimal text
-    char szIPv6Address[72];      // left empty by the search
-    DWORD dwIPv6ScopeId;         // left zero by the search
-    char szDNSName[1028];        // reply field 5 whole, when it holds a dot
-    char szManufacturer[40];     // reply field 1, always "QAX"
-    char szProduct[40];          // reply field 2, begins with the product name
-    char szModel[40];            // reply field 3, the type designation
-    char szSerialNumber[40];     // reply field 4; the table's sort key
-    char szHostName[80];         // reply field 5 up to its first dot
-    char szFirmwareVersion[40];  // reply field 6
-};
-
-static_assert(sizeof(DeviceEntry) == 1500);
-// No padding anywhere: every byte belongs to a field.
-static_assert(std::has_unique_object_representations_v<DeviceEntry>);
-static_assert(std::is_trivially_copyable_v<DeviceEntry> && std::is_standard_layout_v<DeviceEntry>);
-static_assert(offsetof(DeviceEntry, addrIPv6) == 16);
-static_assert(offsetof(DeviceEntry, szIPv4Address) == 44);
-static_assert(offsetof(DeviceEntry, szIPv6Address) == 116);
-static_assert(offsetof(DeviceEntry, dwIPv6ScopeId) == 188);
-static_assert(offsetof(DeviceEntry, szDNSName) == 192);
-static_assert(offsetof(DeviceEntry, szManufacturer) == 1220);
-static_assert(offsetof(DeviceEntry, szProduct) == 1260);
-static_assert(offsetof(DeviceEntry, szModel) == 1300);
-static_assert(offsetof(DeviceEntry, szSerialNumber) == 1340);
-static_assert(offsetof(DeviceEntry, szHostName) == 1380);
-static_assert(offsetof(DeviceEntry, szFirmwareVersion) == 1460);
 
 class CDeviceInfo {
 public:
@@ -76,7 +43,7 @@ public:
     void ReportFoundDevice(const DeviceEntry& device);
     // After a listed device's block: where it was heard (verbose), and a warning when it
     // answered from outside that network.
-    void ReportWhereHeard(int nIndex);
+    void ReportWhereHeard(const DeviceEntry& device, const DeviceArrival& arrival);
     // After the search: a warning for each address that devices with different serial
     // numbers answered from.
     void ReportAddressConflicts();
@@ -86,9 +53,12 @@ public:
     char m_szProductName[40] = {};
     DeviceEntry m_Devices[kMaxDevices] = {};
     DeviceArrival m_Arrivals[kMaxDevices] = {};  // beside each entry, in the same order
-    // Devices that answered in the last search but found the table full; with
-    // m_bUnlistedAtLeast the count is a lower bound (the system dropped datagrams, or
-    // too many answered to tell repeats apart).
+    // Every distinct device that answered in the last search: the table's and the rest.
+    DeviceInventory m_inventory;
+    // Devices that answered in the last search but are not listed: beyond the table's
+    // 40, or with every device listed (SearchOptions::bEveryDevice) beyond the
+    // inventory's ceiling. With m_bUnlistedAtLeast the count is a lower bound (the
+    // system dropped datagrams).
     int32_t m_nUnlistedDevices = 0;
     bool m_bUnlistedAtLeast = false;
     // What the last search sent its request to.

@@ -96,15 +96,6 @@ ReplyParse TestAndParseReply(const char* pszText, const char* pszPrefix, const c
     return ReplyParse::Accepted;
 }
 
-bool IsRepeat(const CDeviceInfo& info, const DeviceEntry& entry) {
-    for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
-        if (std::memcmp(&info.m_Devices[i], &entry, sizeof entry) == 0) {
-            return true;
-        }
-    }
-    return false;
-}
-
 int StoreInSortOrder(CDeviceInfo& info, const DeviceEntry& entry, const DeviceArrival& arrival) {
     // strcmp compares as unsigned bytes up to the terminating zero; equal serial numbers
     // keep their order of arrival.

@@ -1,5 +1,6 @@
 // The pure steps of a search over one received datagram: test and parse it into a
-// device entry, tell a repeat, and store a new entry in the table's sort order.
+// device entry, and store a new entry in the table's sort order (the repeat test is the
+// inventory's, discovery/DeviceInventory.h).
 #pragma once
 
 #include <cstddef>
@@ -22,9 +23,6 @@ enum class ReplyParse {
 // its entry field is cut to fit; every text stays zero-terminated inside its field.
 ReplyParse TestAndParseReply(const char* pszText, const char* pszPrefix, const char* pszProductName,
                              const SOCKADDR_IN& sender, DeviceEntry& entry);
-
-// True when an entry in use is identical to this one in all 1500 bytes.
-bool IsRepeat(const CDeviceInfo& info, const DeviceEntry& entry);
 
 // Stores the entry after every entry whose serial number is less or equal, with where it
 // was heard beside it, counts it in m_nDevices and returns its index. The table must

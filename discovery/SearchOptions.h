@@ -20,4 +20,7 @@ struct SearchOptions {
     int nRounds = 1;                      // the whole request, this many times, 1 s apart
     uint32_t nRate = 2000;                // target datagrams a second
     SweepProgress pfnProgress = nullptr;  // none: no progress shown
+    // Every device that answers is listed (morva-find), up to the inventory's ceiling,
+    // not the table's 40: each is reported as it comes, and the table keeps the first.
+    bool bEveryDevice = false;
 };

@@ -8,6 +8,7 @@
 #include "discovery/AddressConflict.h"
 #include "discovery/DeviceArrival.h"
 #include "discovery/DeviceInfo.h"
+#include "discovery/DeviceListing.h"
 #include "discovery/DeviceText.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"
@@ -25,7 +26,7 @@ void CDeviceInfo::ReportSearchStart() {
     for (int i = 0; i < m_nDevices && i < kMaxDevices; ++i) {
         ReportSeparator();
         ReportFoundDevice(m_Devices[i]);
-        ReportWhereHeard(i);
+        ReportWhereHeard(m_Devices[i], m_Arrivals[i]);
     }
 }
 
@@ -76,9 +77,7 @@ namespace {
     "Ger\xE4t eine Adresse in %s oder diesem Computer eine Adresse im Netz des Ger\xE4ts.\r\n"
 }  // namespace
 
-void CDeviceInfo::ReportWhereHeard(int nIndex) {
-    const DeviceEntry& device = m_Devices[nIndex];
-    const DeviceArrival& arrival = m_Arrivals[nIndex];
+void CDeviceInfo::ReportWhereHeard(const DeviceEntry& device, const DeviceArrival& arrival) {
     if (!arrival.bKnown) {
         return;
     }
@@ -115,18 +114,20 @@ void CDeviceInfo::ReportWhereHeard(int nIndex) {
 
 void CDeviceInfo::ReportAddressConflicts() {
     const bool bGerman = ReportInGerman();
-    for (const std::vector<int>& sharing : AddressConflicts(*this)) {
+    const bool bEveryDevice = m_pOptions != nullptr && m_pOptions->bEveryDevice;
+    const std::vector<const DeviceEntry*> devices = EntriesOf(ListedDevices(*this, bEveryDevice));
+    for (const std::vector<size_t>& sharing : AddressConflicts(devices)) {
         std::string serials;
         for (size_t i = 0; i < sharing.size(); ++i) {
             if (i > 0) {
                 serials += i + 1 < sharing.size() ? ", " : (bGerman ? " und " : " and ");
             }
-            const char* pszSerial = m_Devices[sharing[i]].szSerialNumber;
+            const char* pszSerial = devices[sharing[i]]->szSerialNumber;
             serials += pszSerial[0] != '\0' ? ShownInLine(pszSerial)
                        : bGerman            ? "(ohne Seriennummer)"
                                             : "(no serial number)";
         }
-        const std::string address = ShownInLine(m_Devices[sharing[0]].szIPv4Address);
+        const std::string address = ShownInLine(devices[sharing[0]]->szIPv4Address);
         const bool bTwo = sharing.size() == 2;
         if (bGerman) {
             ReportWrappedF(

@@ -2,23 +2,9 @@
 
 #include "report/Report.h"
 
-void UnlistedDevices::Note(const DeviceEntry& entry) {
-    const uint64_t nHash = HashOf(entry);
-    for (int i = 0; i < m_nRemembered; ++i) {
-        if (m_hashes[i] == nHash) {
-            return;
-        }
-    }
-    if (m_nRemembered < kCapacity) {
-        m_hashes[m_nRemembered++] = nHash;
-    } else {
-        m_bSaturated = true;
-    }
-}
-
-void UnlistedDevices::Report() const {
+void UnlistedDevices::Report(size_t nUnlisted, size_t nCapacity) const {
     const bool bGerman = ReportInGerman();
-    if (m_nRemembered == 0) {
+    if (nUnlisted == 0) {
         if (m_nDropped > 0) {
             // Devices may be missing from the list without the table being full.
             ReportWrappedF(bGerman
@@ -34,31 +20,23 @@ void UnlistedDevices::Report() const {
     }
     const char* pszAtLeast = AtLeast() ? (bGerman ? "mindestens " : "at least ") : "";
     // One device reads differently from several, in both languages.
-    const bool bOne = m_nRemembered == 1;
+    const bool bOne = nUnlisted == 1;
     if (bGerman) {
-        ReportWrappedF(bOne ? "WARNING: %s%d weiteres Ger\xE4t hat geantwortet, ist aber nicht "
+        ReportWrappedF(bOne ? "WARNING: %s%lu weiteres Ger\xE4t hat geantwortet, ist aber nicht "
                               "aufgef\xFChrt: die Liste fasst h\xF6"
-                              "chstens %d Ger\xE4te.\r\n"
-                            : "WARNING: %s%d weitere Ger\xE4te haben geantwortet, sind aber nicht "
+                              "chstens %lu Ger\xE4te.\r\n"
+                            : "WARNING: %s%lu weitere Ger\xE4te haben geantwortet, sind aber nicht "
                               "aufgef\xFChrt: die Liste fasst h\xF6"
-                              "chstens %d Ger\xE4te.\r\n",
-                       pszAtLeast, m_nRemembered, kMaxDevices);
+                              "chstens %lu Ger\xE4te.\r\n",
+                       pszAtLeast, static_cast<unsigned long>(nUnlisted),
+                       static_cast<unsigned long>(nCapacity));
     } else {
-        ReportWrappedF(bOne
-                           ? "WARNING: %s%d more device answered but is not listed: the list holds "
-                             "at most %d devices.\r\n"
-                           : "WARNING: %s%d more devices answered but are not listed: the list "
-                             "holds at most %d devices.\r\n",
-                       pszAtLeast, m_nRemembered, kMaxDevices);
+        ReportWrappedF(
+            bOne ? "WARNING: %s%lu more device answered but is not listed: the list holds "
+                   "at most %lu devices.\r\n"
+                 : "WARNING: %s%lu more devices answered but are not listed: the list "
+                   "holds at most %lu devices.\r\n",
+            pszAtLeast, static_cast<unsigned long>(nUnlisted),
+            static_cast<unsigned long>(nCapacity));
     }
-}
-
-uint64_t UnlistedDevices::HashOf(const DeviceEntry& entry) {
-    // FNV-1a over the whole record.
-    uint64_t nHash = 14695981039346656037ull;
-    const auto* pBytes = reinterpret_cast<const unsigned char*>(&entry);
-    for (size_t i = 0; i < sizeof entry; ++i) {
-        nHash = (nHash ^ pBytes[i]) * 1099511628211ull;
-    }
-    return nHash;
 }

@@ -128,15 +128,4 @@ TEST(StoreInSortOrder, SortsBySerialBytesAndKeepsArrivalForEqualSerials) {
                             [](unsigned char b) { return b == 0; }));
 }
 
-TEST(IsRepeat, ComparesWholeRecordsInUse) {
-    CDeviceInfo info;
-    StoreInSortOrder(info, WithSerial("A"), {});
-    DeviceEntry other = WithSerial("A");
-    EXPECT_TRUE(IsRepeat(info, other));
-    other.addrIPv4.sin_port = 1;  // another source port is another device
-    EXPECT_FALSE(IsRepeat(info, other));
-    info.m_nDevices = 0;  // entries not in use are not looked at
-    EXPECT_FALSE(IsRepeat(info, WithSerial("A")));
-}
-
 }  // namespace

@@ -333,6 +333,62 @@ TEST_F(DeviceSearch, FortyAreListedAndTheRestAreCountedOnce) {
     }
 }
 
+// The window keeps the table of 40 and counts the rest exactly, however many; a search
+// that lists every device (morva-find) lists them all, in the table's order, each
+// described as it comes, and counts only what lies beyond the inventory's ceiling.
+TEST(DeviceSearchBeyondTheTable, TheWindowCountsExactlyAndEveryDeviceIsListedWhenAsked) {
+    const auto answer = [](FakeNetwork& net, int nDevices) {
+        for (int i = 0; i < nDevices; ++i) {
+            char szReply[64];
+            std::snprintf(szReply, sizeof szReply, "QAX,morva,ML-8,S%04d", nDevices - 1 - i);
+            char szFrom[32];
+            std::snprintf(szFrom, sizeof szFrom, "10.77.%d.%d", 1 + i / 200, 1 + i % 200);
+            net.Reply(static_cast<DWORD>(10 + i), szReply, szFrom);
+            if (i % 7 == 0) {
+                net.Reply(static_cast<DWORD>(10 + i), szReply, szFrom);  // heard twice
+            }
+        }
+    };
+    {
+        SCOPED_TRACE("the window, 300 devices");
+        FakeNetwork net;
+        TestReportWindow report(Control::Absent);
+        CDeviceInfo info;
+        answer(net, 300);
+        info.SearchDevices();
+        EXPECT_EQ(info.m_nDevices, 40);
+        EXPECT_EQ(info.m_nUnlistedDevices, 260);
+        EXPECT_FALSE(info.m_bUnlistedAtLeast);
+        EXPECT_NE(report.m_strReport.find("WARNING: 260 more devices answered but are not "
+                                          "listed: the list holds at most 40 devices."),
+                  std::string::npos);
+    }
+    {
+        SCOPED_TRACE("every device, 300");
+        FakeNetwork net;
+        TestReportWindow report(Control::Absent);
+        CDeviceInfo info;
+        SearchOptions options;
+        options.bEveryDevice = true;
+        answer(net, 300);
+        info.SearchDevices(&options);
+        EXPECT_EQ(info.m_nDevices, 40);  // the table as the window has it
+        ASSERT_EQ(info.m_inventory.Stored(), 300u);
+        EXPECT_EQ(info.m_nUnlistedDevices, 0);
+        EXPECT_EQ(report.m_nWarnings, 0) << report.m_strReport;
+        size_t nBlocks = 0;
+        for (size_t n = report.m_strReport.find("Found morva"); n != std::string::npos;
+             n = report.m_strReport.find("Found morva", n + 1)) {
+            ++nBlocks;
+        }
+        EXPECT_EQ(nBlocks, 300u);
+        const auto listing = info.m_inventory.Listing();
+        EXPECT_STREQ(listing.front()->entry.szSerialNumber, "S0000");
+        EXPECT_STREQ(listing.back()->entry.szSerialNumber, "S0299");
+        EXPECT_EQ(listing.back()->arrival.bKnown, info.m_Arrivals[0].bKnown);
+    }
+}
+
 TEST_F(DeviceSearch, VerboseNamesEveryDestination) {
     m_net.m_interfaces = {test::Interface("10.77.1.1", "255.255.255.0"),
                           test::Interface("10.77.2.1", "255.255.0.0")};

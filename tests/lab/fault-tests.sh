@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Searches on broken and hostile networks, in the network lab: floods, losses, interfaces
 # that go down, firewalls, VPN-style links, devices on foreign subnets, oversized and
-# forged replies, more devices than the list holds.
+# forged replies, more devices than the window lists.
 # Usage: fault-tests.sh MORVA_FIND MORVA_SIM [MORVA_FIND_EXE]
 # With MORVA_FIND_EXE the searches are those of the Windows program under Wine, and
 # MORVA_FIND's report is the one to match, line for line, where Windows and Linux agree.
@@ -173,18 +173,20 @@ lab_check "a warning says it cannot be reached and what to do" \
   "1:WARNING: This device's address 10.77.60.10 lies outside the network 10.77.2.0/24 of interface 'n2' it answered on: this computer cannot reach it as things stand. Give the device an address in 10.77.2.0/24, or give this computer an address in the device's network."
 stop_sims
 
-echo "== 45 devices answer, 40 are listed ($SECONDS s)"
+echo "== 45 devices answer: morva-find lists every one ($SECONDS s)"
 start_sim h1-10 many --generate 45
 find many --json
-lab_check "45 devices: 40 are listed" test "$(json many '.devices | length')" = 40
-# One simulator answers for all of them, from one address: the report also warns of that
-# address conflict.
-lab_check "45 devices: the report warns of those not listed and of the shared address" \
-  test "$(json many '.warnings'):$(json many '[.messages[].text | select(startswith("WARNING: The devices SIM001, SIM002"))] | length')" = 2:1
-lab_check "45 devices: the search still counts as finding devices" test "$status" = 0
+lab_check "45 devices: all 45 are listed, by serial number" \
+  test "$(json many '[.devices[].serial_number] | (length == 45 and . == sort)'):$(json many .not_listed)" = true:0
+# One simulator answers for all of them, from one address: the report warns of that
+# address conflict, and of nothing else.
+lab_check "45 devices: the report warns of the shared address only" \
+  test "$(json many '.warnings'):$(json many '[.messages[].text | select(startswith("WARNING: The devices SIM001, SIM002"))] | length')" = 1:1
+lab_check "45 devices: each is marked as sharing it" \
+  test "$(json many '[.devices[] | select(.address_conflict)] | length')" = 45
+lab_check "45 devices: the search counts as finding devices" test "$status" = 0
 find many-text
-lab_check "45 devices: the report says how many are not listed" \
-  grep -q "WARNING: 5 more devices answered but are not listed" "$WORK/many-text.out"
+lab_check "45 devices: the report describes each" test "$(grep -c '^Found morva' "$WORK/many-text.out")" = 45
 windows && lab_check "the report is the Linux build's, line for line" like_linux many-text
 stop_sims
 
@@ -277,10 +279,9 @@ devices=()
 for i in $(seq 10 89); do devices+=(--device "serial=M$i size=1400"); done
 start_sim h1-10 many "${devices[@]}"
 find many --json
-echo "   not listed: $(json many .not_listed), at least: $(json many .not_listed_at_least)"
-lab_check "40 are listed" test "$(json many '.devices | length')" = 40
-lab_check "the other 40 are counted, or the count says it is a lower bound" \
-  test "$(json many '.not_listed == 40 or .not_listed_at_least')" = true
+echo "   listed: $(json many '.devices | length'), at least: $(json many .not_listed_at_least)"
+lab_check "all 80 are listed, or a warning says datagrams were lost" \
+  test "$(json many '(.devices | length) == 80 or .not_listed_at_least')" = true
 stop_sims
 
 echo "== A device program on the computer itself ($SECONDS s)"

@@ -87,7 +87,7 @@ TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
     info.m_Devices[1] = test::MakeEntry({.pszSerial = "B2", .pszIPv4 = "10.77.1.5"});
     info.m_Devices[1].addrIPv4 = test::Address("10.77.1.5", 9960);
     info.m_nDevices = 2;
-    EXPECT_EQ(DevicesAsJson(info, 2, 1, {}),
+    EXPECT_EQ(DevicesAsJson(ListedDevices(info, false), info, 2, 1, {}),
               "{\"devices\":[{\"manufacturer\":\"QAX\",\"product\":\"morva\",\"model\":"
               "\"M\\\"\\\\\\u0001\",\"serial_number\":\"\xC3\xA4\xE2\x82\xAC\",\"host_name\":"
               "\"\",\"dns_name\":\"\",\"ipv4_address\":\"10.77.1.5\",\"source_port\":9959,"
@@ -100,7 +100,7 @@ TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
               "\"not_listed_at_least\":false,"
               "\"errors\":2,\"warnings\":1,\"messages\":[]}");
     info.m_nDevices = 0;
-    EXPECT_EQ(DevicesAsJson(info, 1, 0,
+    EXPECT_EQ(DevicesAsJson(ListedDevices(info, false), info, 1, 0,
                             {{"verbose", "IPv4 broadcast onto '10.77.1.255'.", ""},
                              {"error", "ERROR: select(UDP) returned 10050.", "in f() line 1"}}),
               "{\"devices\":[],\"not_listed\":0,\"not_listed_at_least\":false,\"errors\":1,"
@@ -133,8 +133,9 @@ TEST(DeviceFields, ReachableNetworkIsNotKnownForADeviceReachedThroughARoute) {
         info.m_Devices[0].addrIPv4 = test::Address(c.pszAddress, 9959);
         info.m_Arrivals[0] = {true, c.bAskedByTarget, "eth0", 0x0A4D0100, 0xFFFFFF00};
         info.m_nDevices = 1;
-        EXPECT_NE(DevicesAsJson(info, 0, 0, {}).find(c.pszJson), std::string::npos);
-        const std::string csv = DevicesAsCsv(info);
+        EXPECT_NE(DevicesAsJson(ListedDevices(info, false), info, 0, 0, {}).find(c.pszJson),
+                  std::string::npos);
+        const std::string csv = DevicesAsCsv(ListedDevices(info, false));
         EXPECT_EQ(csv.substr(csv.size() - std::strlen(c.pszCsv) - 2),
                   std::string(c.pszCsv) + "\r\n");
     }
@@ -172,7 +173,7 @@ TEST(CsvReport, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
         device.addrIPv4 = test::Address("10.77.9.12", 9959);
         info.m_Arrivals[0] = {true, false, "eth0", 0x0A4D0900, 0xFFFFFF00};
         info.m_nDevices = 1;
-        EXPECT_EQ(DevicesAsCsv(info),
+        EXPECT_EQ(DevicesAsCsv(ListedDevices(info, false)),
                   std::string("manufacturer,product,model,serial_number,host_name,dns_name,"
                               "ipv4_address,source_port,firmware_version,interface,network,"
                               "reachable_network,address_conflict\r\n"
@@ -180,7 +181,7 @@ TEST(CsvReport, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
                       c.pszField + ",,10.77.9.12,9959,,eth0,10.77.9.0/24,true,false\r\n");
     }
     info.m_nDevices = 0;
-    EXPECT_EQ(DevicesAsCsv(info),
+    EXPECT_EQ(DevicesAsCsv(ListedDevices(info, false)),
               "manufacturer,product,model,serial_number,host_name,dns_name,ipv4_address,"
               "source_port,firmware_version,interface,network,reachable_network,"
               "address_conflict\r\n");

@@ -60,8 +60,8 @@ TEST(WebCheck, AsksEveryDeviceAtOnceAndReportsEachAnswer) {
         report.m_pszLanguageTag = c.pszLanguageTag;
         const CDeviceInfo info = FourDevices();
 
-        const std::vector<ws::TcpAnswer> answers = CheckWebPages(info);
-        ReportWebPages(info, answers);
+        const std::vector<ws::TcpAnswer> answers = CheckWebPages(ListedDevices(info, false));
+        ReportWebPages(ListedDevices(info, false), answers);
 
         ASSERT_EQ(net.m_tcpProbes.size(), 1u) << "one attempt for all devices";
         EXPECT_EQ(net.m_tcpProbes[0].nAddresses, 4);
@@ -80,20 +80,21 @@ TEST(WebCheck, JsonAndCsvCarryTheAnswerOnlyWhenChecked) {
     const CDeviceInfo info = FourDevices();
     const std::vector<ws::TcpAnswer> answers = {ws::TcpAnswer::Accepted, ws::TcpAnswer::Refused,
                                                 ws::TcpAnswer::Timeout, ws::TcpAnswer::Unreachable};
-    const std::string json = DevicesAsJson(info, 0, 0, {}, &answers);
+    const std::string json = DevicesAsJson(ListedDevices(info, false), info, 0, 0, {}, &answers);
     std::string webs;
     for (size_t nAt = json.find("\"web\":"); nAt != std::string::npos;
          nAt = json.find("\"web\":", nAt + 1)) {
         webs += json.substr(nAt + 6, json.find_first_of(",}", nAt) - nAt - 6) + " ";
     }
     EXPECT_EQ(webs, "\"answers\" \"refused\" \"timeout\" \"unreachable\" ");
-    EXPECT_EQ(DevicesAsJson(info, 0, 0, {}).find("\"web\""), std::string::npos);
+    EXPECT_EQ(DevicesAsJson(ListedDevices(info, false), info, 0, 0, {}).find("\"web\""),
+              std::string::npos);
 
-    const std::string csv = DevicesAsCsv(info, &answers);
+    const std::string csv = DevicesAsCsv(ListedDevices(info, false), &answers);
     EXPECT_NE(csv.find(",address_conflict,web\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",false,answers\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",false,unreachable\r\n"), std::string::npos) << csv;
-    EXPECT_EQ(DevicesAsCsv(info).find("web"), std::string::npos);
+    EXPECT_EQ(DevicesAsCsv(ListedDevices(info, false)).find("web"), std::string::npos);
 }
 
 TEST(WebCheck, WhenTheSocketsCannotBeMadeTheReportWarnsAndListsNone) {
@@ -101,8 +102,8 @@ TEST(WebCheck, WhenTheSocketsCannotBeMadeTheReportWarnsAndListsNone) {
     net.m_bTcpProbeFails = true;
     TestReportWindow report{Control::Absent};
     const CDeviceInfo info = FourDevices();
-    const std::vector<ws::TcpAnswer> answers = CheckWebPages(info);
-    ReportWebPages(info, answers);
+    const std::vector<ws::TcpAnswer> answers = CheckWebPages(ListedDevices(info, false));
+    ReportWebPages(ListedDevices(info, false), answers);
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(report.m_nWarnings, 1) << report.m_strReport;
     EXPECT_NE(report.m_strReport.find(

@@ -32,7 +32,8 @@ std::string CsvField(std::string_view cp1252Text) {
 
 }  // namespace
 
-std::string DevicesAsCsv(const CDeviceInfo& info, const std::vector<ws::TcpAnswer>* pWeb) {
+std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
+                         const std::vector<ws::TcpAnswer>* pWeb) {
     std::string csv;
     const char* pszSeparator = "";
     for (const DeviceField& field : DeviceFields()) {
@@ -44,10 +45,10 @@ std::string DevicesAsCsv(const CDeviceInfo& info, const std::vector<ws::TcpAnswe
         csv += ",web";
     }
     csv += "\r\n";
-    for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
+    for (size_t i = 0; i < devices.size(); ++i) {
         pszSeparator = "";
         for (const DeviceField& field : DeviceFields()) {
-            const std::string value = field.pfnValue(info, i);
+            const std::string value = field.pfnValue(devices[i]);
             csv += pszSeparator;
             // A control character in a device's text shows as "?", as in the report.
             csv += field.bUnquoted ? value : CsvField(ShownInLine(value.c_str()));
@@ -55,9 +56,7 @@ std::string DevicesAsCsv(const CDeviceInfo& info, const std::vector<ws::TcpAnswe
         }
         if (pWeb != nullptr) {
             csv += ",";
-            csv += static_cast<size_t>(i) < pWeb->size()
-                       ? WebAnswerName((*pWeb)[static_cast<size_t>(i)])
-                       : "";
+            csv += i < pWeb->size() ? WebAnswerName((*pWeb)[i]) : "";
         }
         csv += "\r\n";
     }

@@ -1,6 +1,5 @@
 #include "DeviceFields.h"
 
-#include "discovery/AddressConflict.h"
 #include "discovery/DeviceText.h"
 
 namespace {
@@ -8,36 +7,36 @@ namespace {
 // A device's text without the line end that a reply ending in CR LF or LF leaves in its
 // last field.
 template <auto Field>
-std::string TextOf(const CDeviceInfo& info, int nIndex) {
-    return WithoutLineEnd(info.m_Devices[nIndex].*Field);
+std::string TextOf(const ListedDevice& device) {
+    return WithoutLineEnd(device.pEntry->*Field);
 }
 
-std::string SourcePortOf(const CDeviceInfo& info, int nIndex) {
-    return std::to_string(ws::ntohs(info.m_Devices[nIndex].addrIPv4.sin_port));
+std::string SourcePortOf(const ListedDevice& device) {
+    return std::to_string(ws::ntohs(device.pEntry->addrIPv4.sin_port));
 }
 
-std::string InterfaceOf(const CDeviceInfo& info, int nIndex) {
-    return info.m_Arrivals[nIndex].szInterface;
+std::string InterfaceOf(const ListedDevice& device) {
+    return device.pArrival->szInterface;
 }
 
-std::string NetworkOf(const CDeviceInfo& info, int nIndex) {
-    return NetworkText(info.m_Arrivals[nIndex]);
+std::string NetworkOf(const ListedDevice& device) {
+    return NetworkText(*device.pArrival);
 }
 
 // False when the device answered a broadcast from outside the network it was heard on;
 // not known for a device that a --target search reached through a route (from outside
 // the network of the interface its reply came in by), whose page the route may reach.
-std::string ReachableNetworkOf(const CDeviceInfo& info, int nIndex) {
-    const DeviceEntry& device = info.m_Devices[nIndex];
-    const DeviceArrival& arrival = info.m_Arrivals[nIndex];
-    if (arrival.bAskedByTarget && IsBeyondItsInterface(device, arrival)) {
+std::string ReachableNetworkOf(const ListedDevice& device) {
+    const DeviceEntry& entry = *device.pEntry;
+    const DeviceArrival& arrival = *device.pArrival;
+    if (arrival.bAskedByTarget && IsBeyondItsInterface(entry, arrival)) {
         return {};
     }
-    return IsOutsideItsNetwork(device, arrival) ? "false" : "true";
+    return IsOutsideItsNetwork(entry, arrival) ? "false" : "true";
 }
 
-std::string AddressConflictOf(const CDeviceInfo& info, int nIndex) {
-    return HasAddressConflict(info, nIndex) ? "true" : "false";
+std::string AddressConflictOf(const ListedDevice& device) {
+    return device.bAddressConflict ? "true" : "false";
 }
 
 constexpr DeviceField kFields[] = {

@@ -6,15 +6,15 @@
 #include <span>
 #include <string>
 
-#include "discovery/DeviceInfo.h"
+#include "discovery/DeviceListing.h"
 
 struct DeviceField {
     const char* pszName;  // the JSON member and the CSV column
     bool bUnquoted;       // a number or true/false, written without quotes
-    // The value of the table's device nIndex: the entry's Windows-1252 text, a number's
-    // decimal digits, or true/false; for an unquoted field, empty when it is not known
-    // (null in JSON, an empty field in CSV).
-    std::string (*pfnValue)(const CDeviceInfo& info, int nIndex);
+    // The value of a listed device: the entry's Windows-1252 text, a number's decimal
+    // digits, or true/false; for an unquoted field, empty when it is not known (null in
+    // JSON, an empty field in CSV).
+    std::string (*pfnValue)(const ListedDevice& device);
 };
 
 std::span<const DeviceField> DeviceFields();

@@ -44,22 +44,22 @@ std::string JsonString(std::string_view cp1252Text) {
 
 }  // namespace
 
-std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
-                          const std::vector<ReportMessage>& messages,
+std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDeviceInfo& info,
+                          int nErrors, int nWarnings, const std::vector<ReportMessage>& messages,
                           const std::vector<ws::TcpAnswer>* pWeb) {
     std::string json = "{\"devices\":[";
-    for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
+    for (size_t i = 0; i < devices.size(); ++i) {
         json += i == 0 ? "{" : ",{";
         const char* pszSeparator = "";
         for (const DeviceField& field : DeviceFields()) {
-            const std::string value = field.pfnValue(info, i);
+            const std::string value = field.pfnValue(devices[i]);
             json += pszSeparator;
             json += JsonString(field.pszName) + ":";
             json += !field.bUnquoted ? JsonString(value) : value.empty() ? "null" : value;
             pszSeparator = ",";
         }
-        if (pWeb != nullptr && static_cast<size_t>(i) < pWeb->size()) {
-            json += ",\"web\":" + JsonString(WebAnswerName((*pWeb)[static_cast<size_t>(i)]));
+        if (pWeb != nullptr && i < pWeb->size()) {
+            json += ",\"web\":" + JsonString(WebAnswerName((*pWeb)[i]));
         }
         json += "}";
     }

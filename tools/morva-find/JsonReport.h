@@ -1,6 +1,6 @@
 // The search result as one JSON object, for scripts:
 // {"devices":[{...}],"not_listed":N,"not_listed_at_least":B,"errors":N,"warnings":N,
-// "messages":[{...}]}, devices in table order, messages in the order written, texts in
+// "messages":[{...}]}, devices in the table's order, messages in the order written, texts in
 // UTF-8.
 #pragma once
 
@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "ConsoleReport.h"
-#include "discovery/DeviceInfo.h"
+#include "discovery/DeviceListing.h"
 #include "platform/net/WinSock.h"
 
-// With pWeb (--check-web), each device also has "web": its answer (WebCheck.h).
-std::string DevicesAsJson(const CDeviceInfo& info, int nErrors, int nWarnings,
-                          const std::vector<ReportMessage>& messages,
+// The listed devices, with the search's count of those not listed. With pWeb
+// (--check-web), each device also has "web": its answer (WebCheck.h).
+std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDeviceInfo& info,
+                          int nErrors, int nWarnings, const std::vector<ReportMessage>& messages,
                           const std::vector<ws::TcpAnswer>* pWeb = nullptr);

@@ -1,5 +1,7 @@
 #include "WebCheck.h"
 
+#include <algorithm>
+
 #include "discovery/DeviceText.h"
 #include "report/Report.h"
 
@@ -7,17 +9,23 @@ namespace {
 
 constexpr WORD kWebPort = 80;
 constexpr DWORD kWebCheckMs = 2000;
+constexpr size_t kMostAtOnce = 64;
 
 }  // namespace
 
-std::vector<ws::TcpAnswer> CheckWebPages(const CDeviceInfo& info) {
+std::vector<ws::TcpAnswer> CheckWebPages(const std::vector<ListedDevice>& devices) {
     std::vector<IN_ADDR> addresses;
-    for (int i = 0; i < info.m_nDevices && i < kMaxDevices; ++i) {
-        addresses.push_back(info.m_Devices[i].addrIPv4.sin_addr);
+    for (const ListedDevice& device : devices) {
+        addresses.push_back(device.pEntry->addrIPv4.sin_addr);
     }
     std::vector<ws::TcpAnswer> answers(addresses.size());
-    if (!ws::ProbeTcp(addresses.data(), static_cast<int>(addresses.size()), kWebPort, kWebCheckMs,
-                      answers.data())) {
+    bool bChecked = true;
+    for (size_t nFirst = 0; nFirst < addresses.size() && bChecked; nFirst += kMostAtOnce) {
+        const size_t nCount = std::min(kMostAtOnce, addresses.size() - nFirst);
+        bChecked = ws::ProbeTcp(&addresses[nFirst], static_cast<int>(nCount), kWebPort, kWebCheckMs,
+                                &answers[nFirst]);
+    }
+    if (!bChecked) {
         const int nError = ws::WSAGetLastError();
         ReportF(ReportInGerman()
                     ? "WARNING: Die Webseiten der Ger\xE4te konnten nicht gepr\xFC"
@@ -29,7 +37,8 @@ std::vector<ws::TcpAnswer> CheckWebPages(const CDeviceInfo& info) {
     return answers;
 }
 
-void ReportWebPages(const CDeviceInfo& info, const std::vector<ws::TcpAnswer>& answers) {
+void ReportWebPages(const std::vector<ListedDevice>& devices,
+                    const std::vector<ws::TcpAnswer>& answers) {
     if (answers.empty()) {
         return;
     }
@@ -53,7 +62,7 @@ void ReportWebPages(const CDeviceInfo& info, const std::vector<ws::TcpAnswer>& a
                 break;
         }
         // The serial number is the device's own text: shown as the report shows it.
-        const DeviceEntry& device = info.m_Devices[i];
+        const DeviceEntry& device = *devices[i].pEntry;
         ReportF(bGerman ? "  %s an %s: %s\r\n" : "  %s at %s: %s\r\n",
                 ShownInLine(device.szSerialNumber).c_str(), device.szIPv4Address, pszAnswer);
     }

@@ -17,6 +17,7 @@
 #include "common/AppGlobals.h"
 #include "discovery/CommandLine.h"
 #include "discovery/DeviceInfo.h"
+#include "discovery/DeviceListing.h"
 #include "platform/net/WinSock.h"
 #include "platform/os/Console.h"
 #include "platform/os/RunningMarker.h"
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
     g_pProgress = &progress;
     console.ShareTerminalWith(&progress);
     options.search.pfnProgress = ShowProgress;
+    // Every device that answers, not the window's 40.
+    options.search.bEveryDevice = true;
     CReportWindow report;
     report.m_pszTitle = "morva-find version " MORVA_VERSION;
     report.m_pszBuildDate = __DATE__;
@@ -125,12 +128,13 @@ int main(int argc, char** argv) {
 
     theDeviceInfo.m_nVerbosity = options.bVerbose ? 1 : 0;
     theDeviceInfo.SearchDevices(&options.search);
+    const std::vector<ListedDevice> devices = ListedDevices(theDeviceInfo, true);
     progress.Clear();
     // Into the report, after the search's own lines; nothing to check without devices.
     std::vector<ws::TcpAnswer> web;
-    if (options.bCheckWeb && theDeviceInfo.m_nDevices > 0) {
-        web = CheckWebPages(theDeviceInfo);
-        ReportWebPages(theDeviceInfo, web);
+    if (options.bCheckWeb && !devices.empty()) {
+        web = CheckWebPages(devices);
+        ReportWebPages(devices, web);
     }
     const std::vector<ws::TcpAnswer>* pWeb = options.bCheckWeb ? &web : nullptr;
 
@@ -140,11 +144,11 @@ int main(int argc, char** argv) {
     ws::WSACleanup();
 
     if (options.bJson) {
-        std::puts(DevicesAsJson(theDeviceInfo, report.m_nErrors, report.m_nWarnings,
+        std::puts(DevicesAsJson(devices, theDeviceInfo, report.m_nErrors, report.m_nWarnings,
                                 console.Messages(), pWeb)
                       .c_str());
     } else if (options.bCsv) {
-        std::fputs(DevicesAsCsv(theDeviceInfo, pWeb).c_str(), stdout);
+        std::fputs(DevicesAsCsv(devices, pWeb).c_str(), stdout);
         // CSV has no place for them: the report's errors and warnings go to standard
         // error, as the hint when nothing answered does.
         for (const ReportMessage& message : console.Messages()) {
@@ -165,7 +169,7 @@ int main(int argc, char** argv) {
     if (console.SawError()) {
         return kExitError;
     }
-    if (theDeviceInfo.m_nDevices == 0) {
+    if (devices.empty()) {
         if (!bScript && !options.bVerbose) {
             std::fprintf(stderr,
                          "%s: no device answered; --verbose shows where the requests went (%s); "

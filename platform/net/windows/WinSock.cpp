@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace ws {
@@ -148,12 +149,24 @@ public:
     }
 
     // Read when asked, not for every datagram: the search asks for the devices it lists.
+    // The adapter is looked up once for each place a datagram arrived, not for every
+    // device: the list of adapters is the same all search long.
     int LastArrival(SOCKET s, Arrival* pArrival) override {
         const auto it = m_sockets.find(s);
-        system::ArrivalAdapter adapter{};
-        if (it == m_sockets.end() || !it->second.bArrival ||
-            !system::FindArrivalAdapter(it->second.nArrivalIndex, it->second.nArrivalLocal,
-                                        &adapter)) {
+        if (it == m_sockets.end() || !it->second.bArrival) {
+            return 0;
+        }
+        SocketState& state = it->second;
+        const uint64_t nPlace = uint64_t{state.nArrivalIndex} << 32 | state.nArrivalLocal;
+        auto found = state.arrivalAdapters.find(nPlace);
+        if (found == state.arrivalAdapters.end()) {
+            system::ArrivalAdapter lookedUp{};
+            const bool bFound =
+                system::FindArrivalAdapter(state.nArrivalIndex, state.nArrivalLocal, &lookedUp);
+            found = state.arrivalAdapters.emplace(nPlace, std::make_pair(bFound, lookedUp)).first;
+        }
+        const auto& [bFound, adapter] = found->second;
+        if (!bFound) {
             return 0;
         }
         *pArrival = Arrival{};
@@ -196,6 +209,8 @@ private:
         bool bArrival = false;
         uint32_t nArrivalIndex = 0;
         uint32_t nArrivalLocal = 0;
+        // The adapters found for the places datagrams arrived at: index, local address.
+        std::map<uint64_t, std::pair<bool, system::ArrivalAdapter>> arrivalAdapters;
     };
 
     std::map<SOCKET, SocketState> m_sockets;

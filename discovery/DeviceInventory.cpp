@@ -1,0 +1,60 @@
+#include "discovery/DeviceInventory.h"
+
+#include <algorithm>
+#include <cstring>
+
+void DeviceInventory::Clear() {
+    m_devices.clear();
+    m_byHash.clear();
+    m_beyond.clear();
+}
+
+DeviceInventory::Added DeviceInventory::Add(const DeviceEntry& entry, size_t* pnIndex) {
+    const uint64_t nHash = IdentityHash(entry);
+    const auto [first, last] = m_byHash.equal_range(nHash);
+    for (auto it = first; it != last; ++it) {
+        if (std::memcmp(&m_devices[it->second].entry, &entry, sizeof entry) == 0) {
+            return Added::Repeat;
+        }
+    }
+    if (m_devices.size() >= m_nCeiling) {
+        // Past the ceiling only the hash is kept: a repeat is told by it alone.
+        return m_beyond.insert(nHash).second ? Added::Beyond : Added::Repeat;
+    }
+    *pnIndex = m_devices.size();
+    m_devices.push_back({entry, {}});
+    m_byHash.emplace(nHash, *pnIndex);
+    return Added::Stored;
+}
+
+std::vector<const InventoryDevice*> DeviceInventory::Listing() const {
+    std::vector<const InventoryDevice*> listing;
+    listing.reserve(m_devices.size());
+    for (const InventoryDevice& device : m_devices) {
+        listing.push_back(&device);
+    }
+    // strcmp compares as unsigned bytes; the stable sort keeps the order of arrival.
+    std::stable_sort(listing.begin(), listing.end(), [](const auto* pA, const auto* pB) {
+        return std::strcmp(pA->entry.szSerialNumber, pB->entry.szSerialNumber) < 0;
+    });
+    return listing;
+}
+
+uint64_t DeviceInventory::IdentityHash(const DeviceEntry& entry) {
+    // FNV-1a over what a search fills in: the sender's address and the texts up to their
+    // ends (the rest of a record is zero bytes), each text closed by its zero.
+    uint64_t nHash = 14695981039346656037ull;
+    const auto mix = [&nHash](const void* pData, size_t nSize) {
+        const auto* pBytes = static_cast<const unsigned char*>(pData);
+        for (size_t i = 0; i < nSize; ++i) {
+            nHash = (nHash ^ pBytes[i]) * 1099511628211ull;
+        }
+    };
+    mix(&entry.addrIPv4, sizeof entry.addrIPv4);
+    for (const char* pszText :
+         {entry.szIPv4Address, entry.szManufacturer, entry.szProduct, entry.szModel,
+          entry.szSerialNumber, entry.szHostName, entry.szDNSName, entry.szFirmwareVersion}) {
+        mix(pszText, std::strlen(pszText) + 1);
+    }
+    return nHash;
+}

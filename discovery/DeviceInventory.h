@@ -1,0 +1,59 @@
+// Every distinct device a search heard, the table's 40 and beyond: each stored once, in
+// the order it answered, with where it was heard. The repeat test is the table's (the
+// same record byte for byte) but looks the record up by a hash of what makes it (the
+// sender's address and port and the reply's fields) instead of comparing it with every
+// record, and nothing moves when a device comes: the cost of a datagram stays the same
+// however many devices answer. Sorted by serial number only when it is read.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "discovery/DeviceArrival.h"
+#include "discovery/DeviceEntry.h"
+
+struct InventoryDevice {
+    DeviceEntry entry;
+    DeviceArrival arrival;
+};
+
+class DeviceInventory {
+public:
+    static constexpr size_t kCeiling = 65536;
+
+    explicit DeviceInventory(size_t nCeiling = kCeiling) : m_nCeiling(nCeiling) {}
+
+    void Clear();
+
+    enum class Added {
+        Repeat,  // the same record came before
+        Stored,  // a new device, stored at *pnIndex
+        Beyond,  // a new device past the ceiling: counted, not stored
+    };
+    Added Add(const DeviceEntry& entry, size_t* pnIndex);
+    void SetArrival(size_t nIndex, const DeviceArrival& arrival) {
+        m_devices[nIndex].arrival = arrival;
+    }
+
+    size_t Stored() const { return m_devices.size(); }
+    // Distinct devices past the ceiling.
+    size_t Beyond() const { return m_beyond.size(); }
+    size_t Ceiling() const { return m_nCeiling; }
+    const InventoryDevice& operator[](size_t nIndex) const { return m_devices[nIndex]; }
+
+    // The stored devices in the table's order: by serial number, compared as unsigned
+    // bytes, equal serial numbers in the order they answered.
+    std::vector<const InventoryDevice*> Listing() const;
+
+private:
+    static uint64_t IdentityHash(const DeviceEntry& entry);
+
+    size_t m_nCeiling;
+    std::deque<InventoryDevice> m_devices;  // grows without moving what it holds
+    std::unordered_multimap<uint64_t, size_t> m_byHash;
+    std::unordered_set<uint64_t> m_beyond;
+};
