@@ -98,11 +98,12 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         ReportSearchErrorLocation(__LINE__);
     } else {
         IgnoreIcmpErrors(s);
-        if (SendRounds(s, context) && WaitForReplies(s, context)) {
+        if (SendRounds(s, context) && WaitForReplies(s, context) && AskAgainWhileLost(s, context)) {
             ReportSeparator();
             ReportF(ReportInGerman() ? "... fertig.\r\n" : "... done.\r\n");
         }
-        context.unlisted.NoteDrops(ws::DroppedDatagrams(s));
+        // What was lost after the last request: devices may be missing.
+        context.unlisted.NoteDrops(ws::DroppedDatagrams(s) - context.nDropsAsked);
         ws::shutdown(s, ws::SD_BOTH);
         ws::closesocket(s);
         ReportUnroutable(context.nUnroutable, context.nTargetSends);

@@ -89,6 +89,10 @@ private:
     // Collects replies until the network has been quiet long enough (true) or a call
     // failed (false).
     bool WaitForReplies(ws::SOCKET s, SearchContext& context);
+    // With every device listed: while the system says it dropped datagrams during the
+    // last wait (they came faster than they could be read), the request once more and
+    // another wait, three more at most. False when a send or the wait failed.
+    bool AskAgainWhileLost(ws::SOCKET s, SearchContext& context);
     // Collects replies until the given tick, between sends.
     bool ReceiveUntil(ws::SOCKET s, DWORD dwUntil, SearchContext& context);
     // Waits up to dwSelectMs for one datagram and takes in the reply it may be.

@@ -15,4 +15,5 @@ struct SearchContext {
     WaitTiming timing;
     unsigned long nTargetSends = 0;  // target requests tried, over every round
     unsigned long nUnroutable = 0;   // of them, refused for want of a route
+    DWORD nDropsAsked = 0;           // the system's drops that a request again answered
 };

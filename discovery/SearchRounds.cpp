@@ -10,6 +10,7 @@
 namespace {
 
 constexpr DWORD kRoundIntervalMs = 1000;
+constexpr int kMostAgain = 3;
 
 }  // namespace
 
@@ -28,6 +29,33 @@ bool CDeviceInfo::SendRounds(ws::SOCKET s, SearchContext& context) {
                                ? AskTargets(s, nRound == 0, context)
                                : SendRequests(s);
         if (!bSent) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CDeviceInfo::AskAgainWhileLost(ws::SOCKET s, SearchContext& context) {
+    if (m_pOptions == nullptr || !m_pOptions->bEveryDevice) {
+        return true;
+    }
+    for (int nAgain = 1; nAgain <= kMostAgain; ++nAgain) {
+        const DWORD nDropped = ws::DroppedDatagrams(s);
+        if (nDropped == context.nDropsAsked) {
+            return true;  // this round lost nothing
+        }
+        ReportWrappedF(
+            ReportInGerman() ? "%lu Datagramme gingen verloren, weil sie schneller kamen, als sie "
+                               "gelesen werden konnten: die Suche fragt noch einmal (%d von "
+                               "h\xF6"
+                               "chstens %d).\r\n"
+                             : "%lu datagrams were lost because they came faster than they could "
+                               "be read: the search asks again (%d of at most %d).\r\n",
+            static_cast<unsigned long>(nDropped - context.nDropsAsked), nAgain, kMostAgain);
+        context.nDropsAsked = nDropped;
+        const bool bSent =
+            !m_pOptions->targets.Empty() ? AskTargets(s, false, context) : SendRequests(s);
+        if (!bSent || !WaitForReplies(s, context)) {
             return false;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -386,6 +387,68 @@ TEST(DeviceSearchBeyondTheTable, TheWindowCountsExactlyAndEveryDeviceIsListedWhe
         EXPECT_STREQ(listing.front()->entry.szSerialNumber, "S0000");
         EXPECT_STREQ(listing.back()->entry.szSerialNumber, "S0299");
         EXPECT_EQ(listing.back()->arrival.bKnown, info.m_Arrivals[0].bKnown);
+    }
+}
+
+// A burst that overflows the socket's queue: with every device listed, the search asks
+// again while the system says it dropped datagrams, three more times at most, and warns
+// only of what the last request lost.
+TEST(DeviceSearchBeyondTheTable, LostDatagramsAreAskedForAgain) {
+    const struct {
+        const char* pszCase;
+        bool bEveryDevice;
+        std::deque<DWORD> readings;  // the system's drop count, each time it is read
+        size_t nRequests;            // broadcasts sent: the search's two each round
+        const char* pszAgain;        // the last "asks again" line, or null
+        const char* pszWarning;      // or null
+    } cases[] = {
+        {"nothing lost", true, {0}, 2, nullptr, nullptr},
+        {"lost once",
+         true,
+         {5, 5},
+         4,
+         "5 datagrams were lost because they came faster than they could be read: the search "
+         "asks again (1 of at most 3).",
+         nullptr},
+        {"lost every time",
+         true,
+         {5, 9, 12, 20},
+         8,
+         "3 datagrams were lost because they came faster than they could be read: the search "
+         "asks again (3 of at most 3).",
+         "WARNING: 8 datagrams were lost because they came faster than they could be read: "
+         "devices may be missing; search again."},
+        {"the window asks once, as ever",
+         false,
+         {5},
+         2,
+         nullptr,
+         "WARNING: 5 datagrams were lost because they came faster than they could be read: "
+         "devices may be missing; search again."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        FakeNetwork net;
+        net.m_droppedReadings = c.readings;
+        TestReportWindow report(Control::Absent);
+        CDeviceInfo info;
+        SearchOptions options;
+        options.bEveryDevice = c.bEveryDevice;
+        net.Reply(10, "QAX,morva,ML-8,A");
+        info.SearchDevices(&options);
+        EXPECT_EQ(net.m_sentTo.size(), c.nRequests);
+        EXPECT_EQ(info.m_nDevices, 1);  // heard again, listed once
+        const std::string& text = report.m_strReport;
+        EXPECT_NE(text.find("... done."), std::string::npos);
+        if (c.pszAgain != nullptr) {
+            EXPECT_NE(text.find(c.pszAgain), std::string::npos) << text;
+        } else {
+            EXPECT_EQ(text.find("asks again"), std::string::npos) << text;
+        }
+        EXPECT_EQ(text.find("WARNING") != std::string::npos, c.pszWarning != nullptr) << text;
+        if (c.pszWarning != nullptr) {
+            EXPECT_NE(text.find(c.pszWarning), std::string::npos) << text;
+        }
     }
 }
 

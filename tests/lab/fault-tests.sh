@@ -190,6 +190,13 @@ lab_check "45 devices: the report describes each" test "$(grep -c '^Found morva'
 windows && lab_check "the report is the Linux build's, line for line" like_linux many-text
 stop_sims
 
+echo "== 1000 devices answer at once ($SECONDS s)"
+start_sim h1-10 thousand --generate 1000
+find thousand --json
+lab_check "all 1000 are listed, each once" \
+  test "$(json thousand '[.devices[].serial_number] | unique | length'):$(json thousand '.devices | length')" = 1000:1000
+stop_sims
+
 echo "== Two devices answer from one address ($SECONDS s)"
 start_sim h1-10 twins --device "serial=T1" --device "serial=T2"
 find twins --json

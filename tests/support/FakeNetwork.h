@@ -75,6 +75,8 @@ public:
     std::map<std::string, std::vector<std::string>> m_hosts;  // what a name resolves to
     int m_nResolveError = ws::WSAHOST_NOT_FOUND;              // for a name not in m_hosts
     DWORD m_nDropped = 0;  // datagrams the system says it dropped
+    // Or one reading after another, each the count so far; the last one stays.
+    std::deque<DWORD> m_droppedReadings;
     // What a TCP connection to an address meets; an address not named: no answer in time.
     std::map<std::string, ws::TcpAnswer> m_tcpAnswers;
     struct TcpProbe {
@@ -262,7 +264,15 @@ public:
         m_bShutDown = s == kSocket && how == ws::SD_BOTH;
         return 0;
     }
-    DWORD DroppedDatagrams(ws::SOCKET) override { return m_nDropped; }
+    DWORD DroppedDatagrams(ws::SOCKET) override {
+        if (!m_droppedReadings.empty()) {
+            m_nDropped = m_droppedReadings.front();
+            if (m_droppedReadings.size() > 1) {
+                m_droppedReadings.pop_front();
+            }
+        }
+        return m_nDropped;
+    }
     bool ReversePathDrops(unsigned long long* pnDrops) override {
         if (m_reversePathDrops.empty()) {
             return false;
