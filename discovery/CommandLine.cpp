@@ -93,6 +93,15 @@ bool TakeCheckWeb(const char* /*pszValue*/, CommandLine& line, std::string& /*me
     return true;
 }
 
+bool TakeBaseline(const char* pszValue, CommandLine& line, std::string& message) {
+    if (*pszValue == '\0') {
+        message = Refusal("baseline", pszValue, "give the file to compare with");
+        return false;
+    }
+    line.baselinePath = pszValue;
+    return true;
+}
+
 bool TakeHelp(const char* /*pszValue*/, CommandLine& line, std::string& /*message*/) {
     line.bHelp = true;
     return true;
@@ -190,6 +199,11 @@ constexpr OptionRow kRows[] = {
      "after the search, try a connection to each listed\n"
      "device's web page (TCP port 80), all at once, 2 s at most",
      0, false, false, kMorvaFind, TakeCheckWeb},
+    {"baseline", 0, "FILE",
+     "compare the devices with a saved list, an earlier --json\n"
+     "or --csv output (perhaps edited; a label column names a\n"
+     "device): exit status 0 the same, 1 differences",
+     0, false, false, kMorvaFind, TakeBaseline},
     {"target", 0, "SPEC",
      "ask these addresses instead of broadcasting: A.B.C.D,\n"
      "A.B.C.D/N (every host address of the network),\n"
@@ -226,7 +240,9 @@ ProgramText TextOf(ProgramBit program) {
                 "asks the given addresses instead, also behind routers.\n",
                 "Exit status: 0 devices answered, 1 no device answered, 2 the search failed, "
                 "the\n"
-                "report could not be written, or the command line was wrong.\n"};
+                "report could not be written, or the command line was wrong; with --baseline "
+                "0 no\n"
+                "difference, 1 differences, 2 trouble.\n"};
     }
     return {"morva-finder",
             "Opens a window that searches the computer's IPv4 networks for morva devices, "

@@ -20,6 +20,7 @@ struct CommandLine {
     bool bCsv = false;
     bool bVerbose = false;
     bool bCheckWeb = false;  // after the search, try each device's web page (port 80)
+    std::string baselinePath;  // --baseline: the saved list to compare with, or empty
     bool bHelp = false;
     bool bVersion = false;
     bool bSearchOptions = false;  // a search option was given: the options need completing

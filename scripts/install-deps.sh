@@ -8,8 +8,10 @@ set -euo pipefail
 
 # libatk1.0-dev, libatk-bridge2.0-dev, pkgconf: the screen-reader module (ATK, GLib, GIO;
 # the bridge is loaded at run time).
+# nlohmann-json3-dev: morva-find reads a --baseline file's JSON with it (header only, the
+# Windows build too).
 build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid libatk1.0-dev
-  libatk-bridge2.0-dev pkgconf)
+  libatk-bridge2.0-dev pkgconf nlohmann-json3-dev)
 # fonts-dejavu-core: the fonts the FLTK windows under Xvfb draw with (fontconfig's default).
 # python3: the lab tests read morva-find's CSV with its csv module.
 # x11-apps: xwd, which the window tests take pictures of windows with.

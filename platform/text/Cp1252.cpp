@@ -39,3 +39,40 @@ std::u16string Cp1252ToUtf16(std::string_view text) {
     }
     return out;
 }
+
+std::string Utf8ToCp1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        const size_t nLength = lead < 0x80    ? 1
+                               : lead >= 0xF0 ? 4
+                               : lead >= 0xE0 ? 3
+                               : lead >= 0xC2 ? 2
+                                              : 0;
+        char32_t codePoint = nLength > 1 ? lead & (0x7F >> nLength) : lead;
+        bool bWhole = nLength > 0 && i + nLength <= utf8.size();
+        for (size_t k = 1; bWhole && k < nLength; ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            bWhole = (next & 0xC0) == 0x80;
+            codePoint = codePoint << 6 | (next & 0x3F);
+        }
+        if (!bWhole) {
+            out += '?';
+            ++i;
+            continue;
+        }
+        i += nLength;
+        char byte = '?';
+        if (codePoint < 0x80 || (codePoint >= 0xA0 && codePoint <= 0xFF)) {
+            byte = static_cast<char>(codePoint);
+        }
+        for (size_t k = 0; k < 32 && codePoint >= 0x100; ++k) {
+            if (kUpperControls[k] == codePoint && codePoint != 0xFFFD) {
+                byte = static_cast<char>(0x80 + k);
+            }
+        }
+        out += byte;
+    }
+    return out;
+}

@@ -12,5 +12,9 @@ std::string Cp1252ToUtf8(std::string_view text);
 // The UTF-16 form, for the system's wide calls (Windows): the same code points.
 std::u16string Cp1252ToUtf16(std::string_view text);
 
+// The other way, for text that comes in as UTF-8 (a file the user wrote): a character
+// that Windows-1252 has no byte for, and a byte that is no UTF-8, become "?".
+std::string Utf8ToCp1252(std::string_view utf8);
+
 // How many bytes the UTF-8 form of one Windows-1252 byte takes.
 size_t Utf8LengthOfCp1252(unsigned char byte);

@@ -73,6 +73,63 @@ lab_check "German device block" grep -q "^morva ML-8 Gerät gefunden$" "$WORK/ge
 lab_check "--verbose names every destination" \
   test "$(grep -c "^IPv4 broadcast auf '" "$WORK/german.out")" = 3
 stop_sims
+
+echo "== A plant's devices against the list it keeps (--baseline)"
+start_sim h1-10 plant-a --device "serial=P1 host=press-a firmware=1.0"
+start_sim h1-11 plant-b --device "serial=P2 host=press-b firmware=1.0"
+start_sim h2-10 plant-c --device "serial=P3 host=press-c firmware=1.0"
+find plant --json
+cp "$WORK/plant.out" "$WORK/plant.json"
+find plant-same --baseline "$WORK/plant.json"
+lab_check "the same network: status 0, and the summary says so" \
+  test "$status:$(grep '^Against' "$WORK/plant-same.out")" = \
+  "0:Against $WORK/plant.json: 3 same, 0 new, 0 moved, 0 changed, 0 missing."
+# A list kept in a spreadsheet: CSV, with a label column.
+find plant-csv --csv
+python3 - "$WORK/plant-csv.out" "$WORK/plant.csv" <<'PY'
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline="", encoding="utf-8")))
+rows[0].append("label")
+for row in rows[1:]:
+    row.append("Halle 3, Linie 2" if row[3] == "P2" else "")
+csv.writer(open(sys.argv[2], "w", newline="", encoding="utf-8-sig")).writerows(rows)
+PY
+stop_sims
+# The plant changed: P2 moved, P3 got new firmware, P1 is gone, P4 came.
+lab_exec h1-11 ip addr add 10.77.1.21/24 dev eth0
+start_sim h1-11 plant-b2 --device "serial=P2 host=press-b firmware=1.0 address=10.77.1.21"
+start_sim h2-10 plant-c2 --device "serial=P3 host=press-c firmware=1.1"
+start_sim h1-12 plant-d --device "serial=P4 host=press-d firmware=1.0"
+find plant-changed --baseline "$WORK/plant.csv"
+lab_check "a changed network against the CSV list: status 1" test "$status" = 1
+lab_check "a line for each difference, the label with it, and the count" \
+  test "$(grep -E '^  (new|moved|changed|missing):|^Against' "$WORK/plant-changed.out" | tr -d '\r')" = \
+  "  moved: P2 (Halle 3, Linie 2) from 10.77.1.11 to 10.77.1.21
+  changed: P3: firmware 1.0 -> 1.1
+  new: P4 at 10.77.1.12
+  missing: P1, last at 10.77.1.10
+Against $WORK/plant.csv: 0 same, 1 new, 1 moved, 1 changed, 1 missing."
+find plant-json --json --baseline "$WORK/plant.json"
+lab_check "JSON: each device's status, and the missing one" \
+  test "$status:$(json plant-json '[.devices[] | "\(.serial_number):\(.baseline)"] | join(" ")'):$(json plant-json '.missing[].serial_number')" = \
+  "1:P2:moved P3:changed P4:new:P1"
+asked=$(grep -c 'request from' "$WORK/plant-d.log")
+mkdir "$WORK/folder"
+printf '{"devices":[{"serial_number":"P1"}' >"$WORK/cut.json"
+printf 'not a list\n' >"$WORK/prose.txt"
+printf 'serial_number\nP1\nP1\n' >"$WORK/twice.csv"
+bad_baseline() {  # FILE REASON
+  find bad --baseline "$1"
+  test "$status:$(wc -l <"$WORK/bad.err"):$(grep -c -- "$2" "$WORK/bad.err")" = 2:1:1 ||
+    { cat "$WORK/bad.err" >&2; return 1; }
+}
+lab_check "a missing baseline: status 2, one line naming it" bad_baseline "$WORK/none.json" "none.json': No such file"
+lab_check "a folder" bad_baseline "$WORK/folder" "folder': Is a directory"
+lab_check "a file cut short, with the byte" bad_baseline "$WORK/cut.json" "cut.json': byte [0-9]*: not JSON"
+lab_check "neither JSON nor CSV" bad_baseline "$WORK/prose.txt" "neither JSON nor CSV"
+lab_check "a serial number twice, with the line" bad_baseline "$WORK/twice.csv" "line 3: serial number P1 is there twice"
+lab_check "and no request was sent for any of them" test "$(grep -c 'request from' "$WORK/plant-d.log")" = "$asked"
+stop_sims
 lab_down
 
 echo "== Lab with a default route and an interface that is down"

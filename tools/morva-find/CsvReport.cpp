@@ -33,7 +33,8 @@ std::string CsvField(std::string_view cp1252Text) {
 }  // namespace
 
 std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
-                         const std::vector<ws::TcpAnswer>* pWeb) {
+                         const std::vector<ws::TcpAnswer>* pWeb,
+                         const BaselineComparison* pBaseline) {
     std::string csv;
     const char* pszSeparator = "";
     for (const DeviceField& field : DeviceFields()) {
@@ -43,6 +44,9 @@ std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
     }
     if (pWeb != nullptr) {
         csv += ",web";
+    }
+    if (pBaseline != nullptr) {
+        csv += ",baseline,label";
     }
     csv += "\r\n";
     for (size_t i = 0; i < devices.size(); ++i) {
@@ -58,7 +62,27 @@ std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
             csv += ",";
             csv += i < pWeb->size() ? WebAnswerName((*pWeb)[i]) : "";
         }
+        if (pBaseline != nullptr) {
+            const BaselineMatch& match = pBaseline->listed[i];
+            csv += std::string(",") + BaselineStatusName(match.status) + ",";
+            csv += match.pBaseline != nullptr ? CsvField(Utf8ToCp1252(match.pBaseline->label)) : "";
+        }
         csv += "\r\n";
+    }
+    if (pBaseline == nullptr) {
+        return csv;
+    }
+    // The baseline's devices that did not answer: what the baseline knows of them.
+    for (const BaselineDevice* pDevice : pBaseline->missing) {
+        pszSeparator = "";
+        for (const DeviceField& field : DeviceFields()) {
+            const std::string* pText = BaselineText(*pDevice, field.pszName);
+            csv += pszSeparator;
+            csv += pText != nullptr ? CsvField(Utf8ToCp1252(*pText)) : "";
+            pszSeparator = ",";
+        }
+        csv += pWeb != nullptr ? "," : "";
+        csv += ",missing," + CsvField(Utf8ToCp1252(pDevice->label)) + "\r\n";
     }
     return csv;
 }

@@ -6,9 +6,13 @@
 
 #include <vector>
 
+#include "Baseline.h"
 #include "discovery/DeviceListing.h"
 #include "platform/net/WinSock.h"
 
 // With pWeb (--check-web), a last column "web" holds each device's answer (WebCheck.h).
+// With pBaseline (--baseline), the columns "baseline" and "label" follow, and a row for
+// each of the baseline's devices that did not answer ("missing").
 std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
-                         const std::vector<ws::TcpAnswer>* pWeb = nullptr);
+                         const std::vector<ws::TcpAnswer>* pWeb = nullptr,
+                         const BaselineComparison* pBaseline = nullptr);

@@ -46,7 +46,8 @@ std::string JsonString(std::string_view cp1252Text) {
 
 std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDeviceInfo& info,
                           int nErrors, int nWarnings, const std::vector<ReportMessage>& messages,
-                          const std::vector<ws::TcpAnswer>* pWeb) {
+                          const std::vector<ws::TcpAnswer>* pWeb,
+                          const BaselineComparison* pBaseline) {
     std::string json = "{\"devices\":[";
     for (size_t i = 0; i < devices.size(); ++i) {
         json += i == 0 ? "{" : ",{";
@@ -61,7 +62,27 @@ std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDevic
         if (pWeb != nullptr && i < pWeb->size()) {
             json += ",\"web\":" + JsonString(WebAnswerName((*pWeb)[i]));
         }
+        if (pBaseline != nullptr) {
+            const BaselineMatch& match = pBaseline->listed[i];
+            json += ",\"baseline\":" + JsonString(BaselineStatusName(match.status));
+            if (match.pBaseline != nullptr && !match.pBaseline->label.empty()) {
+                json += ",\"label\":" + JsonString(Utf8ToCp1252(match.pBaseline->label));
+            }
+        }
         json += "}";
+    }
+    if (pBaseline != nullptr) {
+        json += "],\"missing\":[";
+        for (size_t i = 0; i < pBaseline->missing.size(); ++i) {
+            const BaselineDevice& device = *pBaseline->missing[i];
+            json += i == 0 ? "{" : ",{";
+            for (const char* pszName : {"serial_number", "ipv4_address", "model", "host_name",
+                                        "dns_name", "firmware_version", "label"}) {
+                json += JsonString(pszName) + ":" +
+                        JsonString(Utf8ToCp1252(*BaselineText(device, pszName))) + ",";
+            }
+            json += "\"baseline\":\"missing\"}";
+        }
     }
     json += "],\"not_listed\":" + std::to_string(info.m_nUnlistedDevices);
     json += std::string(",\"not_listed_at_least\":") + (info.m_bUnlistedAtLeast ? "true" : "false");

@@ -7,12 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "Baseline.h"
 #include "ConsoleReport.h"
 #include "discovery/DeviceListing.h"
 #include "platform/net/WinSock.h"
 
 // The listed devices, with the search's count of those not listed. With pWeb
 // (--check-web), each device also has "web": its answer (WebCheck.h).
+// With pBaseline (--baseline), each device also has "baseline" (its status) and "label"
+// (the baseline's), and "missing" lists the baseline's devices that did not answer.
 std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDeviceInfo& info,
                           int nErrors, int nWarnings, const std::vector<ReportMessage>& messages,
-                          const std::vector<ws::TcpAnswer>* pWeb = nullptr);
+                          const std::vector<ws::TcpAnswer>* pWeb = nullptr,
+                          const BaselineComparison* pBaseline = nullptr);

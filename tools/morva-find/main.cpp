@@ -2,13 +2,15 @@
 //
 // Exit status: 0 when devices answered and the search ended by its time rule, 1 when
 // none answered, 2 when the search ended with an error, the report could not be written,
-// or the command line was wrong.
+// or the command line was wrong. With --baseline: 0 when nothing differs from it, 1 when
+// something does, 2 for trouble.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Baseline.h"
 #include "ConsoleReport.h"
 #include "CsvReport.h"
 #include "JsonReport.h"
@@ -20,6 +22,7 @@
 #include "discovery/DeviceListing.h"
 #include "platform/net/WinSock.h"
 #include "platform/os/Console.h"
+#include "platform/os/NamedFile.h"
 #include "platform/os/RunningMarker.h"
 #include "platform/os/UserLanguage.h"
 #include "platform/text/Cp1252.h"
@@ -28,6 +31,8 @@
 namespace {
 
 constexpr int kExitFound = 0;
+constexpr int kExitSame = 0;       // with --baseline
+constexpr int kExitDifferent = 1;  // with --baseline
 constexpr int kExitNoneFound = 1;
 constexpr int kExitError = 2;
 
@@ -103,10 +108,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: WSAStartup() failed.\n", kName);
         return kExitError;
     }
-    // Names and the interface are looked up before anything is sent.
+    // Names and the interface are looked up, and the baseline read, before anything is
+    // sent.
     if (std::string message; !CompleteSearchOptions(options.search, message)) {
         ws::WSACleanup();
         return Refuse(message);
+    }
+    std::vector<BaselineDevice> baseline;
+    if (!options.baselinePath.empty()) {
+        std::string bytes;
+        std::string reason;
+        if (!platform::ReadNamedFile(options.baselinePath.c_str(), bytes, reason) ||
+            !ReadBaseline(bytes, baseline, reason)) {
+            ws::WSACleanup();
+            return Refuse("--baseline '" + options.baselinePath + "': " + reason);
+        }
     }
     std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s",
                   UserInterfaceIsGerman() ? "de-DE" : "en-US");
@@ -137,6 +153,12 @@ int main(int argc, char** argv) {
         ReportWebPages(devices, web);
     }
     const std::vector<ws::TcpAnswer>* pWeb = options.bCheckWeb ? &web : nullptr;
+    const bool bBaseline = !options.baselinePath.empty();
+    const BaselineComparison comparison = CompareWithBaseline(devices, baseline);
+    if (bBaseline) {
+        ReportBaseline(options.baselinePath.c_str(), devices, comparison);
+    }
+    const BaselineComparison* pBaseline = bBaseline ? &comparison : nullptr;
 
     g_AppGlobals.pReportWindow = nullptr;
     report.m_pMirror = nullptr;
@@ -145,10 +167,10 @@ int main(int argc, char** argv) {
 
     if (options.bJson) {
         std::puts(DevicesAsJson(devices, theDeviceInfo, report.m_nErrors, report.m_nWarnings,
-                                console.Messages(), pWeb)
+                                console.Messages(), pWeb, pBaseline)
                       .c_str());
     } else if (options.bCsv) {
-        std::fputs(DevicesAsCsv(devices, pWeb).c_str(), stdout);
+        std::fputs(DevicesAsCsv(devices, pWeb, pBaseline).c_str(), stdout);
         // CSV has no place for them: the report's errors and warnings go to standard
         // error, as the hint when nothing answered does.
         for (const ReportMessage& message : console.Messages()) {
@@ -168,6 +190,10 @@ int main(int argc, char** argv) {
     }
     if (console.SawError()) {
         return kExitError;
+    }
+    // Against a baseline the status says whether anything differs, as diff's does.
+    if (bBaseline) {
+        return comparison.Differs() ? kExitDifferent : kExitSame;
     }
     if (devices.empty()) {
         if (!bScript && !options.bVerbose) {

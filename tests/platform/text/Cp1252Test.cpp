@@ -23,4 +23,24 @@ TEST(Cp1252, ConvertsEveryByteAndKnowsItsLength) {
     EXPECT_EQ(Cp1252ToUtf16("Ger\xE4t \x80 \x9F \x81"), u"Ger\u00E4t \u20AC \u0178 \uFFFD");
 }
 
+TEST(Utf8ToCp1252, TakesBackWhatWindows1252HasAndMarksTheRest) {
+    const struct {
+        const char* pszUtf8;
+        const char* pszCp1252;
+    } cases[] = {
+        {"Anlage-S\xC3\xBC"
+         "d",
+         "Anlage-S\xFC"
+         "d"},
+        {"\xE2\x82\xAC 5 \xE2\x80\x93 6", "\x80 5 \x96 6"},  // euro sign, en dash
+        {"\xE4\xB8\xAD", "?"},                               // a character it has no byte for
+        {"\xC3", "?"},                                       // cut short
+        {"\xFF\xC0\xAF", "???"},                             // no UTF-8
+        {"\xEF\xBF\xBD", "?"},                               // U+FFFD stays a mark
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToCp1252(c.pszUtf8), c.pszCp1252) << c.pszUtf8;
+    }
+}
+
 }  // namespace

@@ -1,0 +1,15 @@
+// A file the user named on the command line, read whole.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The bytes of the file the command-line argument names. On Windows the name is taken
+// from the wide command line (the narrow argument has lost every letter that the ANSI
+// code page has no byte for: "Anlage-Süd.json" in a Cyrillic one) and opened with
+// _wfopen. False, with the system's reason, when it cannot be read: it is missing, a
+// folder, or not ours to read.
+bool ReadNamedFile(const char* pszArgument, std::string& bytes, std::string& reason);
+
+}  // namespace platform
