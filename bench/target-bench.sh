@@ -66,5 +66,6 @@ done
 echo "== $SWEEP at the default pace (goal: CPU under 5 % of the wall time)"
 search sweep --target "$SWEEP" --wait 0.3
 echo "wall $wall s, CPU $cpu ms: $(awk -v c="$cpu" -v w="$wall" 'BEGIN { printf "%.2f", c / 10 / w }') % of the wall time; $found devices found"
-((found == 40)) || { echo "FAIL: a device was missed"; failed=1; }
+# The sweep reaches both: the 40 behind the router and the 40 on the local network.
+((found == 80)) || { echo "FAIL: a device was missed"; failed=1; }
 exit $failed
