@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:?usage: fuzz/long-run.sh SECONDS [TARGET...]}
 shift
 targets=("$@")
-((${#targets[@]})) || targets=(search report device_choice arguments bus)
+((${#targets[@]})) || targets=(search report device_choice arguments bus baseline)
 
 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DMORVA_FUZZ=ON -DMORVA_SANITIZE=ON >/dev/null
 cmake --build build-fuzz >/dev/null || exit 1

@@ -68,7 +68,7 @@ echo "The Windows stage took $((SECONDS - windows_start)) s"
 echo "== Fuzzing (libFuzzer with ASan and UBSan, ${FUZZ_SECONDS:-20} s a target)"
 CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DMORVA_FUZZ=ON -DMORVA_SANITIZE=ON -DMORVA_WERROR=ON
 cmake --build build-fuzz -j "$jobs"
-for target in search report device_choice arguments bus; do
+for target in search report device_choice arguments bus baseline; do
   corpus=$(mktemp -d)
   if ! build-fuzz/fuzz/fuzz_$target -max_total_time="${FUZZ_SECONDS:-20}" -max_len=4096 \
     -print_final_stats=1 -artifact_prefix=build-fuzz/ "$corpus" "fuzz/corpus/$target" \
