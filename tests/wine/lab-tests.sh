@@ -41,6 +41,19 @@ lab_check "it names the Windows program and its version" \
 FIND_LANG=de_DE.UTF-8 find_exe german
 lab_check "with LANG=de_DE.UTF-8 the report is German" grep -q "^\.\.\. fertig\.$" "$WORK/german.out"
 
+# A baseline named with a letter outside ASCII, as a German plant names its list, on a
+# system whose ANSI code page has no byte for it (Cyrillic): the file is found by its
+# wide name.
+wine_locale "$WORK/locales" ru_RU
+cp "$WORK/linux-json.out" "$WORK/Anlage-Süd.json"
+FIND_LANG=ru_RU.UTF-8 find_exe baseline --baseline "$WORK/Anlage-Süd.json"
+lab_check "--baseline Anlage-Süd.json in code page 1251: the same network, status 0" \
+  test "$status:$(grep -c '^Against .*: 3 same, 0 new, 0 moved, 0 changed, 0 missing\.$' "$WORK/baseline.out")" = 0:1
+printf 'serial_number\r\nA100\r\nA100\r\n' >"$WORK/Zweimal-Süd.csv"
+find_exe twice --baseline "$WORK/Zweimal-Süd.csv"
+lab_check "a bad baseline: status 2, one line saying what and where" \
+  test "$status:$(grep -c "line 3: serial number A100 is there twice" "$WORK/twice.err")" = 2:1
+
 find_exe version --version
 lab_check "--version names the version" grep -q "^morva-find [0-9]" "$WORK/version.out"
 stop_sims
