@@ -19,7 +19,7 @@ struct CommandLine {
     bool bJson = false;
     bool bCsv = false;
     bool bVerbose = false;
-    bool bCheckWeb = false;  // after the search, try each device's web page (port 80)
+    bool bCheckWeb = false;    // after the search, try each device's web page (port 80)
     std::string baselinePath;  // --baseline: the saved list to compare with, or empty
     bool bHelp = false;
     bool bVersion = false;
