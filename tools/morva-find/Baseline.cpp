@@ -243,20 +243,10 @@ bool ReadCsv(std::string_view bytes, std::vector<BaselineDevice>& devices, std::
     return CheckDevices(devices, places, error);
 }
 
-// A device's text as the comparison takes it: without a closing line end, control
-// characters as "?", in UTF-8, on both sides alike.
-std::string Comparable(std::string_view utf8) {
-    std::string text(utf8);
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) {
-        text.pop_back();
-    }
-    for (char& c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            c = '?';
-        }
-    }
-    return text;
+// A device's text as the comparison takes it: as a report line shows it (without a
+// closing line end, control characters as "?"), in UTF-8, on both sides alike.
+std::string Comparable(const std::string& utf8) {
+    return ShownInLine(utf8.c_str());
 }
 
 std::string ComparableOf(const char* pszCp1252) {

@@ -1,4 +1,4 @@
-#include "platform/os/NamedFile.h"
+#include "platform/os/NamedFileOpen.h"
 
 #include <windows.h>
 
@@ -46,28 +46,18 @@ std::wstring WideArgument(const char* pszArgument) {
 
 }  // namespace
 
-bool ReadNamedFile(const char* pszArgument, std::string& bytes, std::string& reason) {
+FILE* OpenNamedFile(const char* pszArgument, std::string& reason) {
     const std::wstring path = WideArgument(pszArgument);
     if (const DWORD dwAttributes = ::GetFileAttributesW(path.c_str());
         dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        reason = "Is a directory";
-        return false;
+        reason = "Is a directory";  // Windows opens no folder: say it as Linux does
+        return nullptr;
     }
     FILE* pFile = ::_wfopen(path.c_str(), L"rb");
     if (pFile == nullptr) {
         reason = std::strerror(errno);
-        return false;
     }
-    bytes.clear();
-    char buffer[65536];
-    size_t nRead = 0;
-    while ((nRead = std::fread(buffer, 1, sizeof buffer, pFile)) > 0) {
-        bytes.append(buffer, nRead);
-    }
-    const bool bRead = std::ferror(pFile) == 0;
-    reason = bRead ? "" : std::strerror(errno);
-    std::fclose(pFile);
-    return bRead;
+    return pFile;
 }
 
 }  // namespace platform
