@@ -84,14 +84,21 @@ if [[ $mode == window ]]; then
   echo "== exit status $status"
   exit 0
 fi
-# Two windows of the finder once the search has opened the list.
+# Two windows of the finder once the search has opened the list. A busy machine (the
+# sanitizer build, tests side by side) can take many times the search's three seconds;
+# a finder that ended is not waited for.
 windows() { lab_exec pc env DISPLAY="$DISPLAY" xdotool search --name '^morva-finder version' 2>/dev/null | wc -l; }
-for _ in $(seq 150); do
+for _ in $(seq 600); do
   (($(windows) >= 2)) && break
+  kill -0 "$finder" 2>/dev/null || break
   sleep 0.1
 done
 if (($(windows) < 2)); then
-  echo "lab-demo: the finder's list of devices did not open" >&2
+  if kill -0 "$finder" 2>/dev/null; then
+    echo "lab-demo: the finder's list of devices did not open within a minute" >&2
+  else
+    echo "lab-demo: the finder ended before its list of devices opened" >&2
+  fi
   exit 1
 fi
 sleep 0.5
