@@ -88,7 +88,15 @@ bool TakeVerbose(const char* /*pszValue*/, CommandLine& line, std::string& /*mes
     return true;
 }
 
-bool TakeCheckWeb(const char* /*pszValue*/, CommandLine& line, std::string& /*message*/) {
+constexpr char kWatchWithCheckWeb[] =
+    "--watch and --check-web cannot be used together: a watch reports devices as they come "
+    "and go, not their web pages";
+
+bool TakeCheckWeb(const char* /*pszValue*/, CommandLine& line, std::string& message) {
+    if (line.nWatchSeconds > 0) {
+        message = kWatchWithCheckWeb;
+        return false;
+    }
     line.bCheckWeb = true;
     return true;
 }
@@ -99,6 +107,18 @@ bool TakeBaseline(const char* pszValue, CommandLine& line, std::string& message)
         return false;
     }
     line.baselinePath = pszValue;
+    return true;
+}
+
+bool TakeWatch(const char* pszValue, CommandLine& line, std::string& message) {
+    if (line.bCheckWeb) {
+        message = kWatchWithCheckWeb;
+        return false;
+    }
+    if (!ParseCount(pszValue, 1, 3600, line.nWatchSeconds)) {
+        message = Refusal("watch", pszValue, "give seconds from 1 to 3600");
+        return false;
+    }
     return true;
 }
 
@@ -204,6 +224,10 @@ constexpr OptionRow kRows[] = {
      "or --csv output (perhaps edited; a label column names a\n"
      "device): exit status 0 the same, 1 differences",
      0, false, false, kMorvaFind, TakeBaseline},
+    {"watch", 0, "SECONDS",
+     "search again every SECONDS (1 to 3600) until Ctrl+C, and\n"
+     "print each device that appeared, is gone, moved or changed",
+     0, false, false, kMorvaFind, TakeWatch},
     {"target", 0, "SPEC",
      "ask these addresses instead of broadcasting: A.B.C.D,\n"
      "A.B.C.D/N (every host address of the network),\n"

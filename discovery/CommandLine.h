@@ -19,8 +19,9 @@ struct CommandLine {
     bool bJson = false;
     bool bCsv = false;
     bool bVerbose = false;
-    bool bCheckWeb = false;    // after the search, try each device's web page (port 80)
-    std::string baselinePath;  // --baseline: the saved list to compare with, or empty
+    bool bCheckWeb = false;      // after the search, try each device's web page (port 80)
+    std::string baselinePath;    // --baseline: the saved list to compare with, or empty
+    uint32_t nWatchSeconds = 0;  // --watch: a round every this many seconds; 0: one search
     bool bHelp = false;
     bool bVersion = false;
     bool bSearchOptions = false;  // a search option was given: the options need completing

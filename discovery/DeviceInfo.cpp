@@ -98,7 +98,14 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         ReportSearchErrorLocation(__LINE__);
     } else {
         IgnoreIcmpErrors(s);
-        if (SendRounds(s, context) && WaitForReplies(s, context) && AskAgainWhileLost(s, context)) {
+        // A watch's round listens for as long as the round lasts.
+        const uint32_t nListenMs = m_pOptions != nullptr ? m_pOptions->nListenMs : 0;
+        const DWORD dwListenStart = GetTickCount();
+        const bool bWaited = nListenMs > 0 ? SendRounds(s, context) &&
+                                                 ReceiveUntil(s, dwListenStart + nListenMs, context)
+                                           : SendRounds(s, context) && WaitForReplies(s, context) &&
+                                                 AskAgainWhileLost(s, context);
+        if (bWaited) {
             ReportSeparator();
             ReportF(ReportInGerman() ? "... fertig.\r\n" : "... done.\r\n");
         }
@@ -236,6 +243,9 @@ bool CDeviceInfo::WaitForReplies(ws::SOCKET s, SearchContext& context) {
     int nOverruns = 0;
     DatagramCount datagrams(dwWaitStart, timing.dwQuietPeriodMs);
     for (;;) {
+        if (StopAsked()) {
+            return true;
+        }
         if (GetTickCount() - dwQuietStart >= timing.dwQuietMs && ++nOverruns >= kOverrunsToEnd) {
             return true;
         }
@@ -340,6 +350,10 @@ CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
     ReportWhereHeard(entry, arrival);
     ReportFlush();
     return Datagram::Received;
+}
+
+bool CDeviceInfo::StopAsked() const {
+    return m_pOptions != nullptr && m_pOptions->pfnStop != nullptr && m_pOptions->pfnStop();
 }
 
 const ws::NamedInterface* CDeviceInfo::ChosenInterface() const {

@@ -97,6 +97,8 @@ private:
     bool ReceiveUntil(ws::SOCKET s, DWORD dwUntil, SearchContext& context);
     // Waits up to dwSelectMs for one datagram and takes in the reply it may be.
     Datagram AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs, SearchContext& context);
+    // Whether the options' caller asked the search to stop waiting.
+    bool StopAsked() const;
     // The interface the options name, or null for every interface.
     const ws::NamedInterface* ChosenInterface() const;
 };

@@ -23,4 +23,9 @@ struct SearchOptions {
     // Every device that answers is listed (morva-find), up to the inventory's ceiling,
     // not the table's 40: each is reported as it comes, and the table keeps the first.
     bool bEveryDevice = false;
+    // A round of a watch: after the requests the search listens this long, whatever
+    // arrives, instead of until a quiet period; 0: the quiet period.
+    uint32_t nListenMs = 0;
+    // Asked while the search waits; true ends the wait at once (a watch asked to stop).
+    bool (*pfnStop)() = nullptr;
 };

@@ -66,7 +66,7 @@ bool CDeviceInfo::ReceiveUntil(ws::SOCKET s, DWORD dwUntil, SearchContext& conte
     ReportReleaseDrawing();  // the report is drawn whenever the search waits
     for (;;) {
         const auto nLeft = static_cast<int32_t>(dwUntil - GetTickCount());
-        if (nLeft <= 0) {
+        if (nLeft <= 0 || StopAsked()) {
             return true;
         }
         const DWORD dwSelectMs = static_cast<DWORD>(nLeft) < context.timing.dwSelectMs

@@ -54,6 +54,27 @@ find_exe twice --baseline "$WORK/Zweimal-Süd.csv"
 lab_check "a bad baseline: status 2, one line saying what and where" \
   test "$status:$(grep -c "line 3: serial number A100 is there twice" "$WORK/twice.err")" = 2:1
 
+# A watch, ended by Ctrl+C: Wine hands the SIGINT to the console control handler, as
+# Windows hands it Ctrl+C, and the watch must then end by itself (a handler that took the
+# stop while the rounds went on would keep it running). Wine's own default handler also
+# ends a program with status 0, so this does not tell the two apart. Job control lets
+# the background program take the signal.
+wine_stop_server
+lab_check_isolated pc
+set -m
+ip netns exec "$(lab_ns pc)" env LANG=C.UTF-8 "$WINE64" "$FIND_EXE" --watch 1 --json \
+  >"$WORK/watch.out" 2>"$WORK/watch.err" &
+watch=$!
+set +m
+lab_wait_for "$WORK/watch.out" '"C300"' 60
+lab_check "--watch: the first round names the three devices as they appear" \
+  test "$(tr -d '\r' <"$WORK/watch.out" | jq -r -s '[.[] | "\(.event) \(.serial_number)"] | join(", ")')" = \
+  "appeared A100, appeared B200, appeared C300"
+kill -INT "$watch"
+lab_wait_ended "$watch" 30
+lab_check "Ctrl+C ends the watch with status 0" test "$?" = 0
+wine_stop_server
+
 find_exe version --version
 lab_check "--version names the version" grep -q "^morva-find [0-9]" "$WORK/version.out"
 stop_sims

@@ -34,6 +34,11 @@ public:
     // A progress line on the same terminal, cleared before each line printed.
     void ShareTerminalWith(ProgressLine* pProgress) { m_pProgress = pProgress; }
     const std::vector<ReportMessage>& Messages() const { return m_messages; }
+    // Forgets the messages so far: a watch takes them round by round.
+    void ClearMessages() {
+        m_messages.clear();
+        m_pCollecting = nullptr;
+    }
     // True once the search wrote an error: every failure of a search writes one.
     bool SawError() const;
     // The errno of the first failed print, 0 while all went out.

@@ -7,8 +7,6 @@
 #include "discovery/DeviceText.h"
 #include "platform/text/Cp1252.h"
 
-namespace {
-
 // A field in double quotes when it holds a comma, a quote or a line break, quotes
 // doubled. A device's text that starts like a formula (= + - @) gets a leading
 // apostrophe, so a spreadsheet shows it instead of computing it.
@@ -30,7 +28,16 @@ std::string CsvField(std::string_view cp1252Text) {
     return quoted + "\"";
 }
 
-}  // namespace
+std::string CsvDeviceFields(const std::vector<std::string>& values) {
+    std::string csv;
+    const auto fields = DeviceFields();
+    for (size_t n = 0; n < fields.size() && n < values.size(); ++n) {
+        csv += n == 0 ? "" : ",";
+        // A control character in a device's text shows as "?", as in the report.
+        csv += fields[n].bUnquoted ? values[n] : CsvField(ShownInLine(values[n].c_str()));
+    }
+    return csv;
+}
 
 std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
                          const std::vector<ws::TcpAnswer>* pWeb,
@@ -50,14 +57,7 @@ std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
     }
     csv += "\r\n";
     for (size_t i = 0; i < devices.size(); ++i) {
-        pszSeparator = "";
-        for (const DeviceField& field : DeviceFields()) {
-            const std::string value = field.pfnValue(devices[i]);
-            csv += pszSeparator;
-            // A control character in a device's text shows as "?", as in the report.
-            csv += field.bUnquoted ? value : CsvField(ShownInLine(value.c_str()));
-            pszSeparator = ",";
-        }
+        csv += CsvDeviceFields(DeviceValuesOf(devices[i]));
         if (pWeb != nullptr) {
             csv += ",";
             csv += i < pWeb->size() ? WebAnswerName((*pWeb)[i]) : "";

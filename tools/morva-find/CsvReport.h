@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include <vector>
 
@@ -11,6 +12,12 @@
 #include "platform/net/WinSock.h"
 
 // With pWeb (--check-web), a last column "web" holds each device's answer (WebCheck.h).
+// A CSV field of Windows-1252 text: UTF-8, quoted where it must be, a formula-looking
+// text behind an apostrophe.
+std::string CsvField(std::string_view cp1252Text);
+// A device's fields (DeviceValuesOf) as the cells of a CSV row, without the line end.
+std::string CsvDeviceFields(const std::vector<std::string>& values);
+
 // With pBaseline (--baseline), the columns "baseline" and "label" follow, and a row for
 // each of the baseline's devices that did not answer ("missing").
 std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,

@@ -60,3 +60,11 @@ constexpr DeviceField kFields[] = {
 std::span<const DeviceField> DeviceFields() {
     return kFields;
 }
+
+std::vector<std::string> DeviceValuesOf(const ListedDevice& device) {
+    std::vector<std::string> values;
+    for (const DeviceField& field : kFields) {
+        values.push_back(field.pfnValue(device));
+    }
+    return values;
+}

@@ -5,6 +5,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "discovery/DeviceListing.h"
 
@@ -18,3 +19,6 @@ struct DeviceField {
 };
 
 std::span<const DeviceField> DeviceFields();
+
+// Every field's value of a listed device, in the list's order.
+std::vector<std::string> DeviceValuesOf(const ListedDevice& device);

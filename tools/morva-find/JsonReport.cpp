@@ -7,8 +7,6 @@
 #include "WebCheck.h"
 #include "platform/text/Cp1252.h"
 
-namespace {
-
 std::string JsonString(std::string_view cp1252Text) {
     std::string out = "\"";
     for (const char c : Cp1252ToUtf8(cp1252Text)) {
@@ -42,7 +40,18 @@ std::string JsonString(std::string_view cp1252Text) {
     return out + "\"";
 }
 
-}  // namespace
+std::string JsonDeviceMembers(const std::vector<std::string>& values) {
+    std::string json;
+    const auto fields = DeviceFields();
+    for (size_t n = 0; n < fields.size() && n < values.size(); ++n) {
+        json += n == 0 ? "" : ",";
+        json += JsonString(fields[n].pszName) + ":";
+        json += !fields[n].bUnquoted ? JsonString(values[n])
+                : values[n].empty()  ? "null"
+                                     : values[n];
+    }
+    return json;
+}
 
 std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDeviceInfo& info,
                           int nErrors, int nWarnings, const std::vector<ReportMessage>& messages,
@@ -51,14 +60,7 @@ std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDevic
     std::string json = "{\"devices\":[";
     for (size_t i = 0; i < devices.size(); ++i) {
         json += i == 0 ? "{" : ",{";
-        const char* pszSeparator = "";
-        for (const DeviceField& field : DeviceFields()) {
-            const std::string value = field.pfnValue(devices[i]);
-            json += pszSeparator;
-            json += JsonString(field.pszName) + ":";
-            json += !field.bUnquoted ? JsonString(value) : value.empty() ? "null" : value;
-            pszSeparator = ",";
-        }
+        json += JsonDeviceMembers(DeviceValuesOf(devices[i]));
         if (pWeb != nullptr && i < pWeb->size()) {
             json += ",\"web\":" + JsonString(WebAnswerName((*pWeb)[i]));
         }

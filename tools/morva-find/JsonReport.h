@@ -5,12 +5,18 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Baseline.h"
 #include "ConsoleReport.h"
 #include "discovery/DeviceListing.h"
 #include "platform/net/WinSock.h"
+
+// A JSON string of Windows-1252 text: UTF-8, quoted, escaped.
+std::string JsonString(std::string_view cp1252Text);
+// A device's fields (DeviceValuesOf) as the members of a JSON object, without braces.
+std::string JsonDeviceMembers(const std::vector<std::string>& values);
 
 // The listed devices, with the search's count of those not listed. With pWeb
 // (--check-web), each device also has "web": its answer (WebCheck.h).

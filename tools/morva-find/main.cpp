@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "CsvReport.h"
 #include "JsonReport.h"
 #include "ProgressLine.h"
+#include "Watch.h"
 #include "WebCheck.h"
 #include "common/AppGlobals.h"
 #include "discovery/CommandLine.h"
@@ -24,6 +26,7 @@
 #include "platform/os/Console.h"
 #include "platform/os/NamedFile.h"
 #include "platform/os/RunningMarker.h"
+#include "platform/os/StopRequest.h"
 #include "platform/os/UserLanguage.h"
 #include "platform/text/Cp1252.h"
 #include "report/ReportWindow.h"
@@ -85,6 +88,49 @@ void ShowProgress(uint32_t nAsked, uint32_t nTotal, int nFound) {
 
 }  // namespace
 
+// --watch: search rounds until Ctrl+C or SIGTERM, each round's events and messages as
+// lines, every line flushed at once for a program that reads the pipe. The round being
+// listened to when the stop comes ends at once; its events are not told.
+int RunWatch(CommandLine& options, const std::vector<BaselineDevice>& baseline, bool bUtf8,
+             ConsoleReport& console) {
+    platform::CatchStopRequests();
+    options.search.nListenMs = options.nWatchSeconds * 1000;
+    options.search.pfnStop = platform::StopRequested;
+    options.search.pfnProgress = nullptr;
+    const WatchFormat format = options.bJson  ? WatchFormat::Json
+                               : options.bCsv ? WatchFormat::Csv
+                                              : WatchFormat::Text;
+    // Text lines are the report's Windows-1252, JSON and CSV lines UTF-8 already.
+    const auto print = [&](const std::string& line) {
+        const std::string shown = format == WatchFormat::Text && bUtf8 ? Cp1252ToUtf8(line) : line;
+        std::fputs((shown + (format == WatchFormat::Csv ? "\r\n" : "\n")).c_str(), stdout);
+        std::fflush(stdout);
+    };
+    if (format == WatchFormat::Csv) {
+        print(WatchCsvHeader());
+    }
+    DeviceWatch watch;
+    watch.StartFrom(baseline);
+    while (!platform::StopRequested()) {
+        console.ClearMessages();
+        theDeviceInfo.SearchDevices(&options.search);
+        if (platform::StopRequested()) {
+            break;
+        }
+        const std::string time =
+            WatchTime(static_cast<long long>(std::time(nullptr)), format == WatchFormat::Json);
+        for (const ReportMessage& message : console.Messages()) {
+            if (message.kind == "error" || message.kind == "warning") {
+                print(WatchMessageLine(format, time, message.kind, message.text));
+            }
+        }
+        for (const WatchEvent& event : watch.Round(ListedDevices(theDeviceInfo, true))) {
+            print(WatchLine(format, time, event));
+        }
+    }
+    return kExitFound;
+}
+
 int main(int argc, char** argv) {
     if (!platform::OpenClosedStandardStreams()) {
         std::fprintf(stderr, "%s: standard output is closed: the report has nowhere to go\n",
@@ -127,7 +173,8 @@ int main(int argc, char** argv) {
     std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s",
                   UserInterfaceIsGerman() ? "de-DE" : "en-US");
 
-    ConsoleReport console(bScript ? nullptr : stdout, bUtf8);
+    const bool bWatch = options.nWatchSeconds > 0;
+    ConsoleReport console(bScript || bWatch ? nullptr : stdout, bUtf8);
     ProgressLine progress(stderr);
     g_pProgress = &progress;
     console.ShareTerminalWith(&progress);
@@ -143,6 +190,13 @@ int main(int argc, char** argv) {
     g_AppGlobals.pReportWindow = &report;
 
     theDeviceInfo.m_nVerbosity = options.bVerbose ? 1 : 0;
+    if (bWatch) {
+        const int nExit = RunWatch(options, baseline, bUtf8, console);
+        g_AppGlobals.pReportWindow = nullptr;
+        report.m_pMirror = nullptr;
+        ws::WSACleanup();
+        return nExit;
+    }
     theDeviceInfo.SearchDevices(&options.search);
     const std::vector<ListedDevice> devices = ListedDevices(theDeviceInfo, true);
     progress.Clear();

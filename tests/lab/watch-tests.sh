@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# morva-find --watch on real sockets in the network lab: devices come, go, move and change
+# while it watches, and Ctrl+C (SIGINT) or SIGTERM ends it after a whole line, status 0.
+# Usage: watch-tests.sh MORVA_FIND MORVA_SIM
+set -uo pipefail
+
+source "$(dirname "$0")/lab-search.sh" "$1" "$2"
+
+# start_watch NAME ARGS...: morva-find --watch in the background on the pc, its output in
+# $WORK/NAME.out; $watch is its process. Job control gives it Ctrl+C as a terminal would
+# (a background job of a script would ignore SIGINT).
+start_watch() {
+  local name=$1
+  shift
+  lab_check_isolated pc
+  set -m
+  # Not through a shell function: $! is then the program itself, not a subshell.
+  ip netns exec "$(lab_ns pc)" env LANG=C.UTF-8 TZ=UTC0 "$FIND" "$@" \
+    >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  watch=$!
+  set +m
+}
+
+# stop_watch SIGNAL: the signal to the watch; $status is how it ended.
+stop_watch() {
+  kill "-$1" "$watch"
+  lab_wait_ended "$watch" 30
+  status=$?
+}
+
+# Every line of the output an object with an event and a time.
+every_line_an_event() {
+  jq -e -s 'length > 0 and all(has("event") and (.time | test("^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}Z$")))' \
+    "$WORK/$1.out" >/dev/null
+}
+
+# wait_for_lines NAME N: until the output has N lines (30 s at most).
+wait_for_lines() {
+  local deadline=$((SECONDS + 30))
+  until (($(wc -l <"$WORK/$1.out") >= $2)) || ((SECONDS >= deadline)); do sleep 0.1; done
+}
+
+events() { jq -r -s '[.[] | "\(.event) \(.serial_number)"] | join(", ")' "$WORK/$1.out"; }
+
+lab_up
+lab_add_host 1 10
+lab_add_host 1 11
+lab_add_host 1 12
+
+echo "== Devices come, go, move and change while morva-find watches (--json)"
+start_sim h1-10 w1 --device "serial=W1 host=press firmware=1.0"
+w1=$!
+start_sim h1-11 w2 --device "serial=W2 host=oven"
+w2=$!
+start_watch watch --watch 1 --json
+lab_wait_for "$WORK/watch.out" '"W2"' 30
+lab_check "the first round reports every device present" \
+  test "$(events watch)" = "appeared W1, appeared W2"
+# Within one round: W2 answers from another address, W1 with new firmware.
+kill "$w2" "$w1"
+start_sim h1-12 w2-moved --device "serial=W2 host=oven"
+start_sim h1-10 w1-updated --device "serial=W1 host=press firmware=2.0"
+w1=$!
+lab_wait_for "$WORK/watch.out" '"changed"' 30
+lab_wait_for "$WORK/watch.out" '"moved"' 30
+lab_check "the moved device with its old and new address" \
+  test "$(jq -r -s '.[] | select(.event == "moved") | "\(.previous.ipv4_address) \(.ipv4_address)"' "$WORK/watch.out")" = \
+  "10.77.1.11 10.77.1.12"
+lab_check "the changed one with each field old and new" \
+  test "$(jq -r -s '.[] | select(.event == "changed") | "\(.previous | keys | join(",")) \(.previous.firmware_version) \(.firmware_version)"' "$WORK/watch.out")" = \
+  "firmware_version 1.0 2.0"
+kill "$w1"
+lab_wait_for "$WORK/watch.out" '"gone"' 30
+lab_check "a device not heard in three rounds is gone" \
+  test "$(jq -r -s '[.[] | select(.event == "gone") | .serial_number] | join(" ")' "$WORK/watch.out")" = W1
+start_sim h1-10 w1-back --device "serial=W1 host=press firmware=2.0"
+wait_for_lines watch 6
+# The move and the change come in one round, in the order their replies arrive.
+lab_check "heard again, it appeared again; each event once, as it happened" \
+  test "$(jq -r -s '[.[] | "\(.event) \(.serial_number)"] | .[0:2] + (.[2:4] | sort) + .[4:] | join(", ")' "$WORK/watch.out")" = \
+  "appeared W1, appeared W2, changed W1, moved W2, gone W1, appeared W1"
+stop_watch INT
+lab_check "Ctrl+C ends the watch with status 0" test "$status" = 0
+lab_check "every line is JSON with an event and its time in UTC" every_line_an_event watch
+lab_check "the output ends with a whole line" test "$(tail -c 1 "$WORK/watch.out" | od -An -c | tr -d ' ')" = '\n'
+lab_check "nothing on standard error" test ! -s "$WORK/watch.err"
+stop_sims
+
+echo "== The text form, ended by SIGTERM"
+start_sim h1-10 t1 --device "serial=T1 host=press firmware=1.0"
+start_watch text --watch 2
+lab_wait_for "$WORK/text.out" "T1" 30
+stop_watch TERM
+lab_check "SIGTERM ends the watch with status 0" test "$status" = 0
+lab_check "one line per event, in local time with its offset" \
+  grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\+00:00 appeared T1 at 10\.77\.1\.10 \(ML-8, firmware 1\.0\)$' \
+  "$WORK/text.out"
+stop_sims
+lab_down
+
+lab_summary
