@@ -95,6 +95,15 @@ lab_check "SIGTERM ends the watch with status 0" test "$status" = 0
 lab_check "one line per event, in local time with its offset" \
   grep -qE '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}\+00:00 appeared T1 at 10\.77\.1\.10 \(ML-8, firmware 1\.0\)$' \
   "$WORK/text.out"
+# A reader gone: the watch ends instead of going on unheard.
+lab_check_isolated pc
+ip netns exec "$(lab_ns pc)" env LANG=C.UTF-8 "$FIND" --watch 1 >/dev/full 2>"$WORK/full.err" &
+watch=$!
+lab_wait_ended "$watch" 30
+status=$?
+lab_check "a watch whose output cannot be written ends, status 2" test "$status" = 2
+lab_check "and says why" \
+  grep -q "^morva-find: cannot write the report to standard output: No space left on device" "$WORK/full.err"
 stop_sims
 lab_down
 

@@ -86,6 +86,19 @@ void ShowProgress(uint32_t nAsked, uint32_t nTotal, int nFound) {
     g_pProgress->Show(nAsked, nTotal, nFound);
 }
 
+// A report that did not reach its reader is a failure: false, after saying so on
+// standard error. nFirstErrno: the errno of an earlier failed print, 0 for none.
+bool ReachedStandardOutput(int nFirstErrno) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return true;
+    }
+    const int nErrno = nFirstErrno != 0 ? nFirstErrno : errno;
+    std::fprintf(stderr, "%s: cannot write the report to standard output%s%s\n", kName,
+                 nErrno != 0 ? ": " : "", nErrno != 0 ? std::strerror(nErrno) : "");
+    return false;
+}
+
 }  // namespace
 
 // --watch: search rounds until Ctrl+C or SIGTERM, each round's events and messages as
@@ -100,14 +113,16 @@ int RunWatch(CommandLine& options, const std::vector<BaselineDevice>& baseline, 
     const WatchFormat format = options.bJson  ? WatchFormat::Json
                                : options.bCsv ? WatchFormat::Csv
                                               : WatchFormat::Text;
-    // Text lines are the report's Windows-1252, JSON and CSV lines UTF-8 already.
+    // Text lines are the report's Windows-1252, JSON and CSV lines UTF-8 already. A
+    // reader gone (a full disk, a closed pipe) ends the watch, which would else go on
+    // unheard.
     const auto print = [&](const std::string& line) {
         const std::string shown = format == WatchFormat::Text && bUtf8 ? Cp1252ToUtf8(line) : line;
         std::fputs((shown + (format == WatchFormat::Csv ? "\r\n" : "\n")).c_str(), stdout);
-        std::fflush(stdout);
+        return ReachedStandardOutput(0);
     };
-    if (format == WatchFormat::Csv) {
-        print(WatchCsvHeader());
+    if (format == WatchFormat::Csv && !print(WatchCsvHeader())) {
+        return kExitError;
     }
     DeviceWatch watch;
     watch.StartFrom(baseline);
@@ -121,11 +136,15 @@ int RunWatch(CommandLine& options, const std::vector<BaselineDevice>& baseline, 
             WatchTime(static_cast<long long>(std::time(nullptr)), format == WatchFormat::Json);
         for (const ReportMessage& message : console.Messages()) {
             if (message.kind == "error" || message.kind == "warning") {
-                print(WatchMessageLine(format, time, message.kind, message.text));
+                if (!print(WatchMessageLine(format, time, message.kind, message.text))) {
+                    return kExitError;
+                }
             }
         }
         for (const WatchEvent& event : watch.Round(ListedDevices(theDeviceInfo, true))) {
-            print(WatchLine(format, time, event));
+            if (!print(WatchLine(format, time, event))) {
+                return kExitError;
+            }
         }
     }
     return kExitFound;
@@ -234,12 +253,8 @@ int main(int argc, char** argv) {
             }
         }
     }
-    // A report that did not reach its reader is a failure, whatever the search found.
-    errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
-        const int nErrno = console.WriteErrno() != 0 ? console.WriteErrno() : errno;
-        std::fprintf(stderr, "%s: cannot write the report to standard output%s%s\n", kName,
-                     nErrno != 0 ? ": " : "", nErrno != 0 ? std::strerror(nErrno) : "");
+    // Whatever the search found.
+    if (!ReachedStandardOutput(console.WriteErrno())) {
         return kExitError;
     }
     if (console.SawError()) {
