@@ -5,15 +5,17 @@
 
 void DeviceInventory::Clear() {
     m_devices.clear();
-    m_byHash.clear();
+    m_slots.clear();
     m_beyond.clear();
 }
 
 DeviceInventory::Added DeviceInventory::Add(const DeviceEntry& entry, size_t* pnIndex) {
     const uint64_t nHash = IdentityHash(entry);
-    const auto [first, last] = m_byHash.equal_range(nHash);
-    for (auto it = first; it != last; ++it) {
-        if (std::memcmp(&m_devices[it->second].entry, &entry, sizeof entry) == 0) {
+    const size_t nMask = m_slots.size() - 1;
+    for (size_t n = nHash & nMask; !m_slots.empty() && m_slots[n].nIndexPlusOne != 0;
+         n = (n + 1) & nMask) {
+        if (m_slots[n].nHash == nHash && std::memcmp(&m_devices[m_slots[n].nIndexPlusOne - 1].entry,
+                                                     &entry, sizeof entry) == 0) {
             return Added::Repeat;
         }
     }
@@ -23,8 +25,28 @@ DeviceInventory::Added DeviceInventory::Add(const DeviceEntry& entry, size_t* pn
     }
     *pnIndex = m_devices.size();
     m_devices.push_back({entry, {}});
-    m_byHash.emplace(nHash, *pnIndex);
+    Index(nHash, *pnIndex);
     return Added::Stored;
+}
+
+void DeviceInventory::Index(uint64_t nHash, size_t nIndex) {
+    if (2 * m_devices.size() > m_slots.size()) {
+        // Twice the size, every record placed again by its hash alone: each device is
+        // moved a bounded number of times on average, whatever the count.
+        std::vector<Slot> old(std::max<size_t>(64, 2 * m_slots.size()), Slot{0, 0});
+        old.swap(m_slots);
+        for (const Slot& slot : old) {
+            if (slot.nIndexPlusOne != 0) {
+                Index(slot.nHash, slot.nIndexPlusOne - 1);
+            }
+        }
+    }
+    const size_t nMask = m_slots.size() - 1;
+    size_t n = nHash & nMask;
+    while (m_slots[n].nIndexPlusOne != 0) {
+        n = (n + 1) & nMask;
+    }
+    m_slots[n] = {nHash, nIndex + 1};
 }
 
 std::vector<const InventoryDevice*> DeviceInventory::Listing() const {

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -51,9 +50,18 @@ public:
 
 private:
     static uint64_t IdentityHash(const DeviceEntry& entry);
+    // The index: open addressing with linear probing, each slot holding a record's hash
+    // and its place, kept at most half full. A lookup reads one or two neighbouring slots
+    // and then the records with the same hash only; it never walks a chain of nodes
+    // spread over the heap, which between datagrams has left the cache.
+    struct Slot {
+        uint64_t nHash;
+        size_t nIndexPlusOne;  // 0: empty
+    };
+    void Index(uint64_t nHash, size_t nIndex);
 
     size_t m_nCeiling;
     std::deque<InventoryDevice> m_devices;  // grows without moving what it holds
-    std::unordered_multimap<uint64_t, size_t> m_byHash;
+    std::vector<Slot> m_slots;              // a power of two, or none yet
     std::unordered_set<uint64_t> m_beyond;
 };

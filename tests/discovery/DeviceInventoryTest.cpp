@@ -74,4 +74,22 @@ TEST(DeviceInventory, PastTheCeilingDevicesAreCountedOnceAndNotStored) {
     EXPECT_EQ(inventory.Beyond(), 2u);
 }
 
+TEST(DeviceInventory, ThousandsOfDevicesEachHeardAgainAreStoredOnce) {
+    // Enough devices for the index to grow several times, each answering twice, the
+    // second time after all the others.
+    DeviceInventory inventory;
+    size_t nIndex = 0;
+    constexpr int kDevices = 5000;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < kDevices; ++i) {
+            const Added added = inventory.Add(Device(std::to_string(i).c_str()), &nIndex);
+            ASSERT_EQ(added, round == 0 ? Added::Stored : Added::Repeat) << i;
+            if (round == 0) {
+                ASSERT_EQ(nIndex, static_cast<size_t>(i));
+            }
+        }
+    }
+    EXPECT_EQ(inventory.Stored(), static_cast<size_t>(kDevices));
+}
+
 }  // namespace

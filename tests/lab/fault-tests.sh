@@ -190,7 +190,7 @@ lab_check "45 devices: the report describes each" test "$(grep -c '^Found morva'
 windows && lab_check "the report is the Linux build's, line for line" like_linux many-text
 stop_sims
 
-echo "== 1000 devices answer at once ($SECONDS s)"
+echo "== 1000 devices answer at once from one address ($SECONDS s)"
 start_sim h1-10 thousand --generate 1000
 find thousand --json
 lab_check "all 1000 are listed, each once" \
@@ -311,6 +311,18 @@ lab_check "with the device listed and status 0" test "$(serials chatty):$status"
 lab_check "and a warning that says why it ended" \
   test "$(json chatty '[.messages[] | select(.kind == "warning") | .text | test("ended 30 s after the request although datagrams kept arriving")] | any')" = true
 stop_sims
+
+# Last: the plant's network stays, with its interface on the pc.
+lab_add_plant 1000
+for spread in 0 2000; do
+  echo "== 1000 devices with addresses of their own, answers spread over $spread ms ($SECONDS s)"
+  start_sim plant "plant-$spread" --generate 1000 --generate-from 10.77.16.10 --generate-spread "$spread"
+  find "plant-$spread" --json
+  lab_check "all 1000 are listed, each once, each at its own address on the plant network" \
+    test "$(json "plant-$spread" '[.devices[] | select(.network == "10.77.16.0/20" and .address_conflict == false) | .ipv4_address] | unique | length'):$(json "plant-$spread" '.devices | length')" = 1000:1000
+  lab_check "with no warning and status 0" test "$(json "plant-$spread" .warnings):$status" = 0:0
+  stop_sims
+done
 
 echo "== Standard output closed ($SECONDS s)"
 "$runner" >&- 2>"$WORK/closed.err"

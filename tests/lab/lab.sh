@@ -6,6 +6,7 @@
 #   pc      the computer: n1 10.77.1.1/24 and n2 10.77.2.1/24, loopback
 #   sw1,sw2 one bridge each: the device networks 10.77.1.0/24 and 10.77.2.0/24
 #   hN-M    device host M on network N, address 10.77.N.M (lab_add_host N M)
+#   plant   with lab_add_plant: a device host on the wide network 10.77.16.0/20
 #   rt      with lab_up --router: a router between network 1 (10.77.1.254) and network
 #           9 (10.77.9.254), a device network that no broadcast of the pc reaches; the pc
 #           routes 10.77.9.0/24 through it, and lab_add_host 9 M gives a device host its
@@ -95,6 +96,28 @@ lab_add_host() {
   if [[ $net == 9 ]]; then
     lab_exec "$host" ip route add default via 10.77.9.254
   fi
+}
+
+# lab_add_addresses HOST IFNAME FIRST N: N more addresses on the host's interface, each a
+# /32 of its own, counted up from FIRST (10.77.x.y), in one call to ip.
+lab_add_addresses() {
+  local host=$1 ifname=$2 first=$3 n=$4 a i
+  IFS=. read -r _ _ a i <<<"$first"
+  a=$((a * 256 + i))
+  for ((i = 0; i < n; i++)); do
+    echo "addr add 10.77.$(((a + i) / 256)).$(((a + i) % 256))/32 dev $ifname"
+  done | lab_exec "$host" ip -batch -
+}
+
+# lab_add_plant N: a plant's wide device network, 10.77.16.0/20 on switch 16: the pc's
+# n16 10.77.16.1/20 and the device host plant's eth0 10.77.16.2/20, with N addresses from
+# 10.77.16.10 for the devices of morva-sim --generate N --generate-from 10.77.16.10.
+lab_add_plant() {
+  lab_add_switch 16
+  lab_plug pc n16 10.77.16.1/20 16 to-pc
+  lab_new_host plant
+  lab_plug plant eth0 10.77.16.2/20 16 to-plant
+  lab_add_addresses plant eth0 10.77.16.10 "$1"
 }
 
 # The router host rt: eth0 on network 1, eth1 on network 9, forwarding between them.

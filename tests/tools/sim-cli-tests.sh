@@ -81,4 +81,47 @@ lab_check "the log's lines begin with the time of day, the reply sent is shown" 
   grep -Eq '^[0-2][0-9]:[0-5][0-9]:[0-5][0-9]\.[0-9]{6} \[[0-9]+\.[0-9]{6}\] morva-sim: device 1 answered 127\.0\.0\.1:[0-9]+ from port [0-9]+ \(19 bytes\): QAX,morva,ML-8,F1\\r\\n$' \
   "$WORK/flood.err"
 
+# Generated devices with addresses of their own, answers spread in time, and a device on
+# the network for a time window only; a client on the same host asks each address.
+lab_exec sim ip link add d0 type veth peer name d1
+lab_exec sim ip link set d0 up && lab_exec sim ip link set d1 up
+for a in 1 10 11 12 20; do lab_exec sim ip addr add "10.77.5.$a/24" dev d0; done
+sim wide --generate 3 --generate-from 10.77.5.250
+lab_check "--generate-from with an address the host lacks is refused: status 2" test "$status" = 2
+lab_spawn sim "$WORK/own.err" "$SIM" --exit-after 5 --generate 3 --generate-from 10.77.5.10 \
+  --generate-spread 600 --device "serial=W from=1000 until=2000 address=10.77.5.20"
+lab_wait_for "$WORK/own.err" "listening on" || exit 1
+answers=$(lab_exec sim python3 - <<'PY'
+import socket, time
+s = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+s.bind(("10.77.5.1", 0))
+s.settimeout(0.05)
+start = time.monotonic()
+asks = [(0.0, "10.77.5.10"), (0.0, "10.77.5.11"), (0.0, "10.77.5.12"), (0.3, "10.77.5.20"),
+        (1.3, "10.77.5.20"), (2.3, "10.77.5.20")]
+heard, sent = [], {}
+while time.monotonic() - start < 3.0:
+    now = time.monotonic() - start
+    while asks and asks[0][0] <= now:
+        sent[asks[0][1]] = now
+        s.sendto(b"*IDN?", (asks.pop(0)[1], 9959))
+    try:
+        data, sender = s.recvfrom(2048)
+    except socket.timeout:
+        continue
+    heard.append("%s=%s@%d" % (sender[0], data.decode().split(",")[3],
+                               round((time.monotonic() - start - sent[sender[0]]) * 10)))
+print(" ".join(heard))
+PY
+)
+echo "   heard: $answers"
+lab_check "each generated device answers from its own address, in turn" \
+  test "$(echo "$answers" | grep -o '10\.77\.5\.1[0-2]=SIM00[1-3]' | tr '\n' ' ')" = \
+  "10.77.5.10=SIM001 10.77.5.11=SIM002 10.77.5.12=SIM003 "
+lab_check "spread over 600 ms: 0, 200 and 400 ms after the request (in tenths of a second)" \
+  test "$(echo "$answers" | grep -o 'SIM00[1-3]@[0-9]*' | cut -d@ -f2 | tr '\n' ' ')" = "0 2 4 "
+lab_check "the device with a time window answers the request in it alone" \
+  test "$(echo "$answers" | grep -o '10\.77\.5\.20=W' | wc -l)" = 1
+lab_check "and it answered the one at 1.3 s" grep -q "device 4 answered" "$WORK/own.err"
+
 lab_summary

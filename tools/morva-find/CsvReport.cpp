@@ -39,9 +39,10 @@ std::string CsvDeviceFields(const std::vector<std::string>& values) {
     return csv;
 }
 
-std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
-                         const std::vector<ws::TcpAnswer>* pWeb,
-                         const BaselineComparison* pBaseline) {
+void WriteDevicesAsCsv(const TextSink& write, const std::vector<ListedDevice>& devices,
+                       const std::vector<ws::TcpAnswer>* pWeb,
+                       const BaselineComparison* pBaseline) {
+    // Written a row at a time: the text is never held whole, however many devices.
     std::string csv;
     const char* pszSeparator = "";
     for (const DeviceField& field : DeviceFields()) {
@@ -56,8 +57,9 @@ std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
         csv += ",baseline,label";
     }
     csv += "\r\n";
+    write(csv);
     for (size_t i = 0; i < devices.size(); ++i) {
-        csv += CsvDeviceFields(DeviceValuesOf(devices[i]));
+        csv = CsvDeviceFields(DeviceValuesOf(devices[i]));
         if (pWeb != nullptr) {
             csv += ",";
             csv += i < pWeb->size() ? WebAnswerName((*pWeb)[i]) : "";
@@ -68,12 +70,14 @@ std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
             csv += match.pBaseline != nullptr ? CsvField(Utf8ToCp1252(match.pBaseline->label)) : "";
         }
         csv += "\r\n";
+        write(csv);
     }
     if (pBaseline == nullptr) {
-        return csv;
+        return;
     }
     // The baseline's devices that did not answer: what the baseline knows of them.
     for (const BaselineDevice* pDevice : pBaseline->missing) {
+        csv.clear();
         pszSeparator = "";
         for (const DeviceField& field : DeviceFields()) {
             const std::string* pText = BaselineText(*pDevice, field.pszName);
@@ -83,6 +87,14 @@ std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
         }
         csv += pWeb != nullptr ? "," : "";
         csv += ",missing," + CsvField(Utf8ToCp1252(pDevice->label)) + "\r\n";
+        write(csv);
     }
+}
+
+std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
+                         const std::vector<ws::TcpAnswer>* pWeb,
+                         const BaselineComparison* pBaseline) {
+    std::string csv;
+    WriteDevicesAsCsv([&csv](std::string_view text) { csv += text; }, devices, pWeb, pBaseline);
     return csv;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Baseline.h"
+#include "TextSink.h"
 #include "discovery/DeviceListing.h"
 #include "platform/net/WinSock.h"
 
@@ -19,7 +20,12 @@ std::string CsvField(std::string_view cp1252Text);
 std::string CsvDeviceFields(const std::vector<std::string>& values);
 
 // With pBaseline (--baseline), the columns "baseline" and "label" follow, and a row for
-// each of the baseline's devices that did not answer ("missing").
+// each of the baseline's devices that did not answer ("missing"). Written to the sink a
+// row at a time.
+void WriteDevicesAsCsv(const TextSink& write, const std::vector<ListedDevice>& devices,
+                       const std::vector<ws::TcpAnswer>* pWeb = nullptr,
+                       const BaselineComparison* pBaseline = nullptr);
+// The same, as one text.
 std::string DevicesAsCsv(const std::vector<ListedDevice>& devices,
                          const std::vector<ws::TcpAnswer>* pWeb = nullptr,
                          const BaselineComparison* pBaseline = nullptr);

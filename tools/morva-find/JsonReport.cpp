@@ -53,10 +53,12 @@ std::string JsonDeviceMembers(const std::vector<std::string>& values) {
     return json;
 }
 
-std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDeviceInfo& info,
-                          int nErrors, int nWarnings, const std::vector<ReportMessage>& messages,
-                          const std::vector<ws::TcpAnswer>* pWeb,
-                          const BaselineComparison* pBaseline) {
+void WriteDevicesAsJson(const TextSink& write, const std::vector<ListedDevice>& devices,
+                        const CDeviceInfo& info, int nErrors, int nWarnings,
+                        const std::vector<ReportMessage>& messages,
+                        const std::vector<ws::TcpAnswer>* pWeb,
+                        const BaselineComparison* pBaseline) {
+    // Written a device at a time: the text is never held whole, however many devices.
     std::string json = "{\"devices\":[";
     for (size_t i = 0; i < devices.size(); ++i) {
         json += i == 0 ? "{" : ",{";
@@ -72,6 +74,8 @@ std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDevic
             }
         }
         json += "}";
+        write(json);
+        json.clear();
     }
     if (pBaseline != nullptr) {
         json += "],\"missing\":[";
@@ -84,6 +88,8 @@ std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDevic
                         JsonString(Utf8ToCp1252(*BaselineText(device, pszName))) + ",";
             }
             json += "\"baseline\":\"missing\"}";
+            write(json);
+            json.clear();
         }
     }
     json += "],\"not_listed\":" + std::to_string(info.m_nUnlistedDevices);
@@ -99,5 +105,16 @@ std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDevic
         }
         json += "}";
     }
-    return json + "]}";
+    json += "]}";
+    write(json);
+}
+
+std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDeviceInfo& info,
+                          int nErrors, int nWarnings, const std::vector<ReportMessage>& messages,
+                          const std::vector<ws::TcpAnswer>* pWeb,
+                          const BaselineComparison* pBaseline) {
+    std::string json;
+    WriteDevicesAsJson([&json](std::string_view text) { json += text; }, devices, info, nErrors,
+                       nWarnings, messages, pWeb, pBaseline);
+    return json;
 }

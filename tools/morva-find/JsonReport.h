@@ -10,6 +10,7 @@
 
 #include "Baseline.h"
 #include "ConsoleReport.h"
+#include "TextSink.h"
 #include "discovery/DeviceListing.h"
 #include "platform/net/WinSock.h"
 
@@ -22,6 +23,13 @@ std::string JsonDeviceMembers(const std::vector<std::string>& values);
 // (--check-web), each device also has "web": its answer (WebCheck.h).
 // With pBaseline (--baseline), each device also has "baseline" (its status) and "label"
 // (the baseline's), and "missing" lists the baseline's devices that did not answer.
+// Written to the sink piece by piece, a device at a time.
+void WriteDevicesAsJson(const TextSink& write, const std::vector<ListedDevice>& devices,
+                        const CDeviceInfo& info, int nErrors, int nWarnings,
+                        const std::vector<ReportMessage>& messages,
+                        const std::vector<ws::TcpAnswer>* pWeb = nullptr,
+                        const BaselineComparison* pBaseline = nullptr);
+// The same, as one text.
 std::string DevicesAsJson(const std::vector<ListedDevice>& devices, const CDeviceInfo& info,
                           int nErrors, int nWarnings, const std::vector<ReportMessage>& messages,
                           const std::vector<ws::TcpAnswer>* pWeb = nullptr,

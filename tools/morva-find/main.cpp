@@ -227,7 +227,8 @@ int main(int argc, char** argv) {
     }
     const std::vector<ws::TcpAnswer>* pWeb = options.bCheckWeb ? &web : nullptr;
     const bool bBaseline = !options.baselinePath.empty();
-    const BaselineComparison comparison = CompareWithBaseline(devices, baseline);
+    const BaselineComparison comparison =
+        bBaseline ? CompareWithBaseline(devices, baseline) : BaselineComparison{};
     if (bBaseline) {
         ReportBaseline(options.baselinePath.c_str(), devices, comparison);
     }
@@ -238,12 +239,15 @@ int main(int argc, char** argv) {
     console.Finish();
     ws::WSACleanup();
 
+    const TextSink toStandardOutput = [](std::string_view text) {
+        std::fwrite(text.data(), 1, text.size(), stdout);
+    };
     if (options.bJson) {
-        std::puts(DevicesAsJson(devices, theDeviceInfo, report.m_nErrors, report.m_nWarnings,
-                                console.Messages(), pWeb, pBaseline)
-                      .c_str());
+        WriteDevicesAsJson(toStandardOutput, devices, theDeviceInfo, report.m_nErrors,
+                           report.m_nWarnings, console.Messages(), pWeb, pBaseline);
+        std::fputc('\n', stdout);
     } else if (options.bCsv) {
-        std::fputs(DevicesAsCsv(devices, pWeb, pBaseline).c_str(), stdout);
+        WriteDevicesAsCsv(toStandardOutput, devices, pWeb, pBaseline);
         // CSV has no place for them: the report's errors and warnings go to standard
         // error, as the hint when nothing answered does.
         for (const ReportMessage& message : console.Messages()) {

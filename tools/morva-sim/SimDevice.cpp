@@ -29,7 +29,9 @@ const char kSimDeviceHelp[] =
     "                    whose address it is, and a device answers from its address\n"
     "  web=on|refuse|drop  its web page on TCP port 80 of its address: on serves a page\n"
     "                    naming the device (HTTP/1.0), refuse has no server (the default),\n"
-    "                    drop takes no connection (attempts go unanswered)\n";
+    "                    drop takes no connection (attempts go unanswered)\n"
+    "  from=MS until=MS  on the network only from MS after the simulator started (0)\n"
+    "                    until MS (0: to the end): requests outside go unheard\n";
 
 namespace {
 
@@ -210,7 +212,8 @@ std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& erro
             {"delay", &device.nDelayMs, 600000},       {"repeat", &device.nRepeat, 1000},
             {"interval", &device.nIntervalMs, 600000}, {"ports", &device.nSourcePorts, 64},
             {"drop", &device.nDropPercent, 100},       {"size", &nSize, kMaxUdpPayload},
-            {"flood", &device.nFloodRate, 1000000},    {"flood-ms", &device.nFloodMs, 600000}};
+            {"flood", &device.nFloodRate, 1000000},    {"flood-ms", &device.nFloodMs, 600000},
+            {"from", &device.nFromMs, 86400000},       {"until", &device.nUntilMs, 86400000}};
         bool bKnown = false;
         for (const NumberKey& numberKey : numberKeys) {
             if (key == numberKey.pszKey) {
@@ -268,6 +271,10 @@ std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& erro
             error = "unknown fault '" + fault + "'";
             return std::nullopt;
         }
+    }
+    if (device.nUntilMs != 0 && device.nUntilMs <= device.nFromMs) {
+        error = "'until' must come after 'from'";
+        return std::nullopt;
     }
     if (nSize > 0)
         device.reply.resize(static_cast<size_t>(nSize), 'x');

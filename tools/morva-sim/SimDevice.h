@@ -20,6 +20,11 @@ struct SimDevice {
     int nDropPercent = 0;  // requests lost at random, as on a lossy network
     int nFloodRate = 0;    // junk datagrams a second sent to whoever asked
     int nFloodMs = 0;      // for this long after each request
+    // The time the device is on the network, in milliseconds after the simulator started:
+    // it answers only requests that come from nFromMs until nUntilMs (0: to the end), as
+    // a device switched on late or unplugged would.
+    int nFromMs = 0;
+    int nUntilMs = 0;
     // The device's own address (network byte order), one of its host's: it answers a
     // request sent to an address only when the address is its own, and answers from it.
     // 0: the device answers every request, from the address the request came to.

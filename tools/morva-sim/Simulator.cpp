@@ -56,22 +56,29 @@ ssize_t SendFrom(int fd, const std::string& data, const sockaddr_in& to, in_addr
 
 }  // namespace
 
-bool HostHasAddress(uint32_t nAddress) {
+bool ReadHostAddresses(std::unordered_set<uint32_t>& addresses) {
     ifaddrs* pList = nullptr;
     if (getifaddrs(&pList) != 0) {
-        return true;  // cannot tell: the device's socket will say
+        return false;
     }
-    bool bFound = false;
-    for (const ifaddrs* p = pList; p != nullptr && !bFound; p = p->ifa_next) {
-        bFound = p->ifa_addr != nullptr && p->ifa_addr->sa_family == AF_INET &&
-                 reinterpret_cast<const sockaddr_in*>(p->ifa_addr)->sin_addr.s_addr == nAddress;
+    for (const ifaddrs* p = pList; p != nullptr; p = p->ifa_next) {
+        if (p->ifa_addr != nullptr && p->ifa_addr->sa_family == AF_INET)
+            addresses.insert(reinterpret_cast<const sockaddr_in*>(p->ifa_addr)->sin_addr.s_addr);
     }
     freeifaddrs(pList);
-    return bFound;
+    return true;
 }
 
 Simulator::Simulator(std::vector<SimDevice> devices, const SimulatorOptions& options)
-    : m_devices(std::move(devices)), m_options(options), m_random(options.nSeed) {}
+    : m_devices(std::move(devices)), m_options(options), m_random(options.nSeed) {
+    for (size_t i = 0; i < m_devices.size(); ++i) {
+        if (m_devices[i].nAddress != 0) {
+            m_byAddress.emplace(m_devices[i].nAddress, i);
+        } else {
+            m_withoutAddress.push_back(i);
+        }
+    }
+}
 
 Simulator::~Simulator() {
     for (const int fd : m_sourceSockets)
@@ -114,6 +121,7 @@ bool Simulator::Open() {
                      std::strerror(errno));
         return false;
     }
+    m_start = Clock::now();  // devices' time on the network counts from here
     // A device answers from the same ports for its whole life, as a real one would.
     for (const SimDevice& device : m_devices) {
         std::vector<int> sources;
@@ -156,41 +164,48 @@ int Simulator::NewSourceSocket(uint32_t nAddress) {
 
 void Simulator::OnRequest(const sockaddr_in& from, in_addr destination, bool bUnicast) {
     const Clock::time_point now = Clock::now();
-    for (size_t i = 0; i < m_devices.size(); ++i) {
-        const SimDevice& device = m_devices[i];
-        const int nDevice = static_cast<int>(i) + 1;
-        if (bUnicast && device.nAddress != 0 && device.nAddress != destination.s_addr) {
-            continue;  // asked at another device's address
+    if (!bUnicast) {
+        for (size_t i = 0; i < m_devices.size(); ++i)
+            Answer(i, from, now);
+        return;
+    }
+    const auto [first, last] = m_byAddress.equal_range(destination.s_addr);
+    for (auto it = first; it != last; ++it)
+        Answer(it->second, from, now);
+    for (const size_t i : m_withoutAddress)
+        Answer(i, from, now);
+}
+
+void Simulator::Answer(size_t nIndex, const sockaddr_in& from, Clock::time_point now) {
+    const SimDevice& device = m_devices[nIndex];
+    const int nDevice = static_cast<int>(nIndex) + 1;
+    const auto nOnMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_start).count();
+    if (nOnMs < device.nFromMs || (device.nUntilMs != 0 && nOnMs >= device.nUntilMs)) {
+        return;  // not on the network now
+    }
+    in_addr source{};
+    source.s_addr = device.nAddress;
+    if (device.nDropPercent > 0 && static_cast<int>(m_random() % 100) < device.nDropPercent) {
+        Log("device %d lost the request from %s", nDevice, Endpoint(from).c_str());
+        return;
+    }
+    for (int r = 0; r < device.nRepeat; ++r) {
+        const auto due = now + std::chrono::milliseconds(device.nDelayMs + r * device.nIntervalMs);
+        for (const int fd : m_deviceSources[nIndex]) {
+            m_pending.push({due, fd, from, &device, nDevice, false, {}, {}, 0, source});
         }
-        in_addr source{};
-        source.s_addr = device.nAddress;
-        if (device.nDropPercent > 0 && static_cast<int>(m_random() % 100) < device.nDropPercent) {
-            Log("device %d lost the request from %s", nDevice, Endpoint(from).c_str());
-            continue;
-        }
-        for (int r = 0; r < device.nRepeat; ++r) {
-            const auto due =
-                now + std::chrono::milliseconds(device.nDelayMs + r * device.nIntervalMs);
-            for (const int fd : m_deviceSources[i]) {
-                m_pending.push_back({due, fd, from, &device, nDevice, false, {}, {}, 0, source});
-            }
-        }
-        if (device.nFloodRate > 0) {
-            m_pending.push_back({now, m_fdListen, from, &device, nDevice, true, now,
-                                 now + std::chrono::milliseconds(device.nFloodMs), 0, source});
-        }
+    }
+    if (device.nFloodRate > 0) {
+        m_pending.push({now, m_fdListen, from, &device, nDevice, true, now,
+                        now + std::chrono::milliseconds(device.nFloodMs), 0, source});
     }
 }
 
 void Simulator::SendDue(Clock::time_point now) {
-    std::vector<Send> due;
-    auto split = std::partition(m_pending.begin(), m_pending.end(),
-                                [&](const Send& send) { return send.due > now; });
-    due.assign(split, m_pending.end());
-    m_pending.erase(split, m_pending.end());
-    std::sort(due.begin(), due.end(), [](const Send& a, const Send& b) { return a.due < b.due; });
-
-    for (Send& send : due) {
+    std::vector<Send> floodsGoingOn;  // queued again after this pass: due later than now
+    while (!m_pending.empty() && m_pending.top().due <= now) {
+        Send send = m_pending.top();
+        m_pending.pop();
         const auto* pTo = reinterpret_cast<const sockaddr*>(&send.to);
         if (send.bJunk) {
             // As many as the rate asks by now (one at once), then again when the next is
@@ -207,7 +222,7 @@ void Simulator::SendDue(Clock::time_point now) {
             send.due =
                 send.floodStart + std::chrono::microseconds(send.nFloodSent * 1'000'000 / nRate);
             if (send.due < send.floodEnd) {
-                m_pending.push_back(send);
+                floodsGoingOn.push_back(send);
             }
             continue;
         }
@@ -221,11 +236,12 @@ void Simulator::SendDue(Clock::time_point now) {
                 Endpoint(send.to).c_str(), LocalPort(send.fd), nSent, Escape(reply).c_str());
         }
     }
+    for (const Send& send : floodsGoingOn)
+        m_pending.push(send);
 }
 
 void Simulator::Run() {
-    const Clock::time_point start = Clock::now();
-    const Clock::time_point end = start + std::chrono::milliseconds(m_options.nExitAfterMs);
+    const Clock::time_point end = m_start + std::chrono::milliseconds(m_options.nExitAfterMs);
     char buffer[2048];
     for (;;) {
         const Clock::time_point now = Clock::now();
@@ -236,8 +252,8 @@ void Simulator::Run() {
         SendDue(now);
 
         Clock::time_point wakeUp = now + std::chrono::seconds(1);
-        for (const Send& send : m_pending)
-            wakeUp = std::min(wakeUp, send.due);
+        if (!m_pending.empty())
+            wakeUp = std::min(wakeUp, m_pending.top().due);
         if (m_options.nExitAfterMs > 0)
             wakeUp = std::min(wakeUp, end);
         const auto nWaitMs = std::chrono::ceil<std::chrono::milliseconds>(wakeUp - now).count();

@@ -6,7 +6,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <queue>
 #include <random>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "SimDevice.h"
@@ -19,9 +22,9 @@ struct SimulatorOptions {
     bool bQuiet = false;
 };
 
-// Whether one of this host's interfaces has the address (network byte order): a device's
-// address= must be one of them.
-bool HostHasAddress(uint32_t nAddress);
+// The IPv4 addresses of this host's interfaces (network byte order), read once: a
+// device's address= must be one of them. False when the system cannot tell.
+bool ReadHostAddresses(std::unordered_set<uint32_t>& addresses);
 
 class Simulator {
 public:
@@ -50,10 +53,14 @@ private:
         long long nFloodSent;
         in_addr source;  // the device's own address, or 0: the system chooses
     };
+    struct DueLater {
+        bool operator()(const Send& a, const Send& b) const { return a.due > b.due; }
+    };
 
     // A request from an asker; destination is where it was sent, bUnicast when that is
     // an address of this host, not a broadcast.
     void OnRequest(const sockaddr_in& from, in_addr destination, bool bUnicast);
+    void Answer(size_t nDevice, const sockaddr_in& from, Clock::time_point now);
     void SendDue(Clock::time_point now);
     int NewSourceSocket(uint32_t nAddress);
     // The web page of each device that has one (tools/morva-sim/SimWebPage.cpp).
@@ -66,7 +73,12 @@ private:
     int m_fdListen = -1;
     std::vector<int> m_sourceSockets;
     std::vector<std::vector<int>> m_deviceSources;  // the sockets each device answers from
-    std::vector<Send> m_pending;
+    // Which devices answer a request sent to an address: those with that address and
+    // those without one. A broadcast asks every device.
+    std::unordered_multimap<uint32_t, size_t> m_byAddress;
+    std::vector<size_t> m_withoutAddress;
+    Clock::time_point m_start;
+    std::priority_queue<Send, std::vector<Send>, DueLater> m_pending;  // soonest on top
     struct WebPage {
         int fdListen;
         int nDevice;  // 1-based, as the log names devices

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "SimDevice.h"
@@ -25,7 +26,14 @@ constexpr char kUsage[] =
     "  --device DEVICE   simulate a device (see the keys below); may be repeated\n"
     "  --config FILE     read devices from FILE, one per line; '#' at the start of a line\n"
     "                    or after a blank starts a comment\n"
-    "  --generate N      add N plain devices with serial numbers SIM001 to SIMnnn\n"
+    "  --generate N      add N plain devices (up to 65536) with serial numbers SIM001 to\n"
+    "                    SIMnnn, after the others\n"
+    "  --generate-from ADDRESS\n"
+    "                    give the generated devices addresses of their own, one after\n"
+    "                    the other from ADDRESS (each must be one of the host's)\n"
+    "  --generate-spread MS\n"
+    "                    spread the generated devices' answers evenly over MS (default\n"
+    "                    0: all at once)\n"
     "  --bind ADDRESS    listen on this IPv4 address only (default: all)\n"
     "  --port N          listen on port N (default 9959; 0: any free port, logged)\n"
     "  --exit-after SEC  stop after SEC seconds (default, and 0: run until stopped)\n"
@@ -103,12 +111,39 @@ bool ParseCount(const char* pszText, long nMax, long& nValue) {
     return *pszText != '\0' && *pEnd == '\0' && nValue >= 0 && nValue <= nMax;
 }
 
+// The plain devices of --generate, after the others: numbered from 1, with addresses
+// counted up from the first when it is given, and first answers spread over the time.
+struct Generated {
+    long nCount = 0;
+    uint32_t nFirstAddress = 0;  // host byte order; 0: no addresses of their own
+    long nSpreadMs = 0;
+};
+
+void AddGenerated(const Generated& generated, std::vector<SimDevice>& devices) {
+    for (long i = 1; i <= generated.nCount; ++i) {
+        char szSpec[96];
+        std::snprintf(szSpec, sizeof szSpec, "serial=SIM%03ld host=sim%03ld firmware=1.0 delay=%ld",
+                      i, i, generated.nSpreadMs * (i - 1) / generated.nCount);
+        std::string spec = szSpec;
+        if (generated.nFirstAddress != 0) {
+            in_addr address{};
+            address.s_addr = htonl(generated.nFirstAddress + static_cast<uint32_t>(i - 1));
+            char szAddress[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &address, szAddress, sizeof szAddress);
+            spec += std::string(" address=") + szAddress;
+        }
+        AddDevice(spec, "--generate", devices);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     static const option kLongOptions[] = {{"device", required_argument, nullptr, 'd'},
                                           {"config", required_argument, nullptr, 'c'},
                                           {"generate", required_argument, nullptr, 'g'},
+                                          {"generate-from", required_argument, nullptr, 'f'},
+                                          {"generate-spread", required_argument, nullptr, 'r'},
                                           {"bind", required_argument, nullptr, 'b'},
                                           {"port", required_argument, nullptr, 'p'},
                                           {"exit-after", required_argument, nullptr, 'x'},
@@ -119,6 +154,7 @@ int main(int argc, char** argv) {
                                           {nullptr, 0, nullptr, 0}};
     std::vector<SimDevice> devices;
     SimulatorOptions options;
+    Generated generated;
     int nOption;
     long nValue = 0;
     while ((nOption = getopt_long(argc, argv, "", kLongOptions, nullptr)) != -1) {
@@ -132,15 +168,26 @@ int main(int argc, char** argv) {
                     return 2;
                 break;
             case 'g':
-                if (!ParseCount(optarg, 1000, nValue)) {
-                    std::fputs("morva-sim: --generate wants a count from 0 to 1000\n", stderr);
+                if (!ParseCount(optarg, 65536, generated.nCount)) {
+                    std::fputs("morva-sim: --generate wants a count from 0 to 65536\n", stderr);
                     return 2;
                 }
-                for (long i = 1; i <= nValue; ++i) {
-                    char szSpec[96];
-                    std::snprintf(szSpec, sizeof szSpec,
-                                  "serial=SIM%03ld host=sim%03ld firmware=1.0", i, i);
-                    AddDevice(szSpec, "--generate", devices);
+                break;
+            case 'f': {
+                in_addr first{};
+                if (inet_pton(AF_INET, optarg, &first) != 1 || first.s_addr == 0) {
+                    std::fprintf(stderr, "morva-sim: not an IPv4 address: %s\n",
+                                 Escape(optarg).c_str());
+                    return 2;
+                }
+                generated.nFirstAddress = ntohl(first.s_addr);
+                break;
+            }
+            case 'r':
+                if (!ParseCount(optarg, 600000, generated.nSpreadMs)) {
+                    std::fputs("morva-sim: --generate-spread wants milliseconds from 0 to 600000\n",
+                               stderr);
+                    return 2;
                 }
                 break;
             case 'b':
@@ -189,12 +236,20 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morva-sim: unexpected argument '%s'\n", argv[optind]);
         return 2;
     }
+    if (generated.nFirstAddress != 0 &&
+        generated.nCount > static_cast<long>(0xFFFFFFFFu - generated.nFirstAddress)) {
+        std::fputs("morva-sim: --generate-from: the addresses run past 255.255.255.255\n", stderr);
+        return 2;
+    }
+    AddGenerated(generated, devices);
     if (devices.empty()) {
         std::fputs("morva-sim: no device given (--device, --config or --generate)\n", stderr);
         return 2;
     }
-    for (size_t i = 0; i < devices.size(); ++i) {
-        if (devices[i].nAddress != 0 && !HostHasAddress(devices[i].nAddress)) {
+    std::unordered_set<uint32_t> hostAddresses;
+    const bool bKnown = ReadHostAddresses(hostAddresses);  // else the sockets will say
+    for (size_t i = 0; i < devices.size() && bKnown; ++i) {
+        if (devices[i].nAddress != 0 && hostAddresses.count(devices[i].nAddress) == 0) {
             in_addr address{};
             address.s_addr = devices[i].nAddress;
             char szAddress[INET_ADDRSTRLEN] = {};

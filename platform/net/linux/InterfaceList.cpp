@@ -1,5 +1,6 @@
 #include "platform/net/linux/InterfaceList.h"
 
+#include <linux/if_packet.h>
 #include <net/if.h>
 
 #include <cerrno>
@@ -89,13 +90,22 @@ int FillInterfaceInfo(const InterfaceList& list, INTERFACE_INFO* pList, DWORD cb
 }
 
 int FillArrival(const InterfaceList& list, unsigned nIndex, in_addr local, Arrival* pArrival) {
-    char szName[IF_NAMESIZE] = {};
-    if (if_indextoname(nIndex, szName) == nullptr) {
+    // The name from the list's own link entries, which carry the index: no further call
+    // to the system for each device.
+    const char* pszName = nullptr;
+    for (const ifaddrs* pEntry = list.First(); pEntry && !pszName; pEntry = pEntry->ifa_next) {
+        if (pEntry->ifa_addr != nullptr && pEntry->ifa_addr->sa_family == AF_PACKET &&
+            reinterpret_cast<const sockaddr_ll*>(pEntry->ifa_addr)->sll_ifindex ==
+                static_cast<int>(nIndex)) {
+            pszName = pEntry->ifa_name;
+        }
+    }
+    if (pszName == nullptr) {
         return 0;
     }
     const ifaddrs* pChosen = nullptr;
     for (const ifaddrs* pEntry = list.First(); pEntry; pEntry = pEntry->ifa_next) {
-        if (std::strcmp(pEntry->ifa_name, szName) != 0 || pEntry->ifa_addr == nullptr ||
+        if (std::strcmp(pEntry->ifa_name, pszName) != 0 || pEntry->ifa_addr == nullptr ||
             pEntry->ifa_addr->sa_family != AF_INET || pEntry->ifa_netmask == nullptr) {
             continue;
         }
@@ -107,7 +117,7 @@ int FillArrival(const InterfaceList& list, unsigned nIndex, in_addr local, Arriv
         return 0;
     }
     *pArrival = Arrival{};
-    std::snprintf(pArrival->name.szName, sizeof pArrival->name.szName, "%s", szName);
+    std::snprintf(pArrival->name.szName, sizeof pArrival->name.szName, "%s", pszName);
     const in_addr address = IPv4Of(pChosen->ifa_addr);
     const in_addr mask = IPv4Of(pChosen->ifa_netmask);
     std::memcpy(pArrival->address.s_b, &address, 4);

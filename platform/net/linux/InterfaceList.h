@@ -41,7 +41,7 @@ int FillInterfaceInfo(const InterfaceList& list, INTERFACE_INFO* pList, DWORD cb
 // Where a datagram taken for this computer's address on the interface of nIndex arrived:
 // the interface's name and that address with its mask (the interface's first IPv4
 // address when the datagram was not taken for one of its own, as a broadcast); 1, or 0
-// when the interface has no IPv4 address in the list.
+// when the list does not hold the interface or it has no IPv4 address there.
 int FillArrival(const InterfaceList& list, unsigned nIndex, in_addr local, Arrival* pArrival);
 // An interface by its name or its index as decimal text, with its IPv4 addresses.
 int FindNamedInterface(const InterfaceList& list, const char* pszName, NamedInterface* pInterface);

@@ -64,7 +64,7 @@ public:
         if (fd < 0) {
             return INVALID_SOCKET;
         }
-        m_sockets[fd] = {0, std::make_unique<ReceiveBatch>(), InterfaceList{}, 0, {}, {}};
+        m_sockets[fd] = {0, std::make_unique<ReceiveBatch>(), InterfaceList{}, 0, {}, {}, {}};
         return static_cast<SOCKET>(fd);
     }
 
@@ -217,8 +217,14 @@ public:
             return 0;
         }
         const in_pktinfo& arrival = *it->second.lastArrival;
-        return FillArrival(InterfaceList::Read(), static_cast<unsigned>(arrival.ipi_ifindex),
-                           arrival.ipi_spec_dst, pArrival);
+        const auto nIndex = static_cast<unsigned>(arrival.ipi_ifindex);
+        InterfaceList& interfaces = it->second.arrivalInterfaces;
+        if (interfaces.IsRead() &&
+            FillArrival(interfaces, nIndex, arrival.ipi_spec_dst, pArrival)) {
+            return 1;
+        }
+        interfaces = InterfaceList::Read();
+        return FillArrival(interfaces, nIndex, arrival.ipi_spec_dst, pArrival);
     }
 
 private:
@@ -230,6 +236,9 @@ private:
         unsigned nOutIndex = 0;    // IP_UNICAST_IF: the limited broadcast's one interface
         std::vector<InterfaceName> broadcastInterfaces;  // the last limited broadcast's
         std::optional<in_pktinfo> lastArrival;           // of the last datagram received
+        // Where devices arrived: read at the first, again when one comes by an interface
+        // the list does not hold (or without an IPv4 address there), not for each device.
+        InterfaceList arrivalInterfaces;
     };
 
     ReceiveBatch* BatchOf(int fd) {
