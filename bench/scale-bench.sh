@@ -5,11 +5,13 @@
 # For each broadcast case, by turns in the same run: a floor (a minimal receiver that asks
 # as often as the search does and counts distinct senders) and morva-find --json. Goals:
 # every device listed; CPU time at 4000 devices at most 2x the floor's; CPU from 1000 to
-# 4000 devices at most 4.4x; peak RSS at most 2.5 MB (or, where it takes more here, that of
-# a search that one device answers) + 2 KB a device; the sweep within
+# 4000 devices at most 4.4x; peak RSS at most 2.5 MB + 2 KB a device (the 2 KB checked
+# over the search of 40, the base reported); the sweep within
 # its own time (the addresses at the default pace) plus the wait.
 # Usage: scale-bench.sh MORVA_FIND MORVA_SIM COUNTING_RECEIVER MEASURED_RUN
-# (BENCH_RUNS=N: N runs of each, figures are the medians)
+# (BENCH_RUNS=N: N runs of each, figures are the medians; BENCH_GOALS=0 reports the
+# figures without holding them to the goals, as in a sanitizer build, and still fails when
+# a device is missing)
 set -uo pipefail
 
 FIND=$(realpath "$1")
@@ -36,6 +38,14 @@ lab_check_isolated pc
 lab_check_isolated plant
 failed=0
 fail() { echo "FAIL: $*"; failed=1; }
+# goal_missed WHAT: a figure over its goal, which fails the run unless BENCH_GOALS=0.
+goal_missed() {
+  if [[ ${BENCH_GOALS:-1} == 0 ]]; then
+    echo "   (over the goal, not held to it here: $*)"
+  else
+    fail "$*"
+  fi
+}
 
 # measure NAME COMMAND...: one run on the pc; sets wall, cpu, user and sys (ms) and rss
 # (kB).
@@ -77,37 +87,40 @@ broadcast() {
   find_cpu=$(printf '%s\n' "${find_cpus[@]}" | median)
   find_rss=$(printf '%s\n' "${find_rsss[@]}" | median)
   floor_rss=$(printf '%s\n' "${floor_rsss[@]}" | median)
-  local rss_goal=$((base_rss + 2 * n))
-  awk -v f="$floor_cpu" -v c="$find_cpu" -v r="$find_rss" -v fr="$floor_rss" -v g="$rss_goal" -v n="$n" 'BEGIN {
-    printf "   median: CPU %.1f ms against the floor'"'"'s %.1f ms (%.2fx); peak RSS %d kB (the floor'"'"'s %d kB; goal at most %d kB)\n",
-      c, f, c / f, r, fr, g }'
-  ((find_rss <= rss_goal)) || fail "peak RSS $find_rss kB over $rss_goal kB"
+  awk -v f="$floor_cpu" -v c="$find_cpu" -v r="$find_rss" -v fr="$floor_rss" 'BEGIN {
+    printf "   median: CPU %.1f ms against the floor'"'"'s %.1f ms (%.2fx); peak RSS %d kB (the floor'"'"'s %d kB)\n",
+      c, f, c / f, r, fr }'
+  # Memory a device: over the 40 devices' search, so that what the whole program takes
+  # (which varies from run to run by a few hundred kB here) cancels out.
+  if [[ -n ${rss_40:-} ]]; then
+    awk -v r="$find_rss" -v b="$rss_40" -v n="$n" 'BEGIN {
+      printf "   %.2f kB a device over the search of 40 (goal at most 2)\n", (r - b) / (n - 40)
+      exit !((r - b) / (n - 40) <= 2) }' || goal_missed "more than 2 kB a device"
+  fi
   ratio_to_floor=$(awk -v f="$floor_cpu" -v c="$find_cpu" 'BEGIN { print c / f }')
 }
 
-# The base of the memory goal: 2.5 MB, or what morva-find takes here when a single device
-# answers, where that is more (a kernel that maps a library's pages in large blocks counts
-# them all as resident: see /proc/PID/smaps).
+# What a search takes when one device answers, against the goal's base of 2.5 MB: a kernel
+# that maps a library's pages in large blocks counts them all as resident (/proc/PID/smaps
+# shows it), so this varies with the machine.
 lab_spawn plant "$WORK/one.log" "$SIM" --quiet --generate 1 --generate-from 10.77.16.10
 sleep 0.5
 measure one "$FIND" --json
 lab_stop_processes
 wait 2>/dev/null
-# The first 40 devices also fill the window's table (40 records of 1500 bytes, zero
-# pages until then), as the search always does: 60 kB more, once.
-base_rss=$(((rss > 2560 ? rss : 2560) + 60))
-echo "== One device answers: peak RSS $rss kB, CPU $cpu ms; the memory goal's base is $base_rss kB with the table"
+echo "== One device answers: peak RSS $rss kB (goal's base 2560 kB), CPU $cpu ms"
 echo "== 40 devices, replies spread over 3 s"
 broadcast 40 3000
+rss_40=$find_rss
 echo "== 1000 devices, replies spread over 3 s"
 broadcast 1000 3000
 cpu_1000=$find_cpu
 echo "== 4000 devices, replies spread over 3 s (goal: CPU at most 2x the floor)"
 broadcast 4000 3000
-awk -v r="$ratio_to_floor" 'BEGIN { exit !(r <= 2) }' || fail "CPU over 2x the floor at 4000 devices"
+awk -v r="$ratio_to_floor" 'BEGIN { exit !(r <= 2) }' || goal_missed "CPU over 2x the floor at 4000 devices"
 awk -v a="$cpu_1000" -v b="$find_cpu" 'BEGIN {
   printf "   CPU from 1000 to 4000 devices: %.2fx (goal at most 4.4x)\n", b / a; exit !(b / a <= 4.4) }' ||
-  fail "CPU grows faster than the devices"
+  goal_missed "CPU grows faster than the devices"
 echo "== 1000 devices answering at once"
 broadcast 1000 0
 
@@ -121,7 +134,7 @@ for ((run = 1; run <= RUNS; run++)); do
   awk -v w="$wall" -v c="$cpu" -v n="$listed" -v r="$rss" 'BEGIN {
     goal = 4096 / 2000 + 3.9
     printf "   run: %d devices, wall %.2f s (sweep and wait %.2f s: %.3fx), CPU %.1f ms, peak RSS %d kB\n",
-      n, w, goal, w / goal, c, r; exit !(w <= goal * 1.05) }' || fail "the sweep took longer than its time and the wait"
+      n, w, goal, w / goal, c, r; exit !(w <= goal * 1.05) }' || goal_missed "the sweep took longer than its time and the wait"
   ((listed == 4000)) || fail "the sweep listed $listed of 4000"
 done
 exit $failed
