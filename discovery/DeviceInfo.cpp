@@ -124,6 +124,9 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         const size_t nUnlisted = bEveryDevice ? m_inventory.Beyond()
                                               : m_inventory.Stored() + m_inventory.Beyond() -
                                                     static_cast<size_t>(m_nDevices);
+        if (m_inventory.BeyondIsLowerBound()) {
+            context.unlisted.NoteUncounted();
+        }
         context.unlisted.Report(nUnlisted, bEveryDevice ? m_inventory.Ceiling() : kMaxDevices);
         m_nUnlistedDevices = static_cast<int32_t>(nUnlisted);
         m_bUnlistedAtLeast = context.unlisted.AtLeast();

@@ -7,6 +7,7 @@ void DeviceInventory::Clear() {
     m_devices.clear();
     m_slots.clear();
     m_beyond.clear();
+    m_bBeyondUncounted = false;
 }
 
 DeviceInventory::Added DeviceInventory::Add(const DeviceEntry& entry, size_t* pnIndex) {
@@ -20,8 +21,19 @@ DeviceInventory::Added DeviceInventory::Add(const DeviceEntry& entry, size_t* pn
         }
     }
     if (m_devices.size() >= m_nCeiling) {
-        // Past the ceiling only the hash is kept: a repeat is told by it alone.
-        return m_beyond.insert(nHash).second ? Added::Beyond : Added::Repeat;
+        // Past the ceiling only the hash is kept: a repeat is told by it alone. At most as
+        // many hashes as records, so that a flood of made-up replies cannot grow them
+        // without end; past those a device is counted no more and the count is a lower
+        // bound.
+        if (m_beyond.count(nHash) != 0) {
+            return Added::Repeat;
+        }
+        if (m_beyond.size() >= m_nCeiling) {
+            m_bBeyondUncounted = true;
+        } else {
+            m_beyond.insert(nHash);
+        }
+        return Added::Beyond;
     }
     *pnIndex = m_devices.size();
     m_devices.push_back({entry, {}});

@@ -31,7 +31,7 @@ public:
     enum class Added {
         Repeat,  // the same record came before
         Stored,  // a new device, stored at *pnIndex
-        Beyond,  // a new device past the ceiling: counted, not stored
+        Beyond,  // a new device past the ceiling: counted (while it can be), not stored
     };
     Added Add(const DeviceEntry& entry, size_t* pnIndex);
     void SetArrival(size_t nIndex, const DeviceArrival& arrival) {
@@ -39,8 +39,9 @@ public:
     }
 
     size_t Stored() const { return m_devices.size(); }
-    // Distinct devices past the ceiling.
+    // Distinct devices past the ceiling; with BeyondIsLowerBound, at least that many.
     size_t Beyond() const { return m_beyond.size(); }
+    bool BeyondIsLowerBound() const { return m_bBeyondUncounted; }
     size_t Ceiling() const { return m_nCeiling; }
     const InventoryDevice& operator[](size_t nIndex) const { return m_devices[nIndex]; }
 
@@ -63,5 +64,6 @@ private:
     size_t m_nCeiling;
     std::deque<InventoryDevice> m_devices;  // grows without moving what it holds
     std::vector<Slot> m_slots;              // a power of two, or none yet
-    std::unordered_set<uint64_t> m_beyond;
+    std::unordered_set<uint64_t> m_beyond;  // at most m_nCeiling
+    bool m_bBeyondUncounted = false;        // a device past them was not counted
 };

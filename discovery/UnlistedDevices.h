@@ -10,7 +10,9 @@
 class UnlistedDevices {
 public:
     void NoteDrops(DWORD nDropped) { m_nDropped = nDropped; }
-    bool AtLeast() const { return m_nDropped > 0; }
+    // Not every device beyond the list could be counted.
+    void NoteUncounted() { m_bUncounted = true; }
+    bool AtLeast() const { return m_nDropped > 0 || m_bUncounted; }
 
     // The warning for nUnlisted devices beyond a list of at most nCapacity, or about
     // the datagrams lost, if either.
@@ -18,4 +20,5 @@ public:
 
 private:
     DWORD m_nDropped = 0;
+    bool m_bUncounted = false;
 };

@@ -74,6 +74,21 @@ TEST(DeviceInventory, PastTheCeilingDevicesAreCountedOnceAndNotStored) {
     EXPECT_EQ(inventory.Beyond(), 2u);
 }
 
+TEST(DeviceInventory, PastTheCeilingAtMostAsManyAgainAreCountedThenTheCountIsALowerBound) {
+    DeviceInventory inventory(2);
+    size_t nIndex = 0;
+    for (const char* pszSerial : {"A", "B", "C", "D", "E", "F"}) {
+        inventory.Add(Device(pszSerial), &nIndex);
+    }
+    EXPECT_EQ(inventory.Stored(), 2u);
+    EXPECT_EQ(inventory.Beyond(), 2u);
+    EXPECT_TRUE(inventory.BeyondIsLowerBound());
+    // Those counted are still told apart from repeats.
+    EXPECT_EQ(inventory.Add(Device("C"), &nIndex), Added::Repeat);
+    inventory.Clear();
+    EXPECT_FALSE(inventory.BeyondIsLowerBound());
+}
+
 TEST(DeviceInventory, ThousandsOfDevicesEachHeardAgainAreStoredOnce) {
     // Enough devices for the index to grow several times, each answering twice, the
     // second time after all the others.

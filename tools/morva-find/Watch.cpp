@@ -27,8 +27,16 @@ size_t FieldIndex(std::string_view name) {
 const size_t kSerial = FieldIndex("serial_number");
 const size_t kAddress = FieldIndex("ipv4_address");
 const size_t kPort = FieldIndex("source_port");
-// What "changed" looks at; an address of its own is "moved".
-constexpr const char* kChangeable[] = {"model", "firmware_version", "host_name", "dns_name"};
+// What "changed" looks at, with each field's place, found once; an address of its own is
+// "moved".
+struct Changeable {
+    const char* pszName;
+    size_t nIndex;
+};
+const Changeable kChangeable[] = {{"model", FieldIndex("model")},
+                                  {"firmware_version", FieldIndex("firmware_version")},
+                                  {"host_name", FieldIndex("host_name")},
+                                  {"dns_name", FieldIndex("dns_name")}};
 
 std::string KeyOf(const DeviceValues& values) {
     return !values[kSerial].empty() ? "serial " + values[kSerial]
@@ -78,10 +86,9 @@ std::vector<WatchEvent> DeviceWatch::Round(const std::vector<ListedDevice>& devi
                 {WatchEvent::Kind::Moved, values, {{"ipv4_address", followed.values[kAddress]}}});
         }
         std::vector<std::pair<std::string, std::string>> changed;
-        for (const char* pszField : kChangeable) {
-            const size_t n = FieldIndex(pszField);
-            if (followed.values[n] != values[n]) {
-                changed.emplace_back(pszField, followed.values[n]);
+        for (const Changeable& field : kChangeable) {
+            if (followed.values[field.nIndex] != values[field.nIndex]) {
+                changed.emplace_back(field.pszName, followed.values[field.nIndex]);
             }
         }
         if (!changed.empty()) {
