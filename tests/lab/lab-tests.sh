@@ -118,6 +118,7 @@ mkdir "$WORK/folder"
 printf '{"devices":[{"serial_number":"P1"}' >"$WORK/cut.json"
 printf 'not a list\n' >"$WORK/prose.txt"
 printf 'serial_number\nP1\nP1\n' >"$WORK/twice.csv"
+truncate -s 129M "$WORK/huge.json"
 bad_baseline() {  # FILE REASON
   find bad --baseline "$1"
   test "$status:$(wc -l <"$WORK/bad.err"):$(grep -c -- "$2" "$WORK/bad.err")" = 2:1:1 ||
@@ -127,6 +128,7 @@ lab_check "a missing baseline: status 2, one line naming it" bad_baseline "$WORK
 lab_check "a folder" bad_baseline "$WORK/folder" "folder': Is a directory"
 lab_check "a file cut short, with the byte" bad_baseline "$WORK/cut.json" "cut.json': byte [0-9]*: not JSON"
 lab_check "neither JSON nor CSV" bad_baseline "$WORK/prose.txt" "neither JSON nor CSV"
+lab_check "a file larger than any device list is read no further" bad_baseline "$WORK/huge.json" "huge.json': longer than 134217728 bytes"
 lab_check "a serial number twice, with the line" bad_baseline "$WORK/twice.csv" "line 3: serial number P1 is there twice"
 lab_check "and no request was sent for any of them" test "$(grep -c 'request from' "$WORK/plant-d.log")" = "$asked"
 stop_sims

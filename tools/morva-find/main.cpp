@@ -38,6 +38,9 @@ constexpr int kExitSame = 0;       // with --baseline
 constexpr int kExitDifferent = 1;  // with --baseline
 constexpr int kExitNoneFound = 1;
 constexpr int kExitError = 2;
+// A list of the most devices a search lists, as --json writes it, takes under 30 MB even
+// with long names; a baseline larger than this is no such list (/dev/zero, say).
+constexpr size_t kMostBaselineBytes = 128u * 1024 * 1024;
 
 constexpr char kName[] = "morva-find";
 
@@ -183,7 +186,8 @@ int main(int argc, char** argv) {
     if (!options.baselinePath.empty()) {
         std::string bytes;
         std::string reason;
-        if (!platform::ReadNamedFile(options.baselinePath.c_str(), bytes, reason) ||
+        if (!platform::ReadNamedFile(options.baselinePath.c_str(), kMostBaselineBytes, bytes,
+                                     reason) ||
             !ReadBaseline(bytes, baseline, reason)) {
             ws::WSACleanup();
             return Refuse("--baseline '" + options.baselinePath + "': " + reason);
