@@ -223,10 +223,12 @@ lab_check "each device's page: answers, refused, no answer in time" \
   test "$(json web '[.devices[] | "\(.serial_number):\(.web)"] | join(" ")')" = \
   "W1:answers W2:refused W3:timeout"
 lab_check "the search's status is unchanged" test "$status:$(json web '.warnings')" = 0:0
-# The unanswered device holds the check for its 2 s; the rest of the difference is the
-# two runs' start-up, which varies (under Wine by a few tenths).
+# The unanswered device holds the check for its 2 s after the 0.5 s wait, so the run
+# with the check takes 2.5 s at the least, whatever its start-up. Above that the two
+# runs' start-ups differ (under Wine by a few tenths, either way), so the upper bound is
+# the difference between them.
 lab_check "the check waits 2 s at most, all devices at once ($plain_seconds s without, $web_seconds s with)" \
-  awk -v a="$plain_seconds" -v b="$web_seconds" 'BEGIN { exit !(b - a >= 1.8 && b - a <= 3.2) }'
+  awk -v a="$plain_seconds" -v b="$web_seconds" 'BEGIN { exit !(b >= 2.45 && b - a <= 3.2) }'
 lab_check "nothing beyond the connection reached the page" \
   grep -q "device 1: 10.77.1.1 opened its web page and sent nothing" "$WORK/web-on.log"
 lab_check "without --check-web there is no web field" test "$(json web-plain '.devices[0].web')" = null
