@@ -38,22 +38,22 @@ constexpr int kWarmRound = 1000;
 // at the same point of it.
 constexpr int kScriptPeriod = 200;
 
-// Round r's replies: device i is away one round in seven (i % 7 == r % 7 is gone for a
-// while only when it stays away three rounds: every 50th device does), moves every 40
-// rounds, gets new firmware every 25; the last ten have no serial number.
+// Round r's replies: every 50th device is away four rounds in ten (gone after three, then
+// back), each device moves every 40 rounds and gets new firmware every 25; the last ten
+// have no serial number.
 void ScriptRound(test::FakeNetwork& net, int nRound) {
     for (int i = 0; i < kDevices; ++i) {
         if (i % 50 == 0 && nRound % 10 < 4) {
             continue;  // gone, then back
         }
+        const bool bSerial = i < kDevices - 10;
         char szReply[96];
-        if (i < kDevices - 10) {
+        if (bSerial) {
             std::snprintf(szReply, sizeof szReply, "QAX,morva,ML-8,S%d,host-%d,2.%d", i, i,
                           nRound / 25 % 3);
         } else {
             std::snprintf(szReply, sizeof szReply, "QAX,morva,ML-8");  // no serial number
         }
-        const bool bSerial = i < kDevices - 10;
         char szFrom[32];
         std::snprintf(szFrom, sizeof szFrom, "10.77.1.%d", 1 + (i + nRound / 40) % 250);
         const auto nPort = static_cast<WORD>(bSerial ? 9959 : 20000 + nRound / 10 % 1000);

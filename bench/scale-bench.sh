@@ -74,7 +74,7 @@ broadcast() {
     floor_cpus+=("$cpu") floor_rsss+=("$rss")
     local floor_split="$user + $sys"
     measure find "$FIND" --json
-    listed=$(jq '[.devices[] | select(.address != "10.77.16.2") | .serial_number] | unique | length' "$WORK/find.out")
+    listed=$(jq '[.devices[].serial_number] | unique | length' "$WORK/find.out")
     find_cpus+=("$cpu") find_rsss+=("$rss")
     printf '   run %d: floor %s devices, CPU %s ms (%s); morva-find %s devices, CPU %s ms (%s + %s), wall %.2f s, peak RSS %s kB\n' \
       "$run" "$found" "${floor_cpus[-1]}" "$floor_split" "$listed" "$cpu" "$user" "$sys" "$wall" "$rss"

@@ -101,11 +101,9 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         // A watch's round listens for as long as the round lasts.
         const uint32_t nListenMs = m_pOptions != nullptr ? m_pOptions->nListenMs : 0;
         const DWORD dwListenStart = GetTickCount();
-        const bool bWaited = nListenMs > 0 ? SendRounds(s, context) &&
-                                                 ReceiveUntil(s, dwListenStart + nListenMs, context)
-                                           : SendRounds(s, context) && WaitForReplies(s, context) &&
-                                                 AskAgainWhileLost(s, context);
-        if (bWaited) {
+        if (SendRounds(s, context) &&
+            (nListenMs > 0 ? ReceiveUntil(s, dwListenStart + nListenMs, context)
+                           : WaitForReplies(s, context) && AskAgainWhileLost(s, context))) {
             ReportSeparator();
             ReportF(ReportInGerman() ? "... fertig.\r\n" : "... done.\r\n");
         }

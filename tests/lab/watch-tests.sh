@@ -14,9 +14,7 @@ start_watch() {
   shift
   lab_check_isolated pc
   set -m
-  # Not through a shell function: $! is then the program itself, not a subshell.
-  ip netns exec "$(lab_ns pc)" env LANG=C.UTF-8 TZ=UTC0 "$FIND" "$@" \
-    >"$WORK/$name.out" 2>"$WORK/$name.err" &
+  lab_spawn pc "$WORK/$name.err" env LANG=C.UTF-8 TZ=UTC0 "$FIND" "$@" >"$WORK/$name.out"
   watch=$!
   set +m
 }
@@ -97,7 +95,7 @@ lab_check "one line per event, in local time with its offset" \
   "$WORK/text.out"
 # A reader gone: the watch ends instead of going on unheard.
 lab_check_isolated pc
-ip netns exec "$(lab_ns pc)" env LANG=C.UTF-8 "$FIND" --watch 1 >/dev/full 2>"$WORK/full.err" &
+lab_spawn pc "$WORK/full.err" env LANG=C.UTF-8 "$FIND" --watch 1 >/dev/full
 watch=$!
 lab_wait_ended "$watch" 30
 status=$?

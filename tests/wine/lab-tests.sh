@@ -62,8 +62,8 @@ lab_check "a bad baseline: status 2, one line saying what and where" \
 wine_stop_server
 lab_check_isolated pc
 set -m
-ip netns exec "$(lab_ns pc)" env LANG=C.UTF-8 "$WINE64" "$FIND_EXE" --watch 1 --json \
-  >"$WORK/watch.out" 2>"$WORK/watch.err" &
+lab_spawn pc "$WORK/watch.err" env LANG=C.UTF-8 "$WINE64" "$FIND_EXE" --watch 1 --json \
+  >"$WORK/watch.out"
 watch=$!
 set +m
 lab_wait_for "$WORK/watch.out" '"C300"' 60

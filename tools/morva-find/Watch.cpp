@@ -27,14 +27,16 @@ size_t FieldIndex(std::string_view name) {
 const size_t kSerial = FieldIndex("serial_number");
 const size_t kAddress = FieldIndex("ipv4_address");
 const size_t kPort = FieldIndex("source_port");
+const size_t kModel = FieldIndex("model");
+const size_t kFirmware = FieldIndex("firmware_version");
 // What "changed" looks at, with each field's place, found once; an address of its own is
 // "moved".
 struct Changeable {
     const char* pszName;
     size_t nIndex;
 };
-const Changeable kChangeable[] = {{"model", FieldIndex("model")},
-                                  {"firmware_version", FieldIndex("firmware_version")},
+const Changeable kChangeable[] = {{"model", kModel},
+                                  {"firmware_version", kFirmware},
                                   {"host_name", FieldIndex("host_name")},
                                   {"dns_name", FieldIndex("dns_name")}};
 
@@ -194,9 +196,8 @@ std::string WatchLine(WatchFormat format, const std::string& time, const WatchEv
     std::string line = time + " " + pszEvent + " " + serial;
     switch (event.kind) {
         case WatchEvent::Kind::Appeared:
-            line += " at " + address + " (" + ShownInLine(device[FieldIndex("model")].c_str()) +
-                    ", firmware " + ShownInLine(device[FieldIndex("firmware_version")].c_str()) +
-                    ")";
+            line += " at " + address + " (" + ShownInLine(device[kModel].c_str()) + ", firmware " +
+                    ShownInLine(device[kFirmware].c_str()) + ")";
             break;
         case WatchEvent::Kind::Gone:
             line += ", last at " + address;
