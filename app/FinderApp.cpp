@@ -9,7 +9,7 @@
 #include "platform/os/ComApartment.h"
 #include "platform/os/Console.h"
 #include "platform/os/UserLanguage.h"
-#include "platform/system/CommonControls.h"
+#include "platform/ui/CommonControls.h"
 #include "platform/ui/ResourceLanguage.h"
 #include "platform/ui/Resources.h"
 #include "res/resource.h"

@@ -4,7 +4,7 @@
 #include "OpenDeviceDialog.h"
 #include "common/AppGlobals.h"
 #include "discovery/DeviceInfo.h"
-#include "platform/system/Cursor.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Resources.h"
 #include "res/resource.h"
 

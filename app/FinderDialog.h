@@ -3,7 +3,7 @@
 // open-device dialog after every search that found devices.
 #pragma once
 
-#include "platform/system/Paint.h"
+#include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
 #include "report/ReportWindow.h"
 

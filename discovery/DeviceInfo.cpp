@@ -16,7 +16,7 @@
 #include "discovery/ErrorMeaning.h"
 #include "discovery/SearchContext.h"
 #include "discovery/SearchMessages.h"
-#include "platform/system/TickCount.h"
+#include "platform/os/TickCount.h"
 #include "platform/ui/KeepResponsive.h"
 #include "report/Report.h"
 #include "report/ReportWindow.h"

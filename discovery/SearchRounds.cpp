@@ -4,7 +4,7 @@
 
 #include "discovery/DeviceInfo.h"
 #include "discovery/SearchContext.h"
-#include "platform/system/TickCount.h"
+#include "platform/os/TickCount.h"
 #include "report/Report.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "discovery/DeviceInfo.h"
 #include "discovery/DiscoveryProtocol.h"
 #include "discovery/SearchContext.h"
-#include "platform/system/TickCount.h"
+#include "platform/os/TickCount.h"
 #include "report/Report.h"
 
 bool CDeviceInfo::AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& context) {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "common/AppGlobals.h"
-#include "platform/system/WinMessages.h"
+#include "platform/ui/WinMessages.h"
 #include "report/Report.h"
 #include "support/TestReportWindow.h"
 

@@ -7,9 +7,9 @@
 #include <new>
 
 #include "common/LanguageTag.h"
-#include "platform/system/Interlocked.h"
-#include "platform/system/WinMessages.h"
+#include "platform/os/Interlocked.h"
 #include "platform/ui/DrawingHold.h"
+#include "platform/ui/WinMessages.h"
 #include "platform/ui/WindowText.h"
 #include "report/ReportText.h"
 

@@ -5,8 +5,8 @@
 #include <array>
 #include <span>
 
-#include "platform/system/WinMessages.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/WinMessages.h"
 #include "resource.h"
 
 namespace {

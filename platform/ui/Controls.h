@@ -4,9 +4,9 @@
 // made from any handle, or CWnd (CEdit, in platform/ui/Wnd.h), the object attached to the window.
 #pragma once
 
-#include "platform/system/WinMessages.h"
 #include "platform/system/WinTypes.h"
-#include "platform/system/WindowCalls.h"
+#include "platform/ui/WinMessages.h"
+#include "platform/ui/WindowCalls.h"
 #include "platform/ui/WindowText.h"
 
 // A window's handle and nothing more: the window is neither attached nor destroyed.

@@ -4,7 +4,7 @@
 // first request.
 #pragma once
 
-#include "platform/system/WindowCalls.h"
+#include "platform/ui/WindowCalls.h"
 
 namespace platform {
 

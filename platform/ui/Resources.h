@@ -2,7 +2,7 @@
 // strings and its icons for the small-icon places.
 #pragma once
 
-#include "platform/system/Resources.h"
+#include "platform/ui/ResourceCalls.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // Greek or East-Asian Windows, or one set to UTF-8, is not Windows-1252.
 #pragma once
 
-#include "platform/system/WindowCalls.h"
+#include "platform/ui/WindowCalls.h"
 
 namespace platform {
 

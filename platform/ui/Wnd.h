@@ -5,11 +5,11 @@
 
 #include <span>
 
-#include "platform/system/MessageQueue.h"
-#include "platform/system/WinMessages.h"
 #include "platform/system/WinTypes.h"
-#include "platform/system/WindowCalls.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinMessages.h"
+#include "platform/ui/WindowCalls.h"
 
 class CWnd;
 class CScrollBar;

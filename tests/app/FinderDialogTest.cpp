@@ -10,7 +10,7 @@
 #include "FinderDialog.h"
 #include "OpenDeviceDialog.h"
 #include "common/AppGlobals.h"
-#include "platform/system/Shell.h"
+#include "platform/os/ShellCalls.h"
 #include "platform/ui/linux/ListBoxWindow.h"
 #include "res/resource.h"
 #include "support/FakeNetwork.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "UiTestSupport.h"
-#include "platform/system/MessageQueue.h"
-#include "platform/system/WinMessages.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/UserInterface.h"
+#include "platform/ui/WinMessages.h"
 #include "platform/ui/linux/ListBoxWindow.h"
 #include "platform/ui/linux/UiBackend.h"
 #include "platform/ui/linux/fltk/FltkBackend.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/net/WinSock.h"
-#include "platform/system/TickCount.h"
+#include "platform/os/TickCount.h"
 #include "support/Addresses.h"
 
 namespace test {

@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/system/MessageQueue.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MessageQueue.h"
 #include "platform/ui/linux/DialogWindow.h"
 #include "platform/ui/linux/UiBackend.h"
 

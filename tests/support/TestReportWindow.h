@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "common/AppGlobals.h"
-#include "platform/system/WinMessages.h"
+#include "platform/ui/WinMessages.h"
 #include "report/ReportWindow.h"
 
 namespace test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/MessageQueue.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/MessageQueue.h"
 #include "support/ListBoxKeys.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/os/Shell.h"
 
-#include "platform/system/Shell.h"
+#include "platform/os/ShellCalls.h"
 
 #include <poll.h>
 #include <spawn.h>

@@ -1,4 +1,4 @@
-#include "platform/system/TickCount.h"
+#include "platform/os/TickCount.h"
 
 #include <ctime>
 

@@ -2,8 +2,8 @@
 // choice of owner and the owner's disabling are the same everywhere (platform/ui/Dialog.cpp).
 #pragma once
 
-#include "platform/system/MessageQueue.h"
-#include "platform/system/WindowCalls.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WindowCalls.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/system/Cursor.h"
+#include "platform/ui/Cursor.h"
 
 #include "platform/ui/linux/UiBackend.h"
 

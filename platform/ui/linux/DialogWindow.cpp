@@ -2,8 +2,8 @@
 // the default push button, Enter and Esc.
 #include "platform/ui/linux/DialogWindow.h"
 
-#include "platform/system/MessageQueue.h"
-#include "platform/system/WinMessages.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinMessages.h"
 
 namespace platform {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/system/WinMessages.h"
+#include "platform/ui/WinMessages.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/ui/linux/ListBoxWindow.h"
 
-#include "platform/system/WinMessages.h"
+#include "platform/ui/WinMessages.h"
 
 namespace platform {
 

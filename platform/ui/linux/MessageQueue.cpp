@@ -1,4 +1,4 @@
-#include "platform/system/MessageQueue.h"
+#include "platform/ui/MessageQueue.h"
 
 #include <deque>
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "platform/system/WinMessages.h"
+#include "platform/ui/WinMessages.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/linux/UiBackend.h"
 

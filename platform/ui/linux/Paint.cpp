@@ -1,6 +1,6 @@
 #include "platform/ui/linux/Paint.h"
 
-#include "platform/system/WinMessages.h"
+#include "platform/ui/WinMessages.h"
 
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* pPaint) {
     if (!IsWindow(hWnd) || pPaint == nullptr) {

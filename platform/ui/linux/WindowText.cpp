@@ -1,6 +1,6 @@
 #include "platform/ui/WindowText.h"
 
-#include "platform/system/WinMessages.h"
+#include "platform/ui/WinMessages.h"
 
 namespace platform {
 

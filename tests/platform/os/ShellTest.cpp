@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/system/Shell.h"
+#include "platform/os/ShellCalls.h"
 
 namespace {
 

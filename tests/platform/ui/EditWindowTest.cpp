@@ -4,8 +4,8 @@
 
 #include <utility>
 
-#include "platform/system/WinMessages.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/WinMessages.h"
 #include "support/Wine.h"
 
 namespace {

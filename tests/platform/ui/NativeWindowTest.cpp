@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/system/WinMessages.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/WinMessages.h"
 
 namespace {
 

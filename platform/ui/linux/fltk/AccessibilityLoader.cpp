@@ -10,10 +10,10 @@
 
 #include "platform/access/Accessibility.h"
 #include "platform/access/bus/DesktopAccessibility.h"
-#include "platform/system/MessageQueue.h"
-#include "platform/system/WinMessages.h"
-#include "platform/system/WindowCalls.h"
 #include "platform/text/Cp1252.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinMessages.h"
+#include "platform/ui/WindowCalls.h"
 #include "platform/ui/linux/DialogWindow.h"
 #include "platform/ui/linux/Resources.h"
 #include "platform/ui/linux/fltk/FltkBackend.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/linux/fltk/DialogView.h"
 
-#include "platform/system/MessageQueue.h"
-#include "platform/system/WinMessages.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinMessages.h"
 
 namespace platform {
 

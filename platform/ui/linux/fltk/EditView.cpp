@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/access/Accessibility.h"
-#include "platform/system/WinMessages.h"
-#include "platform/system/WindowCalls.h"
 #include "platform/text/DisplayText.h"
+#include "platform/ui/WinMessages.h"
+#include "platform/ui/WindowCalls.h"
 
 namespace platform {
 

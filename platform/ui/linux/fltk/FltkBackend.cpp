@@ -9,9 +9,9 @@
 #include <algorithm>
 
 #include "platform/access/Accessibility.h"
-#include "platform/system/MessageQueue.h"
-#include "platform/system/WinMessages.h"
-#include "platform/system/WindowCalls.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinMessages.h"
+#include "platform/ui/WindowCalls.h"
 #include "platform/ui/linux/fltk/EditView.h"
 #include "platform/ui/linux/fltk/GroupCaption.h"
 #include "platform/ui/linux/fltk/ListView.h"

@@ -6,9 +6,9 @@
 #include <algorithm>
 
 #include "platform/access/Accessibility.h"
-#include "platform/system/MessageQueue.h"
-#include "platform/system/WinMessages.h"
-#include "platform/system/WindowCalls.h"
+#include "platform/ui/MessageQueue.h"
+#include "platform/ui/WinMessages.h"
+#include "platform/ui/WindowCalls.h"
 #include "platform/ui/linux/DialogWindow.h"
 #include "platform/ui/linux/fltk/DialogView.h"
 #include "platform/ui/linux/fltk/FltkBackend.h"
