@@ -5,6 +5,7 @@
 #include "common/AppGlobals.h"
 #include "discovery/DeviceInfo.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/KeepResponsive.h"
 #include "platform/ui/Resources.h"
 #include "res/resource.h"
 
@@ -63,7 +64,9 @@ void CmorvalogfinderDlg::OnSearch() {
     HoldReportDrawing();
     ResetReport();
     WriteSeparator();
+    g_pSearchSink = &m_searchSink;
     theDeviceInfo.SearchDevices(m_pSearchOptions);
+    g_pSearchSink = nullptr;
     // After a search that failed, its error says what went wrong.
     if (theDeviceInfo.m_nDevices == 0 && theDeviceInfo.m_nUnlistedDevices == 0 && m_nErrors == 0) {
         ReportNothingFound(theDeviceInfo.m_asked);
@@ -84,6 +87,10 @@ void CmorvalogfinderDlg::OnSearch() {
         PostMessageA(m_hWnd, WM_COMMAND, IDC_OPEN_DEVICE, 0);
     }
     SetCursor(hPrevious);
+}
+
+void CResponsiveSearch::Waiting() {
+    platform::KeepResponsive();
 }
 
 void CmorvalogfinderDlg::OnSearchAgain() {

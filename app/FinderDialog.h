@@ -3,9 +3,17 @@
 // open-device dialog after every search that found devices.
 #pragma once
 
+#include "discovery/SearchSink.h"
 #include "platform/ui/Paint.h"
 #include "platform/ui/Resources.h"
 #include "report/ReportWindow.h"
+
+// A search holds the window's thread: at each of its waits the window keeps answering the
+// system (platform/ui/KeepResponsive.h).
+class CResponsiveSearch : public SearchSink {
+public:
+    void Waiting() override;
+};
 
 // Declared, not included, as in FinderApp.h.
 struct SearchOptions;
@@ -32,4 +40,5 @@ public:
     HICON m_hSmallIcon;  // the title bar's
     // How every search of the window asks; null for the plain search.
     const SearchOptions* m_pSearchOptions = nullptr;
+    CResponsiveSearch m_searchSink;
 };

@@ -4,7 +4,7 @@
 #include "common/LanguageTag.h"
 #include "platform/os/Shell.h"
 #include "report/Report.h"
-#include "report/ReportWindow.h"
+#include "report/ReportModel.h"
 #include "res/resource.h"
 
 namespace {
@@ -26,7 +26,7 @@ const MessageMap* COpenDeviceDialog::GetMessageMap() const {
 BOOL COpenDeviceDialog::OnInitDialog() {
     CDialogEx::OnInitDialog();
 
-    const CReportWindow* pReportWindow = g_AppGlobals.pReportWindow;
+    const CReportModel* pReportWindow = g_AppGlobals.pReportWindow;
     SetWindowText(pReportWindow != nullptr ? pReportWindow->m_pszTitle : "");
 
     // Centred over the main dialog, its lower edge on the main dialog's lower edge.

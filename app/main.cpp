@@ -9,6 +9,7 @@
 #include <string>
 
 #include "FinderApp.h"
+#include "FinderOptions.h"
 #include "discovery/CommandLine.h"
 #include "platform/net/WinSock.h"
 #include "platform/os/Console.h"
@@ -37,9 +38,10 @@ int Refuse(const std::string& message) {
 int ParseOptions(int argc, char** argv) {
     std::string message;
     bool bShowUsage = false;
-    switch (ParseCommandLine(kMorvaFinder, argc, argv, g_commandLine, message, bShowUsage)) {
+    switch (
+        ParseCommandLine(MorvaFinderOptions(), argc, argv, g_commandLine, message, bShowUsage)) {
         case ParseResult::Help:
-            platform::PrintForUser(HelpText(kMorvaFinder).c_str(), false);
+            platform::PrintForUser(HelpText(MorvaFinderOptions()).c_str(), false);
             return 0;
         case ParseResult::Version:
             platform::PrintForUser("morva-finder version " MORVA_VERSION "\n", false);

@@ -1,20 +1,21 @@
 // The memory of a long watch (morva-find --watch 1): rounds against the scripted network
 // and clock, 100 devices each round, some of them coming and going, moving, changing
 // firmware, and some without serial number answering from a new source port each time
-// they return. The heap in use after the last round must be that after round 1000 or so within
-// 1 %: the watch keeps the devices, not the rounds. By then every kind of event has
-// happened (a port change every 10 rounds, new firmware every 25, a move every 40), so
-// the buffers they size have grown; the first round, all "appeared", is shown beside.
-// Usage: watch_memory_bench [ROUNDS] (default 10000)
+// they return (followed by their address, as the same device). The heap in use after the last round
+// must be that after round 1000 or so within 1 %: the watch keeps the devices, not the rounds. By
+// then every kind of event has happened (a port change every 10 rounds, new firmware every 25, a
+// move every 40), so the buffers they size have grown; the first round, all "appeared", is shown
+// beside. Usage: watch_memory_bench [ROUNDS] (default 10000)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "JsonPrinter.h"
 #include "Watch.h"
 #include "common/AppGlobals.h"
 #include "discovery/DeviceInfo.h"
 #include "discovery/DeviceListing.h"
-#include "report/ReportWindow.h"
+#include "report/ReportModel.h"
 #include "support/FakeNetwork.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -66,7 +67,7 @@ void ScriptRound(test::FakeNetwork& net, int nRound) {
 int main(int argc, char** argv) {
     const int nRounds = argc > 1 ? std::atoi(argv[1]) : 10000;
     test::FakeNetwork net;
-    CReportWindow report;
+    CReportModel report;
     g_AppGlobals.pReportWindow = &report;
     SearchOptions options;
     options.bEveryDevice = true;
@@ -82,6 +83,7 @@ int main(int argc, char** argv) {
     size_t nAfterWarm = 0;
     size_t nLines = 0;
     size_t nBytes = 0;
+    JsonPrinter printer([&nBytes](std::string_view line) { nBytes += line.size(); });
     for (int nRound = 0; nRound < nRounds; ++nRound) {
         // What the scripted network records of each send is its own, not the watch's.
         net.m_sentTo.clear();
@@ -89,7 +91,7 @@ int main(int argc, char** argv) {
         ScriptRound(net, nRound);
         info.SearchDevices(&options);
         for (const WatchEvent& event : watch.Round(ListedDevices(info, true))) {
-            nBytes += WatchLine(WatchFormat::Json, "2027-01-02T14:30:00Z", event).size();
+            printer.PrintWatchEvent("2027-01-02T14:30:00Z", event);
             ++nLines;
         }
         if (nRound == 0) {

@@ -5,16 +5,11 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <vector>
 
-namespace {
-
-// "--wait '0,5': ..." for every refusal, so the user sees which argument it was.
 std::string Refusal(const char* pszOption, const std::string& value, const std::string& reason) {
     return std::string("--") + pszOption + " '" + value + "': " + reason;
 }
 
-// A whole number from nMin to nMax, in decimal digits only.
 bool ParseCount(const char* pszText, uint32_t nMin, uint32_t nMax, uint32_t& nValue) {
     uint64_t nParsed = 0;
     size_t nDigits = 0;
@@ -30,6 +25,8 @@ bool ParseCount(const char* pszText, uint32_t nMin, uint32_t nMax, uint32_t& nVa
     nValue = static_cast<uint32_t>(nParsed);
     return true;
 }
+
+namespace {
 
 // Seconds with up to three decimals and a decimal point whatever the locale, as
 // milliseconds.
@@ -61,66 +58,6 @@ constexpr uint32_t kShortestWaitMs = 50;
 constexpr uint32_t kLongestWaitMs = 60000;
 constexpr uint32_t kMostRounds = 10;
 constexpr uint32_t kFastestRate = 1000000;
-
-constexpr char kJsonWithCsv[] =
-    "--json and --csv cannot be used together: each is the whole output";
-
-bool TakeJson(const char* /*pszValue*/, CommandLine& line, std::string& message) {
-    if (line.bCsv) {
-        message = kJsonWithCsv;
-        return false;
-    }
-    line.bJson = true;
-    return true;
-}
-
-bool TakeCsv(const char* /*pszValue*/, CommandLine& line, std::string& message) {
-    if (line.bJson) {
-        message = kJsonWithCsv;
-        return false;
-    }
-    line.bCsv = true;
-    return true;
-}
-
-bool TakeVerbose(const char* /*pszValue*/, CommandLine& line, std::string& /*message*/) {
-    line.bVerbose = true;
-    return true;
-}
-
-constexpr char kWatchWithCheckWeb[] =
-    "--watch and --check-web cannot be used together: a watch reports devices as they come "
-    "and go, not their web pages";
-
-bool TakeCheckWeb(const char* /*pszValue*/, CommandLine& line, std::string& message) {
-    if (line.nWatchSeconds > 0) {
-        message = kWatchWithCheckWeb;
-        return false;
-    }
-    line.bCheckWeb = true;
-    return true;
-}
-
-bool TakeBaseline(const char* pszValue, CommandLine& line, std::string& message) {
-    if (*pszValue == '\0') {
-        message = Refusal("baseline", pszValue, "give the file to compare with");
-        return false;
-    }
-    line.baselinePath = pszValue;
-    return true;
-}
-
-bool TakeWatch(const char* pszValue, CommandLine& line, std::string& message) {
-    if (line.bCheckWeb) {
-        message = kWatchWithCheckWeb;
-        return false;
-    }
-    if (!ParseCount(pszValue, 1, 3600, line.nWatchSeconds)) {
-        message = Refusal("watch", pszValue, "give seconds from 1 to 3600");
-        return false;
-    }
-    return true;
-}
 
 bool TakeHelp(const char* /*pszValue*/, CommandLine& line, std::string& /*message*/) {
     line.bHelp = true;
@@ -198,132 +135,76 @@ bool TakeRate(const char* pszValue, CommandLine& line, std::string& message) {
     return true;
 }
 
-constexpr unsigned kBoth = kMorvaFind | kMorvaFinder;
-
-// In the order of the help. The search options come last but --help and --version, so
-// that they read the same in both programs.
-constexpr OptionRow kRows[] = {
-    {"json", 'j', nullptr,
-     "print one JSON object with the devices, and the search's\n"
-     "errors, warnings and verbose lines, instead of the report",
-     1, false, false, kMorvaFind, TakeJson},
-    {"csv", 0, nullptr,
-     "print one CSV row per device, after a header row, instead\n"
-     "of the report",
-     1, false, false, kMorvaFind, TakeCsv},
-    {"verbose", 'v', nullptr,
-     "also report every address the request was sent to,\n"
-     "and where each device was heard",
-     0, false, false, kMorvaFind, TakeVerbose},
-    {"check-web", 0, nullptr,
-     "after the search, try a connection to each listed\n"
-     "device's web page (TCP port 80), all at once, 2 s at most",
-     0, false, false, kMorvaFind, TakeCheckWeb},
-    {"baseline", 0, "FILE",
-     "compare the devices with a saved list, an earlier --json\n"
-     "or --csv output (perhaps edited; a label column names a\n"
-     "device): exit status 0 the same, 1 differences",
-     0, false, false, kMorvaFind, TakeBaseline},
-    {"watch", 0, "SECONDS",
-     "search again every SECONDS (1 to 3600) until Ctrl+C, and\n"
-     "print each device that appeared, is gone, moved or changed",
-     0, false, false, kMorvaFind, TakeWatch},
+// In the order of the help; --help and --version last.
+constexpr OptionRow kSharedRows[] = {
     {"target", 0, "SPEC",
      "ask these addresses instead of broadcasting: A.B.C.D,\n"
      "A.B.C.D/N (every host address of the network),\n"
      "A.B.C.D-E.F.G.H (a range) or a host name; repeatable,\n"
      "at most 65536 addresses in all",
-     0, true, false, kBoth, TakeTarget},
-    {"interface", 0, "NAME", "broadcast out of this interface only", 0, false, false, kBoth,
+     0, true, false, TakeTarget},
+    {"interface", 0, "NAME", "broadcast out of this interface only", 0, false, false,
      TakeInterface},
     {"wait", 0, "SECONDS",
      "the quiet period after the last datagram that ends the\n"
      "search (0.05 to 60; default 3.9)",
-     0, false, false, kBoth, TakeWait},
+     0, false, false, TakeWait},
     {"repeat", 0, "N", "send the request N times, one second apart (1 to 10)", 0, false, false,
-     kBoth, TakeRepeat},
+     TakeRepeat},
     {"rate", 0, "N", "target datagrams a second (1 to 1000000; default 2000)", 0, false, false,
-     kBoth, TakeRate},
-    {"help", 'h', nullptr, "show this help and exit", 0, false, true, kBoth, TakeHelp},
-    {"version", 'V', nullptr, "show the version and exit", 0, false, true, kBoth, TakeVersion},
+     TakeRate},
+    {"help", 'h', nullptr, "show this help and exit", 0, false, true, TakeHelp},
+    {"version", 'V', nullptr, "show the version and exit", 0, false, true, TakeVersion},
 };
-
-struct ProgramText {
-    const char* pszName;
-    const char* pszDescription;  // after the usage lines
-    const char* pszAfter;        // after the option lines
-};
-
-ProgramText TextOf(ProgramBit program) {
-    if (program == kMorvaFind) {
-        return {"morva-find",
-                "Finds the morva devices on the computer's IPv4 networks: broadcasts \"*IDN?\" "
-                "to UDP\n"
-                "port 9959 on every interface and reports every device that answers; with "
-                "--target,\n"
-                "asks the given addresses instead, also behind routers.\n",
-                "Exit status: 0 devices answered, 1 no device answered, 2 the search failed, "
-                "the\n"
-                "report could not be written, or the command line was wrong; with --baseline "
-                "0 no\n"
-                "difference, 1 differences, 2 trouble.\n"};
-    }
-    return {"morva-finder",
-            "Opens a window that searches the computer's IPv4 networks for morva devices, "
-            "lists\n"
-            "every device that answers and opens a chosen device's web page in the browser.\n"
-            "The options change how the window's searches ask:\n",
-            "From a terminal or a script, morva-find runs the same search.\n"};
-}
 
 // The getopt_long value of a row: its letter, or a value above every letter.
-int CodeOf(const OptionRow& row) {
-    return row.cShort != 0 ? row.cShort : 0x100 + static_cast<int>(&row - kRows);
+int CodeOf(const std::vector<const OptionRow*>& rows, size_t i) {
+    return rows[i]->cShort != 0 ? rows[i]->cShort : 0x100 + static_cast<int>(i);
 }
 
 // "[--target SPEC]..." or "[--json | --csv]": the rows of a group in one bracket.
-std::string SynopsisOf(ProgramBit program, size_t& i) {
+std::string SynopsisOf(const std::vector<const OptionRow*>& rows, size_t& i) {
     std::string text = "[";
-    const int nGroup = kRows[i].nGroup;
+    const int nGroup = rows[i]->nGroup;
     for (;; ++i) {
-        text += std::string("--") + kRows[i].pszName;
-        if (kRows[i].pszValue != nullptr) {
-            text += std::string(" ") + kRows[i].pszValue;
+        text += std::string("--") + rows[i]->pszName;
+        if (rows[i]->pszValue != nullptr) {
+            text += std::string(" ") + rows[i]->pszValue;
         }
-        if (nGroup == 0 || i + 1 == std::size(kRows) || kRows[i + 1].nGroup != nGroup ||
-            (kRows[i + 1].programs & program) == 0) {
+        if (nGroup == 0 || i + 1 == rows.size() || rows[i + 1]->nGroup != nGroup) {
             break;
         }
         text += " | ";
     }
-    return text + (kRows[i].bRepeatable ? "]..." : "]");
+    return text + (rows[i]->bRepeatable ? "]..." : "]");
 }
 
 }  // namespace
 
-std::span<const OptionRow> OptionTable() {
-    return kRows;
+std::span<const OptionRow> SharedOptionRows() {
+    return kSharedRows;
 }
 
-const OptionRow* FindOption(const char* pszName) {
-    for (const OptionRow& row : kRows) {
-        if (std::strcmp(row.pszName, pszName) == 0) {
-            return &row;
-        }
+std::vector<const OptionRow*> RowsOf(const ProgramOptions& program) {
+    std::vector<const OptionRow*> rows;
+    for (const OptionRow& row : program.ownRows) {
+        rows.push_back(&row);
     }
-    return nullptr;
+    for (const OptionRow& row : kSharedRows) {
+        rows.push_back(&row);
+    }
+    return rows;
 }
 
-ParseResult ParseCommandLine(ProgramBit program, int argc, char** argv, CommandLine& line,
-                             std::string& message, bool& bShowUsage) {
+ParseResult ParseCommandLine(const ProgramOptions& program, int argc, char** argv,
+                             CommandLine& line, std::string& message, bool& bShowUsage) {
+    const std::vector<const OptionRow*> rows = RowsOf(program);
     std::vector<option> longOptions;
     std::string shortOptions = ":";  // a missing value is told apart from an unknown option
-    for (const OptionRow& row : kRows) {
-        if ((row.programs & program) == 0) {
-            continue;
-        }
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const OptionRow& row = *rows[i];
         const int nHasValue = row.pszValue != nullptr ? required_argument : no_argument;
-        longOptions.push_back({row.pszName, nHasValue, nullptr, CodeOf(row)});
+        longOptions.push_back({row.pszName, nHasValue, nullptr, CodeOf(rows, i)});
         if (row.cShort != 0) {
             shortOptions += row.cShort;
             shortOptions += row.pszValue != nullptr ? ":" : "";
@@ -344,8 +225,8 @@ ParseResult ParseCommandLine(ProgramBit program, int argc, char** argv, CommandL
             return ParseResult::Refused;
         }
         const OptionRow* pRow = nullptr;
-        for (const OptionRow& row : kRows) {
-            pRow = CodeOf(row) == nCode ? &row : pRow;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            pRow = CodeOf(rows, i) == nCode ? rows[i] : pRow;
         }
         if (!pRow->pfnTake(optarg, line, message)) {
             return ParseResult::Refused;
@@ -365,23 +246,21 @@ ParseResult ParseCommandLine(ProgramBit program, int argc, char** argv, CommandL
     return ParseResult::Run;
 }
 
-std::string UsageLines(ProgramBit program) {
+std::string UsageLines(const ProgramOptions& program) {
+    const std::vector<const OptionRow*> rows = RowsOf(program);
     constexpr size_t kWidth = 80;
-    const char* pszName = TextOf(program).pszName;
+    const char* pszName = program.pszName;
     const std::string head = std::string("Usage: ") + pszName;
     const std::string indent(head.size(), ' ');
     std::string text = head;
     size_t nLineStart = 0;
     std::string info;
-    for (size_t i = 0; i < std::size(kRows); ++i) {
-        if ((kRows[i].programs & program) == 0) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i]->bInfo) {
+            info += (info.empty() ? "" : " | ") + std::string("--") + rows[i]->pszName;
             continue;
         }
-        if (kRows[i].bInfo) {
-            info += (info.empty() ? "" : " | ") + std::string("--") + kRows[i].pszName;
-            continue;
-        }
-        const std::string part = SynopsisOf(program, i);
+        const std::string part = SynopsisOf(rows, i);
         if (text.size() - nLineStart + 1 + part.size() > kWidth) {
             text += "\n";
             nLineStart = text.size();
@@ -392,15 +271,12 @@ std::string UsageLines(ProgramBit program) {
     return text + "\n" + std::string(7, ' ') + pszName + " " + info + "\n";
 }
 
-std::string HelpText(ProgramBit program) {
+std::string HelpText(const ProgramOptions& program) {
     // The option's names in a column of 23, its help beside them.
     constexpr size_t kHelpColumn = 23;
-    const ProgramText texts = TextOf(program);
-    std::string text = UsageLines(program) + texts.pszDescription + "\n";
-    for (const OptionRow& row : kRows) {
-        if ((row.programs & program) == 0) {
-            continue;
-        }
+    std::string text = UsageLines(program) + program.pszDescription + "\n";
+    for (const OptionRow* pRow : RowsOf(program)) {
+        const OptionRow& row = *pRow;
         std::string names = row.cShort != 0 ? std::string("  -") + row.cShort + ", " : "      ";
         names += std::string("--") + row.pszName;
         if (row.pszValue != nullptr) {
@@ -416,7 +292,7 @@ std::string HelpText(ProgramBit program) {
             pszLine += nLength + (pszEnd != nullptr ? 1 : 0);
         }
     }
-    return text + "\n" + texts.pszAfter;
+    return text + "\n" + program.pszAfter;
 }
 
 bool CompleteSearchOptions(SearchOptions& options, std::string& message) {

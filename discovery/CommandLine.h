@@ -1,27 +1,19 @@
-// The command lines of morva-find and morva-finder, from one table: each row is one
+// The command lines of morva-find and morva-finder, each read by a table: a row is one
 // option with its names, its value's name, its help and the function that takes it. The
-// parsing loop, the usage lines and the help text of both programs come from the table.
+// rows both programs share (the search's options, --help and --version) and the table's
+// machinery (the parsing loop, the usage lines and the help text) are here; each program
+// keeps its own rows beside itself (tools/morva-find/FindOptions.h, app/FinderOptions.h).
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "discovery/SearchOptions.h"
 
-// The programs that take options; a row names those that take it.
-enum ProgramBit : unsigned {
-    kMorvaFind = 1,
-    kMorvaFinder = 2,
-};
-
-// What a command line asks.
+// What a command line asks of every program; a program's own options extend it.
 struct CommandLine {
-    bool bJson = false;
-    bool bCsv = false;
-    bool bVerbose = false;
-    bool bCheckWeb = false;      // after the search, try each device's web page (port 80)
-    std::string baselinePath;    // --baseline: the saved list to compare with, or empty
-    uint32_t nWatchSeconds = 0;  // --watch: a round every this many seconds; 0: one search
     bool bHelp = false;
     bool bVersion = false;
     bool bSearchOptions = false;  // a search option was given: the options need completing
@@ -36,15 +28,26 @@ struct OptionRow {
     int nGroup;            // rows of one group (not 0) exclude each other: [--a | --b]
     bool bRepeatable;      // "[--target SPEC]..."
     bool bInfo;            // --help and --version: a usage line of their own
-    unsigned programs;     // ProgramBit values
-    // Takes the option with its value (null for a switch). False, with a message that
-    // names the option, its value and what is wrong, when it is refused.
+    // Takes the option with its value (null for a switch) into the program's command
+    // line (its own rows' functions know its type). False, with a message that names the
+    // option, its value and what is wrong, when it is refused.
     bool (*pfnTake)(const char* pszValue, CommandLine& line, std::string& message);
 };
 
-std::span<const OptionRow> OptionTable();
-// The row of a long name, or null.
-const OptionRow* FindOption(const char* pszName);
+// A program's command line: its name and texts, and its own rows, which come before the
+// shared ones in the help.
+struct ProgramOptions {
+    const char* pszName;
+    const char* pszDescription;  // after the usage lines
+    const char* pszAfter;        // after the option lines
+    std::span<const OptionRow> ownRows;
+};
+
+// The rows every program takes: --target, --interface, --wait, --repeat, --rate, --help
+// and --version.
+std::span<const OptionRow> SharedOptionRows();
+// A program's rows in the order of its help: its own, then the shared ones.
+std::vector<const OptionRow*> RowsOf(const ProgramOptions& program);
 
 enum class ParseResult {
     Run,      // go on with the search or the window
@@ -53,15 +56,21 @@ enum class ParseResult {
     Refused,  // the message says why
 };
 
-// Reads argv by the table's rows for the program. A refusal of the command line's form
-// (an unknown option, a missing value, an argument that is no option) sets bShowUsage.
-ParseResult ParseCommandLine(ProgramBit program, int argc, char** argv, CommandLine& line,
-                             std::string& message, bool& bShowUsage);
+// Reads argv by the program's rows. A refusal of the command line's form (an unknown
+// option, a missing value, an argument that is no option) sets bShowUsage.
+ParseResult ParseCommandLine(const ProgramOptions& program, int argc, char** argv,
+                             CommandLine& line, std::string& message, bool& bShowUsage);
 
 // The usage lines ("Usage: morva-find [--json | --csv] ...") and the help text of a
 // program: the usage lines, a description, the option lines and what follows them.
-std::string UsageLines(ProgramBit program);
-std::string HelpText(ProgramBit program);
+std::string UsageLines(const ProgramOptions& program);
+std::string HelpText(const ProgramOptions& program);
+
+// For the functions that take an option: "--wait '0,5': give seconds ..." for every
+// refusal, so the user sees which argument it was.
+std::string Refusal(const char* pszOption, const std::string& value, const std::string& reason);
+// A whole number from nMin to nMax, in decimal digits only.
+bool ParseCount(const char* pszText, uint32_t nMin, uint32_t nMax, uint32_t& nValue);
 
 // Once the command line is read (and after WSAStartup): looks up the host names and the
 // interface. False, with the message, when one cannot be used.

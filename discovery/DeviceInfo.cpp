@@ -14,16 +14,18 @@
 #include "discovery/DeviceReply.h"
 #include "discovery/DiscoveryProtocol.h"
 #include "discovery/ErrorMeaning.h"
+#include "discovery/ReportMessage.h"
 #include "discovery/SearchContext.h"
 #include "discovery/SearchMessages.h"
 #include "platform/os/TickCount.h"
-#include "platform/ui/KeepResponsive.h"
 #include "report/Report.h"
-#include "report/ReportWindow.h"
+#include "report/ReportModel.h"
 
 // The earliest priority a program may give (GCC's and Clang's), so that no other global
 // object's constructor finds the table unnamed.
 __attribute__((init_priority(101))) CDeviceInfo theDeviceInfo;
+
+SearchSink* g_pSearchSink = nullptr;
 
 CDeviceInfo::CDeviceInfo() {
     constexpr char kProductName[] = "morva";
@@ -59,11 +61,9 @@ void IgnoreIcmpErrors(ws::SOCKET s) {
                  nullptr);
 }
 
-// The location line after an error line; only with a registered report window.
-void ReportSearchErrorLocation(int nLine) {
-    if (g_AppGlobals.pReportWindow != nullptr) {
-        ReportErrorLocation(kFunctionText, __FILE__, nLine);
-    }
+// Where the search detected a failure: this file, so its location line names it.
+ErrorPlace Here(int nLine) {
+    return {kFunctionText, __FILE__, nLine};
 }
 
 }  // namespace
@@ -94,8 +94,7 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
     const bool bDropsCounted = ws::ReversePathDrops(&nDropsBefore);
     const ws::SOCKET s = ws::socket(ws::WS_AF_INET, ws::WS_SOCK_DGRAM, ws::WS_IPPROTO_UDP);
     if (s == ws::INVALID_SOCKET) {
-        ReportF("ERROR: Could not create IPv4 socket\r\n");
-        ReportSearchErrorLocation(__LINE__);
+        ReportErrorLine(Here(__LINE__), "ERROR: Could not create IPv4 socket\r\n");
     } else {
         IgnoreIcmpErrors(s);
         // A watch's round listens for as long as the round lasts.
@@ -108,7 +107,8 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
             ReportF(ReportInGerman() ? "... fertig.\r\n" : "... done.\r\n");
         }
         // What was lost after the last request: devices may be missing.
-        context.unlisted.NoteDrops(ws::DroppedDatagrams(s) - context.nDropsAsked);
+        const DWORD nLost = ws::DroppedDatagrams(s) - context.nDropsAsked;
+        context.unlisted.NoteDrops(nLost);
         ws::shutdown(s, ws::SD_BOTH);
         ws::closesocket(s);
         ReportUnroutable(context.nUnroutable, context.nTargetSends);
@@ -128,12 +128,15 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         context.unlisted.Report(nUnlisted, bEveryDevice ? m_inventory.Ceiling() : kMaxDevices);
         m_nUnlistedDevices = static_cast<int32_t>(nUnlisted);
         m_bUnlistedAtLeast = context.unlisted.AtLeast();
+        if (g_pSearchSink != nullptr) {
+            g_pSearchSink->DatagramsLost(nLost);
+            g_pSearchSink->DevicesLeftOut(nUnlisted, m_bUnlistedAtLeast);
+        }
     }
 
     ReportReleaseDrawing();  // when it failed before it waited
-    if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
-        const std::string& report = pReportWindow->m_strReport;
-        if (report.size() < 2 || report.compare(report.size() - 2, 2, "\r\n") != 0) {
+    if (CReportModel* pReportWindow = g_AppGlobals.pReportWindow) {
+        if (!pReportWindow->EndsWithLineBreakAt(2)) {
             pReportWindow->WriteReport("\r\n");
         }
         pReportWindow->FlushReport();
@@ -151,8 +154,8 @@ bool CDeviceInfo::SendRequests(ws::SOCKET s) {
                            reinterpret_cast<const char*>(&dwIndex),
                            sizeof dwIndex) == ws::SOCKET_ERROR) {
             const int nError = ws::WSAGetLastError();
-            ReportF("ERROR: setsockopt(IP_UNICAST_IF) returned %d.\r\n", nError);
-            ReportSearchErrorLocation(__LINE__);
+            ReportErrorLine(Here(__LINE__), "ERROR: setsockopt(IP_UNICAST_IF) returned %d.\r\n",
+                            nError);
             ReportErrorMeaning(nError);
             return false;
         }
@@ -211,8 +214,9 @@ bool CDeviceInfo::SendRequest(ws::SOCKET s, const char* pszRequest,
     if (m_nVerbosity >= 1) {
         char szAddress[20] = {};
         ws::inet_ntop(ws::WS_AF_INET, destination.sin_addr.s_b, szAddress, sizeof szAddress);
-        ReportF(ReportInGerman() ? "IPv4 broadcast auf '%s'.\r\n" : "IPv4 broadcast onto '%s'.\r\n",
-                szAddress);
+        ReportNoteLine(
+            ReportInGerman() ? "IPv4 broadcast auf '%s'.\r\n" : "IPv4 broadcast onto '%s'.\r\n",
+            szAddress);
     }
     ++m_asked.nBroadcasts;
     const int nSent =
@@ -223,14 +227,13 @@ bool CDeviceInfo::SendRequest(ws::SOCKET s, const char* pszRequest,
 bool CDeviceInfo::CheckSend(int nSent) {
     if (nSent < 0) {
         const int nError = ws::WSAGetLastError();
-        ReportCallFailure("sendto", nError);
-        ReportSearchErrorLocation(__LINE__);
+        ReportCallFailure(Here(__LINE__), "sendto", nError);
         ReportErrorMeaning(nError);
         return false;
     }
     if (nSent != kRequestLength) {
-        ReportF("ERROR in sendto(): Sent %d instead of %d bytes.\r\n", nSent, kRequestLength);
-        ReportSearchErrorLocation(__LINE__);
+        ReportErrorLine(Here(__LINE__), "ERROR in sendto(): Sent %d instead of %d bytes.\r\n",
+                        nSent, kRequestLength);
         return false;
     }
     return true;
@@ -271,8 +274,10 @@ bool CDeviceInfo::WaitForReplies(ws::SOCKET s, SearchContext& context) {
 
 CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
                                                  SearchContext& context) {
-    // The search holds the window's thread: the system must still see it answer.
-    platform::KeepResponsive();
+    // The search holds the caller's thread (the window's): its sink keeps it answering.
+    if (g_pSearchSink != nullptr) {
+        g_pSearchSink->Waiting();
+    }
     // select changes nothing here that must survive, but the set and the timeout are
     // made anew on every pass all the same.
     ws::WS_FD_SET readSet;
@@ -285,8 +290,7 @@ CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
     }
     if (nReady == ws::SOCKET_ERROR) {
         const int nError = ws::WSAGetLastError();
-        ReportF("ERROR: select(UDP) returned %d.\r\n", nError);
-        ReportSearchErrorLocation(__LINE__);
+        ReportErrorLine(Here(__LINE__), "ERROR: select(UDP) returned %d.\r\n", nError);
         ReportErrorMeaning(nError);
         return Datagram::Failed;
     }
@@ -310,8 +314,7 @@ CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
             context.oversized.Note(sender);
             return Datagram::Received;
         }
-        ReportCallFailure("recvfrom", nError);
-        ReportSearchErrorLocation(__LINE__);
+        ReportCallFailure(Here(__LINE__), "recvfrom", nError);
         ReportErrorMeaning(nError);
         return Datagram::Failed;
     }
@@ -325,8 +328,7 @@ CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
         return Datagram::Received;
     }
     if (parse == ReplyParse::NoAddressText) {
-        ReportF("ERROR in inet_ntoa.\r\n");
-        ReportSearchErrorLocation(__LINE__);
+        ReportErrorLine(Here(__LINE__), "ERROR in inet_ntoa.\r\n");
         return Datagram::Failed;
     }
 
@@ -350,6 +352,9 @@ CDeviceInfo::Datagram CDeviceInfo::AwaitDatagram(ws::SOCKET s, DWORD dwSelectMs,
     ReportFoundDevice(entry);
     ReportWhereHeard(entry, arrival);
     ReportFlush();
+    if (g_pSearchSink != nullptr) {
+        g_pSearchSink->DeviceAccepted(entry, arrival);
+    }
     return Datagram::Received;
 }
 

@@ -12,6 +12,7 @@
 #include "discovery/DeviceEntry.h"
 #include "discovery/DeviceInventory.h"
 #include "discovery/SearchOptions.h"
+#include "discovery/SearchSink.h"
 #include "platform/net/WinSock.h"
 
 inline constexpr int kMaxDevices = 40;

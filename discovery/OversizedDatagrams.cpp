@@ -5,6 +5,7 @@
 #include <string>
 
 #include "discovery/DiscoveryProtocol.h"
+#include "discovery/ReportMessage.h"
 #include "report/Report.h"
 
 void OversizedDatagrams::Note(const SOCKADDR_IN& sender) {
@@ -55,7 +56,7 @@ void OversizedDatagrams::Report() const {
         senders += szOthers;
     }
     if (bGerman) {
-        ReportWrappedF(
+        ReportWarningLine(
             m_nDatagrams == 1
                 ? "WARNING: %lu Datagramm von %s war l\xE4nger als %d Byte und wurde "
                   "\xFC"
@@ -65,7 +66,7 @@ void OversizedDatagrams::Report() const {
                   "bersprungen: keine Antwort eines Ger\xE4ts ist so lang.\r\n",
             m_nDatagrams, senders.c_str(), kMaxReplyLength);
     } else {
-        ReportWrappedF(
+        ReportWarningLine(
             m_nDatagrams == 1
                 ? "WARNING: %lu datagram from %s was longer than %d bytes and was skipped: "
                   "no device's reply is that long.\r\n"

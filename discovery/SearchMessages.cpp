@@ -1,26 +1,27 @@
 #include "discovery/SearchMessages.h"
 
+#include "discovery/ReportMessage.h"
 #include "report/Report.h"
 
-void ReportCallFailure(const char* pszCall, int nError) {
+void ReportCallFailure(const ErrorPlace& place, const char* pszCall, int nError) {
     switch (nError) {
         case ws::WSAECONNABORTED:
-            ReportF("ERROR: %s(UDP) returned ABORTED.\r\n", pszCall);
+            ReportErrorLine(place, "ERROR: %s(UDP) returned ABORTED.\r\n", pszCall);
             break;
         case ws::WSAECONNRESET:
-            ReportF("ERROR: %s(UDP) returned RESET.\r\n", pszCall);
+            ReportErrorLine(place, "ERROR: %s(UDP) returned RESET.\r\n", pszCall);
             break;
         case ws::WSAESHUTDOWN:
-            ReportF("ERROR: %s(UDP) returned SHUTDOWN.\r\n", pszCall);
+            ReportErrorLine(place, "ERROR: %s(UDP) returned SHUTDOWN.\r\n", pszCall);
             break;
         default:
-            ReportF("ERROR: %s(UDP) returned %d.\r\n", pszCall, nError);
+            ReportErrorLine(place, "ERROR: %s(UDP) returned %d.\r\n", pszCall, nError);
             break;
     }
 }
 
 void ReportWaitCutShort(unsigned long nDatagrams, const WaitTiming& timing) {
-    ReportWrappedF(
+    ReportWarningLine(
         ReportInGerman()
             ? "WARNING: Die Suche endete %lu s nach der Anfrage, obwohl weiter Datagramme "
               "kamen (%lu in den letzten %lu,%lu s): die bis dahin gefundenen Ger\xE4te "
@@ -37,7 +38,7 @@ void ReportUnroutable(unsigned long nUnroutable, unsigned long nTried) {
     if (nUnroutable == 0) {
         return;
     }
-    ReportWrappedF(
+    ReportWarningLine(
         ReportInGerman()
             ? "WARNING: %lu von %lu Anfragen konnten nicht gesendet werden: kein Weg zum "
               "Netz oder zum Host (10051/10065).\r\n"
@@ -51,15 +52,15 @@ void ReportBroadcastInterfaces(ws::SOCKET s) {
     ws::InterfaceName names[kMostNamed];
     const int nNames = ws::BroadcastInterfaces(s, names, kMostNamed);
     for (int i = 0; i < nNames && i < kMostNamed; ++i) {
-        ReportF(ReportInGerman() ? "IPv4 broadcast \xFC"
-                                   "ber Schnittstelle '%s'.\r\n"
-                                 : "IPv4 broadcast out of interface '%s'.\r\n",
-                names[i].szName);
+        ReportNoteLine(ReportInGerman() ? "IPv4 broadcast \xFC"
+                                          "ber Schnittstelle '%s'.\r\n"
+                                        : "IPv4 broadcast out of interface '%s'.\r\n",
+                       names[i].szName);
     }
 }
 
 void ReportInterfaceListFull(int nCapacity) {
-    ReportWrappedF(
+    ReportWarningLine(
         ReportInGerman()
             ? "WARNING: Der Computer hat mehr IPv4-Adressen, als die Liste der "
               "Schnittstellen fasst (%d): die Anfrage ging nur an 255.255.255.255, nicht "
@@ -80,7 +81,7 @@ void ReportReversePathDrops(unsigned long long nDropped) {
     }
     const bool bOne = nDropped == 1;
     if (ReportInGerman()) {
-        ReportWrappedF(
+        ReportWarningLine(
             bOne ? "WARNING: Das System hat w\xE4hrend der Suche %llu Datagramm verworfen, "
                    "dessen Absender es nicht \xFC"
                    "ber die Schnittstelle erreicht, \xFC"
@@ -95,7 +96,7 @@ void ReportReversePathDrops(unsigned long long nDropped) {
                    "\"When nothing is found\" im README (%s).\r\n",
             nDropped, ReadmePlace(true));
     } else {
-        ReportWrappedF(
+        ReportWarningLine(
             bOne ? "WARNING: The system dropped %llu datagram during the search whose sender "
                    "it does not reach through the interface it came by (reverse-path "
                    "filter): this is how the reply of a device set up for another network "

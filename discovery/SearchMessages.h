@@ -3,11 +3,13 @@
 // its line only; the caller adds the location line where the failure was detected.
 #pragma once
 
+#include "discovery/ReportMessage.h"
 #include "discovery/WaitTiming.h"
 
 // "ERROR: <call>(UDP) returned ..." for a failed sendto or recvfrom: ABORTED, RESET and
 // SHUTDOWN by name, any other code as its number.
-void ReportCallFailure(const char* pszCall, int nError);
+// The location line names the place.
+void ReportCallFailure(const ErrorPlace& place, const char* pszCall, int nError);
 
 // The wait was ended by its bound while datagrams kept arriving.
 void ReportWaitCutShort(unsigned long nDatagrams, const WaitTiming& timing);

@@ -9,17 +9,14 @@
 #include "discovery/TargetList.h"
 #include "platform/net/WinSock.h"
 
-// Called during a sweep that lasts longer than a second, about ten times a second.
-using SweepProgress = void (*)(uint32_t nAsked, uint32_t nTotal, int nFound);
-
 struct SearchOptions {
-    TargetList targets;                   // empty: broadcast
-    std::string interfaceName;            // empty: every interface
-    ws::NamedInterface interface {};      // the named one, once found
-    uint32_t nWaitMs = 3900;              // the quiet period after the last datagram
-    int nRounds = 1;                      // the whole request, this many times, 1 s apart
-    uint32_t nRate = 2000;                // target datagrams a second
-    SweepProgress pfnProgress = nullptr;  // none: no progress shown
+    TargetList targets;               // empty: broadcast
+    std::string interfaceName;        // empty: every interface
+    ws::NamedInterface interface {};  // the named one, once found
+    uint32_t nWaitMs = 3900;          // the quiet period after the last datagram
+    int nRounds = 1;                  // the whole request, this many times, 1 s apart
+    uint32_t nRate = 2000;            // target datagrams a second; the sweep's
+                                      // progress goes to the search's sink
     // Every device that answers is listed (morva-find), up to the inventory's ceiling,
     // not the table's 40: each is reported as it comes, and the table keeps the first.
     bool bEveryDevice = false;

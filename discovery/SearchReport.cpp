@@ -10,11 +10,12 @@
 #include "discovery/DeviceInfo.h"
 #include "discovery/DeviceListing.h"
 #include "discovery/DeviceText.h"
+#include "discovery/ReportMessage.h"
 #include "report/Report.h"
-#include "report/ReportWindow.h"
+#include "report/ReportModel.h"
 
 void CDeviceInfo::ReportSearchStart() {
-    if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
+    if (CReportModel* pReportWindow = g_AppGlobals.pReportWindow) {
         pReportWindow->ResetReport();
         pReportWindow->WriteSeparator();
     }
@@ -96,16 +97,16 @@ void CDeviceInfo::ReportWhereHeard(const DeviceEntry& device, const DeviceArriva
     const std::string address = ShownInLine(device.szIPv4Address);
     // One line, written whole: each write is a line of its own in the report.
     if (IsLinkLocal(device)) {
-        ReportWrappedF(bGerman
-                           ? "WARNING: Dieses Ger\xE4t hat keine IPv4-Adresse eingestellt: seine "
-                             "link-lokale Adresse %s" MORVA_OUTSIDE_DE
-                           : "WARNING: This device has no IPv4 address configured: its link-local "
-                             "address %s" MORVA_OUTSIDE_EN,
-                       address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
+        ReportWarningLine(
+            bGerman ? "WARNING: Dieses Ger\xE4t hat keine IPv4-Adresse eingestellt: seine "
+                      "link-lokale Adresse %s" MORVA_OUTSIDE_DE
+                    : "WARNING: This device has no IPv4 address configured: its link-local "
+                      "address %s" MORVA_OUTSIDE_EN,
+            address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
     } else {
-        ReportWrappedF(bGerman ? "WARNING: Die Adresse %s dieses Ger\xE4ts" MORVA_OUTSIDE_DE
-                               : "WARNING: This device's address %s" MORVA_OUTSIDE_EN,
-                       address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
+        ReportWarningLine(bGerman ? "WARNING: Die Adresse %s dieses Ger\xE4ts" MORVA_OUTSIDE_DE
+                                  : "WARNING: This device's address %s" MORVA_OUTSIDE_EN,
+                          address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
     }
 }
 
@@ -130,7 +131,7 @@ void CDeviceInfo::ReportAddressConflicts() {
         const std::string address = ShownInLine(devices[sharing[0]]->szIPv4Address);
         const bool bTwo = sharing.size() == 2;
         if (bGerman) {
-            ReportWrappedF(
+            ReportWarningLine(
                 bTwo ? "WARNING: Die Ger\xE4te %s haben beide von %s geantwortet: ein "
                        "Adresskonflikt, das \xD6"
                        "ffnen der Seite \xFC"
@@ -143,7 +144,7 @@ void CDeviceInfo::ReportAddressConflicts() {
                        "Ger\xE4t eine eigene Adresse.\r\n",
                 serials.c_str(), address.c_str());
         } else {
-            ReportWrappedF(
+            ReportWarningLine(
                 bTwo ? "WARNING: The devices %s both answered from %s: an address conflict, "
                        "so opening the page by that address may reach either of them. Give "
                        "each device an address of its own.\r\n"

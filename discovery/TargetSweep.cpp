@@ -4,6 +4,7 @@
 
 #include "discovery/DeviceInfo.h"
 #include "discovery/DiscoveryProtocol.h"
+#include "discovery/ReportMessage.h"
 #include "discovery/SearchContext.h"
 #include "platform/os/TickCount.h"
 #include "report/Report.h"
@@ -41,10 +42,10 @@ bool CDeviceInfo::AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& cont
                 !ReceiveUntil(s, dwDue, context)) {
                 return false;
             }
-            if (m_pOptions->pfnProgress != nullptr && GetTickCount() - dwStart >= 1000 &&
+            if (g_pSearchSink != nullptr && GetTickCount() - dwStart >= 1000 &&
                 GetTickCount() - dwLastProgress >= 100) {
                 dwLastProgress = GetTickCount();
-                m_pOptions->pfnProgress(nSent, nTotal, m_nDevices);
+                g_pSearchSink->SweepProgress(nSent, nTotal, m_nDevices);
             }
             if (!SendToTarget(s, static_cast<uint32_t>(nAddress), context)) {
                 return false;
@@ -52,8 +53,8 @@ bool CDeviceInfo::AskTargets(ws::SOCKET s, bool bFirstRound, SearchContext& cont
             ++nSent;
         }
     }
-    if (m_pOptions->pfnProgress != nullptr && dwLastProgress != dwStart) {
-        m_pOptions->pfnProgress(nTotal, nTotal, m_nDevices);
+    if (g_pSearchSink != nullptr && dwLastProgress != dwStart) {
+        g_pSearchSink->SweepProgress(nTotal, nTotal, m_nDevices);
     }
     return true;
 }
@@ -71,13 +72,15 @@ void CDeviceInfo::ReportTargetRange(const TargetList::Range& range) const {
     const auto nCount = static_cast<unsigned long>(range.nLast - range.nFirst + 1);
     const bool bGerman = ReportInGerman();
     if (nCount == 1) {
-        ReportF(bGerman ? "IPv4 unicast auf '%s' (1 Adresse).\r\n"
-                        : "IPv4 unicast onto '%s' (1 address).\r\n",
-                szFirst);
+        ReportNoteLine(bGerman ? "IPv4 unicast auf '%s' (1 Adresse).\r\n"
+                               : "IPv4 unicast onto '%s' (1 address).\r\n",
+                       szFirst);
     } else if (bGerman) {
-        ReportF("IPv4 unicast auf '%s' bis '%s' (%lu Adressen).\r\n", szFirst, szLast, nCount);
+        ReportNoteLine("IPv4 unicast auf '%s' bis '%s' (%lu Adressen).\r\n", szFirst, szLast,
+                       nCount);
     } else {
-        ReportF("IPv4 unicast onto '%s' to '%s' (%lu addresses).\r\n", szFirst, szLast, nCount);
+        ReportNoteLine("IPv4 unicast onto '%s' to '%s' (%lu addresses).\r\n", szFirst, szLast,
+                       nCount);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "discovery/UnlistedDevices.h"
 
+#include "discovery/ReportMessage.h"
 #include "report/Report.h"
 
 void UnlistedDevices::Report(size_t nUnlisted, size_t nCapacity) const {
@@ -7,14 +8,14 @@ void UnlistedDevices::Report(size_t nUnlisted, size_t nCapacity) const {
     if (nUnlisted == 0) {
         if (m_nDropped > 0) {
             // Devices may be missing from the list without the table being full.
-            ReportWrappedF(bGerman
-                               ? "WARNING: %lu Datagramme gingen verloren, weil sie schneller "
-                                 "kamen, als sie gelesen werden konnten: es k\xF6nnen Ger\xE4te "
-                                 "fehlen; bitte nochmal suchen.\r\n"
-                               : "WARNING: %lu datagrams were lost because they came faster "
-                                 "than they could be read: devices may be missing; search "
-                                 "again.\r\n",
-                           static_cast<unsigned long>(m_nDropped));
+            ReportWarningLine(bGerman
+                                  ? "WARNING: %lu Datagramme gingen verloren, weil sie schneller "
+                                    "kamen, als sie gelesen werden konnten: es k\xF6nnen Ger\xE4te "
+                                    "fehlen; bitte nochmal suchen.\r\n"
+                                  : "WARNING: %lu datagrams were lost because they came faster "
+                                    "than they could be read: devices may be missing; search "
+                                    "again.\r\n",
+                              static_cast<unsigned long>(m_nDropped));
         }
         return;
     }
@@ -22,16 +23,17 @@ void UnlistedDevices::Report(size_t nUnlisted, size_t nCapacity) const {
     // One device reads differently from several, in both languages.
     const bool bOne = nUnlisted == 1;
     if (bGerman) {
-        ReportWrappedF(bOne ? "WARNING: %s%lu weiteres Ger\xE4t hat geantwortet, ist aber nicht "
-                              "aufgef\xFChrt: die Liste fasst h\xF6"
-                              "chstens %lu Ger\xE4te.\r\n"
-                            : "WARNING: %s%lu weitere Ger\xE4te haben geantwortet, sind aber nicht "
-                              "aufgef\xFChrt: die Liste fasst h\xF6"
-                              "chstens %lu Ger\xE4te.\r\n",
-                       pszAtLeast, static_cast<unsigned long>(nUnlisted),
-                       static_cast<unsigned long>(nCapacity));
+        ReportWarningLine(
+            bOne ? "WARNING: %s%lu weiteres Ger\xE4t hat geantwortet, ist aber nicht "
+                   "aufgef\xFChrt: die Liste fasst h\xF6"
+                   "chstens %lu Ger\xE4te.\r\n"
+                 : "WARNING: %s%lu weitere Ger\xE4te haben geantwortet, sind aber nicht "
+                   "aufgef\xFChrt: die Liste fasst h\xF6"
+                   "chstens %lu Ger\xE4te.\r\n",
+            pszAtLeast, static_cast<unsigned long>(nUnlisted),
+            static_cast<unsigned long>(nCapacity));
     } else {
-        ReportWrappedF(
+        ReportWarningLine(
             bOne ? "WARNING: %s%lu more device answered but is not listed: the list holds "
                    "at most %lu devices.\r\n"
                  : "WARNING: %s%lu more devices answered but are not listed: the list "

@@ -4,7 +4,7 @@
 // refusal leaves nothing behind, that every value taken lies in its range, and that a
 // single address is taken exactly when it is one in strict dotted-decimal form.
 // First, before the system headers define htons and friends as macros.
-#include "discovery/CommandLine.h"
+#include "FindOptions.h"
 #include "support/FakeNetwork.h"
 
 #include <arpa/inet.h>
@@ -16,12 +16,12 @@
 
 namespace {
 
-// The rows of the command-line table that take a value: the search options.
+// The rows of morva-find's command line (its own and the shared ones) that take a value.
 std::vector<const OptionRow*> ValueRows() {
     std::vector<const OptionRow*> rows;
-    for (const OptionRow& row : OptionTable()) {
-        if (row.pszValue != nullptr) {
-            rows.push_back(&row);
+    for (const OptionRow* pRow : RowsOf(MorvaFindOptions())) {
+        if (pRow->pszValue != nullptr) {
+            rows.push_back(pRow);
         }
     }
     return rows;
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     (void)pNet;
 
     static const std::vector<const OptionRow*> kRows = ValueRows();
-    CommandLine commandLine;
+    FindCommandLine commandLine;
     SearchOptions& options = commandLine.search;
     std::string_view input(reinterpret_cast<const char*>(pData), nSize);
     while (!input.empty()) {

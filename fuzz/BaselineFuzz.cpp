@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Baseline.h"
+#include "BaselineReader.h"
 
 namespace {
 
@@ -20,13 +21,13 @@ void Check(bool bHolds) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pData, size_t nSize) {
     const std::string_view bytes(reinterpret_cast<const char*>(pData), nSize);
-    std::vector<BaselineDevice> devices;
+    std::vector<Device> devices;
     std::string error;
     if (!ReadBaseline(bytes, devices, error)) {
         Check(!error.empty());  // a refusal always says why
         return 0;
     }
-    for (const BaselineDevice& device : devices) {
+    for (const Device& device : devices) {
         Check(device.serialNumber.size() <= 4 * 39 && device.dnsName.size() <= 4 * 1027);
     }
     DeviceEntry entry{};

@@ -1,15 +1,14 @@
 #include "report/Report.h"
 
 #include <cstdarg>
-#include <cstring>
 
 #include "common/AppGlobals.h"
 #include "common/LanguageTag.h"
+#include "report/ReportModel.h"
 #include "report/ReportText.h"
-#include "report/ReportWindow.h"
 
 void ReportF(const char* pszFormat, ...) {
-    CReportWindow* pReportWindow = g_AppGlobals.pReportWindow;
+    CReportModel* pReportWindow = g_AppGlobals.pReportWindow;
     if (pReportWindow == nullptr) {
         return;
     }
@@ -20,8 +19,7 @@ void ReportF(const char* pszFormat, ...) {
 }
 
 void ReportWrappedF(const char* pszFormat, ...) {
-    CReportWindow* pReportWindow = g_AppGlobals.pReportWindow;
-    if (pReportWindow == nullptr) {
+    if (g_AppGlobals.pReportWindow == nullptr) {
         return;
     }
     char szText[kReportFormatBufferSize];
@@ -30,31 +28,32 @@ void ReportWrappedF(const char* pszFormat, ...) {
     const bool bFormatted = FormatReportText(szText, pszFormat, args);
     va_end(args);
     if (bFormatted) {
-        pReportWindow->WriteReport(WrapReportLines(szText, pReportWindow->m_nWrapColumn).c_str());
+        ReportWrappedText(szText);
+    }
+}
+
+void ReportText(const char* pszText) {
+    if (CReportModel* pReportWindow = g_AppGlobals.pReportWindow) {
+        pReportWindow->WriteReport(pszText);
+    }
+}
+
+void ReportWrappedText(const char* pszText) {
+    if (CReportModel* pReportWindow = g_AppGlobals.pReportWindow) {
+        pReportWindow->WriteReport(WrapReportLines(pszText, pReportWindow->m_nWrapColumn).c_str());
     }
 }
 
 void ReportErrorLocation(const char* pszFunction, const char* pszFile, int nLine) {
-    CReportWindow* pReportWindow = g_AppGlobals.pReportWindow;
+    CReportModel* pReportWindow = g_AppGlobals.pReportWindow;
     if (pReportWindow == nullptr) {
         return;
     }
-    // "CDeviceInfo::SearchDevices" is shown from its first colon on: "::SearchDevices".
-    if (const char* pszColon = std::strchr(pszFunction, ':')) {
-        pszFunction = pszColon;
-    }
-    // Only the file's name is shown, whichever separator its path uses.
-    if (const char* pszBackslash = std::strrchr(pszFile, '\\')) {
-        pszFile = pszBackslash + 1;
-    }
-    if (const char* pszSlash = std::strrchr(pszFile, '/')) {
-        pszFile = pszSlash + 1;
-    }
-    pReportWindow->WriteReportF(" in %s() in \"%s\" line %d\r\n", pszFunction, pszFile, nLine);
+    pReportWindow->WriteReportF(" %s\r\n", ErrorLocationText(pszFunction, pszFile, nLine).c_str());
 }
 
 const char* ReportLanguageTag() {
-    const CReportWindow* pReportWindow = g_AppGlobals.pReportWindow;
+    const CReportModel* pReportWindow = g_AppGlobals.pReportWindow;
     return pReportWindow != nullptr ? pReportWindow->m_pszLanguageTag : "en-US";
 }
 
@@ -63,25 +62,25 @@ bool ReportInGerman() {
 }
 
 void ReportSeparator() {
-    if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
+    if (CReportModel* pReportWindow = g_AppGlobals.pReportWindow) {
         pReportWindow->WriteSeparator();
     }
 }
 
 void ReportFlush() {
-    if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
+    if (CReportModel* pReportWindow = g_AppGlobals.pReportWindow) {
         pReportWindow->FlushReport();
     }
 }
 
 void ReportHoldDrawing() {
-    if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
+    if (CReportModel* pReportWindow = g_AppGlobals.pReportWindow) {
         pReportWindow->HoldReportDrawing();
     }
 }
 
 void ReportReleaseDrawing() {
-    if (CReportWindow* pReportWindow = g_AppGlobals.pReportWindow) {
+    if (CReportModel* pReportWindow = g_AppGlobals.pReportWindow) {
         pReportWindow->ReleaseReportDrawing();
     }
 }

@@ -13,6 +13,11 @@ void ReportF(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 // report) each message stays one line.
 void ReportWrappedF(const char* pszFormat, ...) __attribute__((format(printf, 1, 2)));
 
+// ReportF and ReportWrappedF of a text formatted already (a message that is also told
+// elsewhere, formatted once): the text is written as it stands.
+void ReportText(const char* pszText);
+void ReportWrappedText(const char* pszText);
+
 // Writes the source-location line that follows an error line, for example
 // ` in ::SearchDevices() in "DeviceInfo.cpp" line 212`.
 void ReportErrorLocation(const char* pszFunction, const char* pszFile, int nLine);

@@ -57,6 +57,20 @@ bool FormatReportText(char (&szBuffer)[kReportFormatBufferSize], const char* psz
     return true;
 }
 
+std::string ErrorLocationText(const char* pszFunction, const char* pszFile, int nLine) {
+    if (const char* pszColon = std::strchr(pszFunction, ':')) {
+        pszFunction = pszColon;
+    }
+    if (const char* pszBackslash = std::strrchr(pszFile, '\\')) {
+        pszFile = pszBackslash + 1;
+    }
+    if (const char* pszSlash = std::strrchr(pszFile, '/')) {
+        pszFile = pszSlash + 1;
+    }
+    return std::string("in ") + pszFunction + "() in \"" + pszFile + "\" line " +
+           std::to_string(nLine);
+}
+
 std::string WrapReportLines(std::string_view text, int nColumn) {
     if (nColumn <= kWrapIndent) {
         return std::string(text);

@@ -20,6 +20,12 @@ inline constexpr size_t kReportFormatBufferSize = 1024;
 bool FormatReportText(char (&szBuffer)[kReportFormatBufferSize], const char* pszFormat,
                       va_list args) __attribute__((format(printf, 2, 0)));
 
+// The source-location line's text after its leading blank, without its line end:
+// `in ::SearchDevices() in "DeviceInfo.cpp" line 212` for the function
+// "CDeviceInfo::SearchDevices" (shown from its first colon on), the file's path (its
+// name alone, whichever separator the path uses) and the line.
+std::string ErrorLocationText(const char* pszFunction, const char* pszFile, int nLine);
+
 // Each CR LF line of the text longer than nColumn characters, broken at its last blanks
 // before the column; the continuation lines are indented by kWrapIndent blanks and count
 // them. A word longer than a line stays whole. nColumn 0 leaves the text as it is.

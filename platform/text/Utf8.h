@@ -1,7 +1,9 @@
 // UTF-8, the encoding of everything the finder shows outside Windows.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 // Appends one code point, encoded.
 inline void AppendUtf8(std::string& out, char32_t codePoint) {
@@ -20,4 +22,48 @@ inline void AppendUtf8(std::string& out, char32_t codePoint) {
         out += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (codePoint & 0x3F));
     }
+}
+
+// Whether the bytes are well-formed UTF-8 (RFC 3629): no stray continuation byte, no
+// sequence cut short, no overlong form, no surrogate, nothing beyond U+10FFFF.
+inline bool IsValidUtf8(std::string_view bytes) {
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        size_t nLength = 0;
+        char32_t codePoint = 0;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            nLength = 2;
+            codePoint = lead & 0x1F;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            nLength = 3;
+            codePoint = lead & 0x0F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            nLength = 4;
+            codePoint = lead & 0x07;
+        } else {
+            return false;
+        }
+        if (i + nLength > bytes.size()) {
+            return false;
+        }
+        for (size_t n = 1; n < nLength; ++n) {
+            const auto next = static_cast<unsigned char>(bytes[i + n]);
+            if ((next & 0xC0) != 0x80) {
+                return false;
+            }
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        const char32_t kShortest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < kShortest[nLength] || codePoint > 0x10FFFF ||
+            (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+            return false;
+        }
+        i += nLength;
+    }
+    return true;
 }

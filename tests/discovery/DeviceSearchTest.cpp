@@ -621,7 +621,8 @@ TEST(DeviceSearchFailures, LocationNamesTheLineThatDetectedTheFailure) {
     std::string line;
     for (int i = 0; i < nLine && std::getline(source, line); ++i) {
     }
-    EXPECT_NE(line.find("ReportSearchErrorLocation(__LINE__)"), std::string::npos)
+    EXPECT_NE(line.find("ReportErrorLine(Here(__LINE__), \"ERROR: Could not create"),
+              std::string::npos)
         << "line " << nLine << ": " << line;
 }
 

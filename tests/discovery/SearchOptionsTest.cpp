@@ -22,9 +22,15 @@ std::string RangesOf(const TargetList& targets) {
     return text;
 }
 
-// Takes one option by its row of the table, as the parsing loop does.
+// Takes one of the shared options by its row of the table, as the parsing loop does.
 bool Take(const char* pszOption, const char* pszValue, CommandLine& line, std::string& message) {
-    return FindOption(pszOption)->pfnTake(pszValue, line, message);
+    for (const OptionRow& row : SharedOptionRows()) {
+        if (std::string(row.pszName) == pszOption) {
+            return row.pfnTake(pszValue, line, message);
+        }
+    }
+    ADD_FAILURE() << "no shared option --" << pszOption;
+    return false;
 }
 
 TEST(TargetList, TakesAddressesNetworksAndRanges) {

@@ -16,11 +16,14 @@ using test::Control;
 using test::FakeNetwork;
 using test::TestReportWindow;
 
-std::vector<std::tuple<uint32_t, uint32_t, int>> g_progress;
-
-void RecordProgress(uint32_t nAsked, uint32_t nTotal, int nFound) {
-    g_progress.emplace_back(nAsked, nTotal, nFound);
-}
+// The sweep's progress as the search tells its sink.
+class ProgressRecord : public SearchSink {
+public:
+    void SweepProgress(uint32_t nAsked, uint32_t nTotal, int nFound) override {
+        m_progress.emplace_back(nAsked, nTotal, nFound);
+    }
+    std::vector<std::tuple<uint32_t, uint32_t, int>> m_progress;
+};
 
 class TargetSearch : public testing::Test {
 protected:
@@ -109,22 +112,24 @@ TEST_F(TargetSearch, TargetsAreSweptAtTheAskedPace) {
 
 TEST_F(TargetSearch, RepliesDuringTheSweepAreTakenInAndProgressIsShown) {
     AddTargets({"10.1.0.1-10.1.11.184"});  // 3000 addresses: a second and a half at 2000/s
-    m_options.pfnProgress = RecordProgress;
-    g_progress.clear();
+    ProgressRecord record;
+    g_pSearchSink = &record;
     m_net.Reply(0, "QAX,morva,ML-8,A1,logger-a", "10.1.0.1");
     Search();
+    g_pSearchSink = nullptr;
+    const auto& progress = record.m_progress;
 
     EXPECT_EQ(m_info.m_nDevices, 1);
     // Reported before the sweep went on: the block comes before the done line, and the
     // reply did not wait for the last send.
     EXPECT_TRUE(ReportHas("serial number = A1")) << m_report.m_strReport;
-    ASSERT_FALSE(g_progress.empty());
-    EXPECT_GE(std::get<0>(g_progress.front()), 2000u);  // nothing in the first second
-    EXPECT_EQ(g_progress.back(), std::make_tuple(3000u, 3000u, 1));
-    for (size_t i = 1; i < g_progress.size(); ++i) {
-        EXPECT_GE(std::get<0>(g_progress[i]), std::get<0>(g_progress[i - 1]));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_GE(std::get<0>(progress.front()), 2000u);  // nothing in the first second
+    EXPECT_EQ(progress.back(), std::make_tuple(3000u, 3000u, 1));
+    for (size_t i = 1; i < progress.size(); ++i) {
+        EXPECT_GE(std::get<0>(progress[i]), std::get<0>(progress[i - 1]));
     }
-    EXPECT_LE(g_progress.size(), 10u);  // about ten a second, not one per address
+    EXPECT_LE(progress.size(), 10u);  // about ten a second, not one per address
 }
 
 TEST_F(TargetSearch, AnAddressWithoutARouteIsCountedAndTheSweepGoesOn) {

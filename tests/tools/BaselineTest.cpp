@@ -6,16 +6,17 @@
 #include <vector>
 
 #include "Baseline.h"
-#include "CsvReport.h"
-#include "JsonReport.h"
+#include "BaselineReader.h"
 #include "support/Addresses.h"
 #include "support/DeviceEntryTexts.h"
+#include "support/Printed.h"
+#include "support/TestReportWindow.h"
 
 namespace {
 
-std::string Serials(const std::vector<BaselineDevice>& devices) {
+std::string Serials(const std::vector<Device>& devices) {
     std::string serials;
-    for (const BaselineDevice& device : devices) {
+    for (const Device& device : devices) {
         serials += device.serialNumber + "@" + device.ipv4Address + "[" + device.label + "] ";
     }
     return serials;
@@ -48,7 +49,7 @@ TEST(ReadBaseline, TakesJsonAndCsvAsWrittenAndAsEdited) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszCase);
-        std::vector<BaselineDevice> devices;
+        std::vector<Device> devices;
         std::string error;
         ASSERT_TRUE(ReadBaseline(c.bytes, devices, error)) << error;
         EXPECT_EQ(Serials(devices), c.pszDevices);
@@ -72,6 +73,11 @@ TEST(ReadBaseline, SaysWhatIsWrongAndWhere) {
         {R"({"devices":[{"serial_number":"A1"},{"serial_number":"A1"}]})",
          "devices[1]: serial number A1 is there twice"},
         {"serial_number\r\nA1\r\nB2\r\nA1\r\n", "line 4: serial number A1 is there twice"},
+        {"serial_number,ipv4_address\r\n,10.77.1.9\r\n,10.77.1.9\r\n",
+         "line 3: address 10.77.1.9 is there twice"},
+        // Windows-1252 or stray bytes: every output writes a label as UTF-8.
+        {"serial_number,label\r\nA1,B\xFCro\r\n", "line 2: label is not UTF-8 text"},
+        {"serial_number\r\n\xC0\x80\r\n", "line 2: serial_number is not UTF-8 text"},
         {"serial_number\r\n" + kLong + "\r\n",
          "line 2: serial_number is longer than 39 characters"},
         {"serial_number,label\r\n\"A1,x\r\n", "line 2: a quoted field has no end"},
@@ -79,7 +85,7 @@ TEST(ReadBaseline, SaysWhatIsWrongAndWhere) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
-        std::vector<BaselineDevice> devices;
+        std::vector<Device> devices;
         std::string error;
         EXPECT_FALSE(ReadBaseline(c.bytes, devices, error));
         EXPECT_EQ(error.substr(0, std::string(c.pszError).size()), c.pszError) << error;
@@ -91,7 +97,7 @@ struct Listed {
     DeviceArrival arrival;
 };
 
-Listed Device(const char* pszSerial, const char* pszAddress, const char* pszFirmware = "2.0") {
+Listed ListedAt(const char* pszSerial, const char* pszAddress, const char* pszFirmware = "2.0") {
     Listed listed{test::MakeEntry({.pszManufacturer = "QAX",
                                    .pszProduct = "morva",
                                    .pszModel = "ML-8",
@@ -105,7 +111,7 @@ Listed Device(const char* pszSerial, const char* pszAddress, const char* pszFirm
 }
 
 TEST(CompareWithBaseline, EachDeviceGetsItsStatusAndTheRestAreMissing) {
-    std::vector<BaselineDevice> baseline;
+    std::vector<Device> baseline;
     std::string error;
     ASSERT_TRUE(
         ReadBaseline("serial_number,ipv4_address,model,host_name,firmware_version,label\n"
@@ -116,9 +122,9 @@ TEST(CompareWithBaseline, EachDeviceGetsItsStatusAndTheRestAreMissing) {
                      ",10.77.1.9,ML-8,h,2.0,ohne Nummer\n",  // by its address
                      baseline, error))
         << error;
-    const std::vector<Listed> listed = {Device("S1", "10.77.1.1"), Device("S2", "10.77.1.20"),
-                                        Device("S3", "10.77.1.3"), Device("S5", "10.77.1.5"),
-                                        Device("", "10.77.1.9")};
+    const std::vector<Listed> listed = {ListedAt("S1", "10.77.1.1"), ListedAt("S2", "10.77.1.20"),
+                                        ListedAt("S3", "10.77.1.3"), ListedAt("S5", "10.77.1.5"),
+                                        ListedAt("", "10.77.1.9")};
     std::vector<ListedDevice> devices;
     for (const Listed& device : listed) {
         devices.push_back({&device.entry, &device.arrival, false});
@@ -130,26 +136,65 @@ TEST(CompareWithBaseline, EachDeviceGetsItsStatusAndTheRestAreMissing) {
         statuses += std::string(BaselineStatusName(match.status)) + " ";
     }
     EXPECT_EQ(statuses, "same moved changed new same ");
-    EXPECT_EQ(comparison.listed[2].changes, std::vector<std::string>{"firmware 1.9 -> 2.0"});
+    ASSERT_EQ(comparison.listed[2].changes.size(), 1u);
+    EXPECT_STREQ(comparison.listed[2].changes[0].pField->pszName, "firmware_version");
+    EXPECT_EQ(comparison.listed[2].changes[0].before, "1.9");
     ASSERT_EQ(comparison.missing.size(), 1u);
     EXPECT_EQ(comparison.missing[0]->label, "Lager");
     EXPECT_TRUE(comparison.Differs());
 
     // JSON and CSV carry the status, the label and the missing device.
-    CDeviceInfo info;
-    const std::string json = DevicesAsJson(devices, info, 0, 0, {}, nullptr, &comparison);
+    const std::string json =
+        test::Printed(OutputFormat::Json, devices, SearchRecord(), nullptr, &comparison);
     EXPECT_NE(json.find("\"baseline\":\"moved\",\"label\":\"Halle 2\""), std::string::npos) << json;
-    EXPECT_NE(json.find("\"missing\":[{\"serial_number\":\"S4\""), std::string::npos) << json;
+    EXPECT_NE(json.find("\"missing\":[{\"model\":\"ML-8\",\"serial_number\":\"S4\""),
+              std::string::npos)
+        << json;
     EXPECT_NE(json.find("\"label\":\"Lager\",\"baseline\":\"missing\"}]"), std::string::npos);
-    const std::string csv = DevicesAsCsv(devices, nullptr, &comparison);
+    const std::string csv =
+        test::Printed(OutputFormat::Csv, devices, SearchRecord(), nullptr, &comparison);
     EXPECT_NE(csv.find("address_conflict,baseline,label\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",false,moved,Halle 2\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",,ML-8,S4,h,,10.77.1.4,,2.0,,,,,missing,Lager\r\n"), std::string::npos)
         << csv;
 
     // The same list against itself differs in nothing.
-    const std::vector<BaselineDevice> same(baseline.begin(), baseline.begin() + 1);
+    const std::vector<Device> same(baseline.begin(), baseline.begin() + 1);
     EXPECT_FALSE(CompareWithBaseline({devices[0]}, same).Differs());
+
+    // The report: a line for each difference, then the count.
+    test::TestReportWindow report(test::Control::Absent);
+    test::Printed(OutputFormat::Text, devices, SearchRecord(), nullptr, &comparison);
+    EXPECT_NE(report.m_strReport.find("  moved: S2 (Halle 2) from 10.77.1.2 to 10.77.1.20\r\n"
+                                      "  changed: S3: firmware 1.9 -> 2.0\r\n"
+                                      "  new: S5 at 10.77.1.5\r\n"
+                                      "  missing: S4 (Lager), last at 10.77.1.4\r\n"
+                                      "Against list.csv: 2 same, 1 new, 1 moved, 1 changed, 1 "
+                                      "missing.\r\n"),
+              std::string::npos)
+        << report.m_strReport;
+}
+
+// A label is kept as the list has it, in JSON and CSV alike, whatever its letters; the
+// report, Windows-1252, shows what that code page holds.
+TEST(CompareWithBaseline, ALabelComesOutOfJsonAndCsvWhole) {
+    std::vector<Device> baseline;
+    std::string error;
+    ASSERT_TRUE(
+        ReadBaseline("serial_number,ipv4_address,label\n"
+                     "S1,10.77.1.1,\xC5\x81\xC3\xB3\x64\xC5\xBA \xE2\x86\x92 Halle\n",
+                     baseline, error))
+        << error;
+    const Listed one = ListedAt("S1", "10.77.1.1");
+    const std::vector<ListedDevice> devices = {{&one.entry, &one.arrival, false}};
+    const BaselineComparison comparison = CompareWithBaseline(devices, baseline);
+    const char* pszLabel = "\xC5\x81\xC3\xB3\x64\xC5\xBA \xE2\x86\x92 Halle";
+    EXPECT_NE(test::Printed(OutputFormat::Json, devices, SearchRecord(), nullptr, &comparison)
+                  .find(std::string("\"label\":\"") + pszLabel + "\""),
+              std::string::npos);
+    const std::string csv =
+        test::Printed(OutputFormat::Csv, devices, SearchRecord(), nullptr, &comparison);
+    EXPECT_NE(csv.find(std::string(",") + pszLabel + "\r\n"), std::string::npos) << csv;
 }
 
 }  // namespace

@@ -6,16 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "CsvReport.h"
-#include "JsonReport.h"
 #include "support/FakeNetwork.h"
+#include "support/Printed.h"
 #include "support/TestReportWindow.h"
 
 namespace {
 
 // morva-find lists every device, also beyond the window's 40, in the table's order, and
 // marks a shared address among all of them.
-TEST(DevicesAsJson, EveryDeviceIsListedAndConflictsAreSeenAmongThemAll) {
+TEST(EveryDevice, IsListedAndConflictsAreSeenAmongThemAll) {
     test::FakeNetwork net;
     test::TestReportWindow report(test::Control::Absent);
     for (int i = 0; i < 42; ++i) {
@@ -41,7 +40,7 @@ TEST(DevicesAsJson, EveryDeviceIsListedAndConflictsAreSeenAmongThemAll) {
     }
     EXPECT_EQ(serials.substr(0, 12), "S00 S01 S02 ");
     EXPECT_EQ(conflicted, "S00 S01 ");  // the two that came last, sorted first
-    const std::string json = DevicesAsJson(devices, info, 0, 0, {});
+    const std::string json = test::Printed(OutputFormat::Json, devices);
     size_t nCount = 0;
     for (size_t n = json.find("\"serial_number\""); n != std::string::npos;
          n = json.find("\"serial_number\"", n + 1)) {
@@ -49,7 +48,8 @@ TEST(DevicesAsJson, EveryDeviceIsListedAndConflictsAreSeenAmongThemAll) {
     }
     EXPECT_EQ(nCount, 42u);
     EXPECT_NE(json.find("\"not_listed\":0,"), std::string::npos);
-    EXPECT_EQ(DevicesAsCsv(devices).find("S41"), DevicesAsCsv(devices).rfind("S41"));
+    const std::string csv = test::Printed(OutputFormat::Csv, devices);
+    EXPECT_EQ(csv.find("S41"), csv.rfind("S41"));
 }
 
 }  // namespace

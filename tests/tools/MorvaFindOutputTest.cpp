@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "ConsoleReport.h"
-#include "CsvReport.h"
-#include "JsonReport.h"
 #include "support/Addresses.h"
 #include "support/DeviceEntryTexts.h"
+#include "support/Printed.h"
 
 namespace {
 
@@ -44,35 +43,7 @@ TEST(ConsoleReport, PrintsLinesWithLineFeedsAndNoControlCharacters) {
               "  firmware version = 1?\n\nopen");
 }
 
-// The writes as the report window makes them: separators and messages on their own.
-TEST(ConsoleReport, NotesTheSearchsMessagesEvenWhenSilent) {
-    ConsoleReport console(nullptr, true);
-    console.Write("IPv4 broadcast onto '255.255.255.255'.\r\n");
-    // A device's text, lines and all, is one write that begins "Found": never a message.
-    console.Write("Found morva ML-8 device\r\n  serial number = A1\r\nERROR: forged\r\n");
-    console.Write("\r\n");
-    EXPECT_FALSE(console.SawError());
-    console.Write("ERROR in sen");
-    console.Write("dto(): Sent 3 instead of 5 bytes.\r\n");
-    console.Write(" in ::SearchDevices() in \"DeviceInfo.cpp\" line 9\r\n");
-    console.Write("\r\n");
-    console.Write("WARNING: 1 more device answered but is not listed.\r\n");
-    EXPECT_TRUE(console.SawError());
-    const std::vector<ReportMessage> expected = {
-        {"verbose", "IPv4 broadcast onto '255.255.255.255'.", ""},
-        {"error", "ERROR in sendto(): Sent 3 instead of 5 bytes.",
-         "in ::SearchDevices() in \"DeviceInfo.cpp\" line 9"},
-        {"warning", "WARNING: 1 more device answered but is not listed.", ""},
-    };
-    ASSERT_EQ(console.Messages().size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(console.Messages()[i].kind, expected[i].kind);
-        EXPECT_EQ(console.Messages()[i].text, expected[i].text);
-        EXPECT_EQ(console.Messages()[i].location, expected[i].location);
-    }
-}
-
-TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
+TEST(JsonPrinter, EscapesDeviceTextAndConvertsItToUtf8) {
     CDeviceInfo info;
     DeviceEntry& device = info.m_Devices[0];
     device = test::MakeEntry({.pszManufacturer = "QAX",
@@ -87,7 +58,7 @@ TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
     info.m_Devices[1] = test::MakeEntry({.pszSerial = "B2", .pszIPv4 = "10.77.1.5"});
     info.m_Devices[1].addrIPv4 = test::Address("10.77.1.5", 9960);
     info.m_nDevices = 2;
-    EXPECT_EQ(DevicesAsJson(ListedDevices(info, false), info, 2, 1, {}),
+    EXPECT_EQ(test::Printed(OutputFormat::Json, ListedDevices(info, false)),
               "{\"devices\":[{\"manufacturer\":\"QAX\",\"product\":\"morva\",\"model\":"
               "\"M\\\"\\\\\\u0001\",\"serial_number\":\"\xC3\xA4\xE2\x82\xAC\",\"host_name\":"
               "\"\",\"dns_name\":\"\",\"ipv4_address\":\"10.77.1.5\",\"source_port\":9959,"
@@ -98,21 +69,29 @@ TEST(JsonReport, EscapesDeviceTextAndConvertsItToUtf8) {
               "9960,\"firmware_version\":\"\",\"interface\":\"\",\"network\":\"\","
               "\"reachable_network\":true,\"address_conflict\":true}],\"not_listed\":0,"
               "\"not_listed_at_least\":false,"
-              "\"errors\":2,\"warnings\":1,\"messages\":[]}");
+              "\"errors\":0,\"warnings\":0,\"messages\":[]}\n");
     info.m_nDevices = 0;
-    EXPECT_EQ(DevicesAsJson(ListedDevices(info, false), info, 1, 0,
-                            {{"verbose", "IPv4 broadcast onto '10.77.1.255'.", ""},
-                             {"error", "ERROR: select(UDP) returned 10050.", "in f() line 1"}}),
-              "{\"devices\":[],\"not_listed\":0,\"not_listed_at_least\":false,\"errors\":1,"
-              "\"warnings\":0,\"messages\":["
+    SearchRecord record;
+    record.Message({MessageKind::Note, "IPv4 broadcast onto '10.77.1.255'.", ""});
+    record.Message({MessageKind::Error, "ERROR: select(UDP) returned 10050.", "in f() line 1"});
+    record.Message({MessageKind::Warning,
+                    "WARNING: Gr\xFC\xDF"
+                    "e",
+                    ""});
+    record.DevicesLeftOut(3, true);
+    EXPECT_EQ(test::Printed(OutputFormat::Json, ListedDevices(info, false), record),
+              "{\"devices\":[],\"not_listed\":3,\"not_listed_at_least\":true,\"errors\":1,"
+              "\"warnings\":1,\"messages\":["
               "{\"kind\":\"verbose\",\"text\":\"IPv4 broadcast onto '10.77.1.255'.\"},"
               "{\"kind\":\"error\",\"text\":\"ERROR: select(UDP) returned 10050.\","
-              "\"location\":\"in f() line 1\"}]}");
+              "\"location\":\"in f() line 1\"},"
+              "{\"kind\":\"warning\",\"text\":\"WARNING: Gr\xC3\xBC\xC3\x9F"
+              "e\"}]}\n");
 }
 
 // A --target search reaches devices behind routers: heard on an interface whose network
 // is not theirs, which says nothing about whether their page can be reached.
-TEST(DeviceFields, ReachableNetworkIsNotKnownForADeviceReachedThroughARoute) {
+TEST(Device, ReachableNetworkIsNotKnownForADeviceReachedThroughARoute) {
     const struct {
         const char* pszCase;
         bool bAskedByTarget;
@@ -133,15 +112,15 @@ TEST(DeviceFields, ReachableNetworkIsNotKnownForADeviceReachedThroughARoute) {
         info.m_Devices[0].addrIPv4 = test::Address(c.pszAddress, 9959);
         info.m_Arrivals[0] = {true, c.bAskedByTarget, "eth0", 0x0A4D0100, 0xFFFFFF00};
         info.m_nDevices = 1;
-        EXPECT_NE(DevicesAsJson(ListedDevices(info, false), info, 0, 0, {}).find(c.pszJson),
+        EXPECT_NE(test::Printed(OutputFormat::Json, ListedDevices(info, false)).find(c.pszJson),
                   std::string::npos);
-        const std::string csv = DevicesAsCsv(ListedDevices(info, false));
+        const std::string csv = test::Printed(OutputFormat::Csv, ListedDevices(info, false));
         EXPECT_EQ(csv.substr(csv.size() - std::strlen(c.pszCsv) - 2),
                   std::string(c.pszCsv) + "\r\n");
     }
 }
 
-TEST(CsvReport, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
+TEST(CsvPrinter, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
     CDeviceInfo info;
     const struct {
         const char* pszHostName;
@@ -173,7 +152,7 @@ TEST(CsvReport, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
         device.addrIPv4 = test::Address("10.77.9.12", 9959);
         info.m_Arrivals[0] = {true, false, "eth0", 0x0A4D0900, 0xFFFFFF00};
         info.m_nDevices = 1;
-        EXPECT_EQ(DevicesAsCsv(ListedDevices(info, false)),
+        EXPECT_EQ(test::Printed(OutputFormat::Csv, ListedDevices(info, false)),
                   std::string("manufacturer,product,model,serial_number,host_name,dns_name,"
                               "ipv4_address,source_port,firmware_version,interface,network,"
                               "reachable_network,address_conflict\r\n"
@@ -181,7 +160,7 @@ TEST(CsvReport, QuotesWhatNeedsItAndKeepsFormulasFromSpreadsheets) {
                       c.pszField + ",,10.77.9.12,9959,,eth0,10.77.9.0/24,true,false\r\n");
     }
     info.m_nDevices = 0;
-    EXPECT_EQ(DevicesAsCsv(ListedDevices(info, false)),
+    EXPECT_EQ(test::Printed(OutputFormat::Csv, ListedDevices(info, false)),
               "manufacturer,product,model,serial_number,host_name,dns_name,ipv4_address,"
               "source_port,firmware_version,interface,network,reachable_network,"
               "address_conflict\r\n");

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "BaselineReader.h"
+#include "Printer.h"
 #include "Watch.h"
 #include "support/Addresses.h"
 #include "support/DeviceEntryTexts.h"
@@ -31,7 +33,7 @@ struct Heard {
 class Rounds {
 public:
     std::string Round(DeviceWatch& watch, const std::vector<Heard>& heard,
-                      WatchFormat format = WatchFormat::Text) {
+                      OutputFormat format = OutputFormat::Text) {
         m_listed.clear();
         m_listed.reserve(heard.size());
         std::vector<ListedDevice> devices;
@@ -50,8 +52,10 @@ public:
             devices.push_back({&listed.entry, &listed.arrival, false});
         }
         std::string lines;
+        const auto pPrinter = MakePrinter(
+            format, [&lines](std::string_view text) { lines += text; }, nullptr, true);
         for (const WatchEvent& event : watch.Round(devices)) {
-            lines += WatchLine(format, "T", event) + "\n";
+            pPrinter->PrintWatchEvent("T", event);
         }
         return lines;
     }
@@ -107,7 +111,7 @@ TEST(DeviceWatch, ReportsWhatChangedFromRoundToRound) {
 }
 
 TEST(DeviceWatch, TheBaselinesDevicesArePresentFromTheStart) {
-    std::vector<BaselineDevice> baseline;
+    std::vector<Device> baseline;
     std::string error;
     ASSERT_TRUE(
         ReadBaseline("serial_number,ipv4_address,model,firmware_version,host_name\n"
@@ -128,10 +132,17 @@ TEST(WatchLine, EveryJsonLineParsesAndEveryCsvRowHasTheHeadersColumns) {
     DeviceWatch watch;
     Rounds rounds;
     std::string json =
-        rounds.Round(watch, {{"S1", "10.77.1.1"}, {"S\"2\n", "10.77.1.2"}}, WatchFormat::Json);
+        rounds.Round(watch, {{"S1", "10.77.1.1"}, {"S\"2\n", "10.77.1.2"}}, OutputFormat::Json);
     json += rounds.Round(watch, {{"S1", "10.77.1.5", "2.1"}, {"S\"2\n", "10.77.1.2"}},
-                         WatchFormat::Json);
-    json += WatchMessageLine(WatchFormat::Json, "T", "warning", "a \"quoted\" warning") + "\n";
+                         OutputFormat::Json);
+    const auto Message = [](OutputFormat format, MessageKind kind, const char* pszText) {
+        std::string line;
+        MakePrinter(
+            format, [&line](std::string_view text) { line += text; }, nullptr, true)
+            ->PrintWatchMessage("T", {kind, pszText, ""});
+        return line;
+    };
+    json += Message(OutputFormat::Json, MessageKind::Warning, "a \"quoted\" warning");
     std::istringstream lines(json);
     std::vector<std::string> events;
     for (std::string line; std::getline(lines, line);) {
@@ -159,14 +170,18 @@ TEST(WatchLine, EveryJsonLineParsesAndEveryCsvRowHasTheHeadersColumns) {
         }
         return nColumns;
     };
-    const size_t nColumns = columns(WatchCsvHeader());
+    std::string header;
+    MakePrinter(
+        OutputFormat::Csv, [&header](std::string_view text) { header += text; }, nullptr, true)
+        ->PrintWatchStart();
+    const size_t nColumns = columns(header);
     const std::string csv =
-        rounds.Round(watch, {{"S1", "10.77.1.6", "2.1"}, {"S,3", "10.77.1.3"}}, WatchFormat::Csv);
+        rounds.Round(watch, {{"S1", "10.77.1.6", "2.1"}, {"S,3", "10.77.1.3"}}, OutputFormat::Csv);
     std::istringstream rows(csv);
     for (std::string row; std::getline(rows, row);) {
         EXPECT_EQ(columns(row), nColumns) << row;
     }
-    EXPECT_EQ(columns(WatchMessageLine(WatchFormat::Csv, "T", "error", "x, y")), nColumns);
+    EXPECT_EQ(columns(Message(OutputFormat::Csv, MessageKind::Error, "x, y")), nColumns);
     EXPECT_NE(csv.find("T,moved,"), std::string::npos) << csv;
 }
 

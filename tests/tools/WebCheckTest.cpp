@@ -5,12 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "CsvReport.h"
-#include "JsonReport.h"
 #include "WebCheck.h"
 #include "support/Addresses.h"
 #include "support/DeviceEntryTexts.h"
 #include "support/FakeNetwork.h"
+#include "support/Printed.h"
 #include "support/TestReportWindow.h"
 
 namespace {
@@ -60,8 +59,9 @@ TEST(WebCheck, AsksEveryDeviceAtOnceAndReportsEachAnswer) {
         report.m_pszLanguageTag = c.pszLanguageTag;
         const CDeviceInfo info = FourDevices();
 
-        const std::vector<ws::TcpAnswer> answers = CheckWebPages(ListedDevices(info, false));
-        ReportWebPages(ListedDevices(info, false), answers);
+        const std::vector<ListedDevice> listed = ListedDevices(info, false);
+        const std::vector<ws::TcpAnswer> answers = CheckWebPages(listed);
+        test::Printed(OutputFormat::Text, listed, SearchRecord(), &answers);
 
         ASSERT_EQ(net.m_tcpProbes.size(), 1u) << "one attempt for all devices";
         EXPECT_EQ(net.m_tcpProbes[0].nAddresses, 4);
@@ -80,32 +80,38 @@ TEST(WebCheck, JsonAndCsvCarryTheAnswerOnlyWhenChecked) {
     const CDeviceInfo info = FourDevices();
     const std::vector<ws::TcpAnswer> answers = {ws::TcpAnswer::Accepted, ws::TcpAnswer::Refused,
                                                 ws::TcpAnswer::Timeout, ws::TcpAnswer::Unreachable};
-    const std::string json = DevicesAsJson(ListedDevices(info, false), info, 0, 0, {}, &answers);
+    const std::vector<ListedDevice> listed = ListedDevices(info, false);
+    const std::string json = test::Printed(OutputFormat::Json, listed, SearchRecord(), &answers);
     std::string webs;
     for (size_t nAt = json.find("\"web\":"); nAt != std::string::npos;
          nAt = json.find("\"web\":", nAt + 1)) {
         webs += json.substr(nAt + 6, json.find_first_of(",}", nAt) - nAt - 6) + " ";
     }
     EXPECT_EQ(webs, "\"answers\" \"refused\" \"timeout\" \"unreachable\" ");
-    EXPECT_EQ(DevicesAsJson(ListedDevices(info, false), info, 0, 0, {}).find("\"web\""),
-              std::string::npos);
+    EXPECT_EQ(test::Printed(OutputFormat::Json, listed).find("\"web\""), std::string::npos);
 
-    const std::string csv = DevicesAsCsv(ListedDevices(info, false), &answers);
+    const std::string csv = test::Printed(OutputFormat::Csv, listed, SearchRecord(), &answers);
     EXPECT_NE(csv.find(",address_conflict,web\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",false,answers\r\n"), std::string::npos) << csv;
     EXPECT_NE(csv.find(",false,unreachable\r\n"), std::string::npos) << csv;
-    EXPECT_EQ(DevicesAsCsv(ListedDevices(info, false)).find("web"), std::string::npos);
+    EXPECT_EQ(test::Printed(OutputFormat::Csv, listed).find("web"), std::string::npos);
 }
 
 TEST(WebCheck, WhenTheSocketsCannotBeMadeTheReportWarnsAndListsNone) {
     FakeNetwork net;
     net.m_bTcpProbeFails = true;
     TestReportWindow report{Control::Absent};
+    SearchRecord record;
+    g_pSearchSink = &record;
     const CDeviceInfo info = FourDevices();
-    const std::vector<ws::TcpAnswer> answers = CheckWebPages(ListedDevices(info, false));
-    ReportWebPages(ListedDevices(info, false), answers);
+    const std::vector<ListedDevice> listed = ListedDevices(info, false);
+    const std::vector<ws::TcpAnswer> answers = CheckWebPages(listed);
+    test::Printed(OutputFormat::Text, listed, record, &answers);
+    g_pSearchSink = nullptr;
     EXPECT_TRUE(answers.empty());
     EXPECT_EQ(report.m_nWarnings, 1) << report.m_strReport;
+    // The warning is one of the search's messages: JSON counts it.
+    EXPECT_EQ(record.Warnings(), 1);
     EXPECT_NE(report.m_strReport.find(
                   "WARNING: The devices' web pages could not be checked (error 10024).\r\n"),
               std::string::npos)

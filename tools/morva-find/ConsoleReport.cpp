@@ -7,58 +7,7 @@
 
 ConsoleReport::ConsoleReport(FILE* pOut, bool bUtf8) : m_pOut(pOut), m_bUtf8(bUtf8) {}
 
-bool ConsoleReport::SawError() const {
-    for (const ReportMessage& message : m_messages) {
-        if (message.kind == "error") {
-            return true;
-        }
-    }
-    return false;
-}
-
-// The search writes each of its messages as a write of its own that begins the line;
-// a device's text is never one (it is inside the write that begins "Found"), so no
-// reply can pass for a message, whatever lines it holds.
-void ConsoleReport::NoteMessage(std::string_view text) {
-    if (m_pCollecting != nullptr) {
-        const size_t nEnd = text.find_first_of("\r\n");
-        m_pCollecting->append(text.substr(0, nEnd));
-        if (nEnd != std::string_view::npos) {
-            m_pCollecting = nullptr;
-        }
-        return;
-    }
-    if (!m_strPending.empty()) {
-        return;  // the write goes on a line that began earlier
-    }
-    const size_t nStart = text.find_first_not_of("\r\n");
-    if (nStart == std::string_view::npos) {
-        return;
-    }
-    text.remove_prefix(nStart);
-    const auto begins = [&](std::string_view prefix) {
-        return text.substr(0, prefix.size()) == prefix;
-    };
-    std::string* pLine = nullptr;
-    if (begins("ERROR")) {
-        pLine = &m_messages.emplace_back(ReportMessage{"error", "", ""}).text;
-    } else if (begins("WARNING")) {
-        pLine = &m_messages.emplace_back(ReportMessage{"warning", "", ""}).text;
-    } else if (begins("IPv4 broadcast") || begins("IPv4 unicast")) {
-        pLine = &m_messages.emplace_back(ReportMessage{"verbose", "", ""}).text;
-    } else if (begins(" in ") && !m_messages.empty() && m_messages.back().kind == "error" &&
-               m_messages.back().location.empty()) {
-        text.remove_prefix(1);
-        pLine = &m_messages.back().location;
-    }
-    if (pLine != nullptr) {
-        m_pCollecting = pLine;
-        NoteMessage(text);
-    }
-}
-
 void ConsoleReport::Write(std::string_view text) {
-    NoteMessage(text);
     m_strPending.append(text);
     size_t nLineFeed;
     while ((nLineFeed = m_strPending.find('\n')) != std::string::npos) {

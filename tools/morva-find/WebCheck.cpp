@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "discovery/DeviceText.h"
+#include "discovery/ReportMessage.h"
 #include "report/Report.h"
 
 namespace {
@@ -27,45 +27,15 @@ std::vector<ws::TcpAnswer> CheckWebPages(const std::vector<ListedDevice>& device
     }
     if (!bChecked) {
         const int nError = ws::WSAGetLastError();
-        ReportF(ReportInGerman()
-                    ? "WARNING: Die Webseiten der Ger\xE4te konnten nicht gepr\xFC"
-                      "ft werden (Fehler %d).\r\n"
-                    : "WARNING: The devices' web pages could not be checked (error %d).\r\n",
-                nError);
+        ReportWarningLine(ReportInGerman()
+                              ? "WARNING: Die Webseiten der Ger\xE4te konnten nicht gepr\xFC"
+                                "ft werden (Fehler %d).\r\n"
+                              : "WARNING: The devices' web pages could not be checked (error "
+                                "%d).\r\n",
+                          nError);
         return {};
     }
     return answers;
-}
-
-void ReportWebPages(const std::vector<ListedDevice>& devices,
-                    const std::vector<ws::TcpAnswer>& answers) {
-    if (answers.empty()) {
-        return;
-    }
-    const bool bGerman = ReportInGerman();
-    ReportF(bGerman ? "Webseiten der Ger\xE4te (TCP-Port 80):\r\n"
-                    : "The devices' web pages (TCP port 80):\r\n");
-    for (size_t i = 0; i < answers.size(); ++i) {
-        const char* pszAnswer = nullptr;
-        switch (answers[i]) {
-            case ws::TcpAnswer::Accepted:
-                pszAnswer = bGerman ? "Webseite antwortet" : "web page answers";
-                break;
-            case ws::TcpAnswer::Refused:
-                pszAnswer = bGerman ? "abgewiesen" : "refused";
-                break;
-            case ws::TcpAnswer::Timeout:
-                pszAnswer = bGerman ? "keine Antwort innerhalb von 2 s" : "no answer within 2 s";
-                break;
-            case ws::TcpAnswer::Unreachable:
-                pszAnswer = bGerman ? "kein Weg" : "no route";
-                break;
-        }
-        // The serial number is the device's own text: shown as the report shows it.
-        const DeviceEntry& device = *devices[i].pEntry;
-        ReportF(bGerman ? "  %s an %s: %s\r\n" : "  %s at %s: %s\r\n",
-                ShownInLine(device.szSerialNumber).c_str(), device.szIPv4Address, pszAnswer);
-    }
 }
 
 const char* WebAnswerName(ws::TcpAnswer answer) {

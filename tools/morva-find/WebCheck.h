@@ -10,12 +10,8 @@
 #include "platform/net/WinSock.h"
 
 // One answer for each listed device, in the same order; empty when the check could not be
-// made (the report then has a warning saying so).
+// made (the search's sink and the report then have a warning saying so).
 std::vector<ws::TcpAnswer> CheckWebPages(const std::vector<ListedDevice>& devices);
-
-// The answers in the report: a line for each device, in the report's language.
-void ReportWebPages(const std::vector<ListedDevice>& devices,
-                    const std::vector<ws::TcpAnswer>& answers);
 
 // The answer as JSON and CSV give it: "answers", "refused", "timeout" or "unreachable".
 const char* WebAnswerName(ws::TcpAnswer answer);

@@ -3,6 +3,7 @@
 // the options of the table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <set>
@@ -10,7 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "discovery/CommandLine.h"
+#include "FindOptions.h"
+#include "FinderOptions.h"
 
 namespace {
 
@@ -18,10 +20,13 @@ struct Parsed {
     ParseResult result;
     std::string message;
     bool bShowUsage;
-    CommandLine line;
+    FindCommandLine line;  // what morva-find's rows take; morva-finder's take its base
 };
 
-Parsed Parse(ProgramBit program, std::vector<std::string> args) {
+const ProgramOptions& kMorvaFind = MorvaFindOptions();
+const ProgramOptions& kMorvaFinder = MorvaFinderOptions();
+
+Parsed Parse(const ProgramOptions& program, std::vector<std::string> args) {
     args.insert(args.begin(), "program");
     std::vector<char*> argv;
     for (std::string& arg : args) {
@@ -36,7 +41,7 @@ Parsed Parse(ProgramBit program, std::vector<std::string> args) {
 
 TEST(CommandLine, EachProgramTakesItsRowsAndRefusesTheRest) {
     const struct {
-        ProgramBit program;
+        const ProgramOptions& program;
         std::vector<std::string> args;
         ParseResult result;
         const char* pszMessage;
@@ -82,7 +87,7 @@ TEST(CommandLine, EachProgramTakesItsRowsAndRefusesTheRest) {
         {kMorvaFinder, {"-v"}, ParseResult::Refused, "unknown option '-v'", true},
     };
     for (const auto& c : cases) {
-        std::string trace = c.program == kMorvaFind ? "morva-find" : "morva-finder";
+        std::string trace = c.program.pszName;
         for (const std::string& arg : c.args) {
             trace += " " + arg;
         }
@@ -108,12 +113,15 @@ TEST(CommandLine, OptionsReachTheSearchOptionsAndSayThatTheyWereGiven) {
 }
 
 TEST(CommandLine, HelpListsEveryOptionOfTheProgramAndUsageLinesFitATerminal) {
-    for (const ProgramBit program : {kMorvaFind, kMorvaFinder}) {
+    for (const ProgramOptions* pProgram : {&kMorvaFind, &kMorvaFinder}) {
+        const ProgramOptions& program = *pProgram;
         const std::string help = HelpText(program);
-        for (const OptionRow& row : OptionTable()) {
-            const std::string name = std::string("--") + row.pszName;
+        for (const OptionRow* pRow : RowsOf(kMorvaFind)) {
+            const std::string name = std::string("--") + pRow->pszName;
             const bool bListed = help.find(name) != std::string::npos;
-            EXPECT_EQ(bListed, (row.programs & program) != 0) << name << "\n" << help;
+            const std::vector<const OptionRow*> rows = RowsOf(program);
+            const bool bProgramsRow = std::find(rows.begin(), rows.end(), pRow) != rows.end();
+            EXPECT_EQ(bListed, bProgramsRow) << name << "\n" << help;
         }
         std::istringstream lines(UsageLines(program));
         for (std::string line; std::getline(lines, line);) {
@@ -156,11 +164,11 @@ std::set<std::string> WordsAfter(const std::string& text, const std::string& pre
     return words;
 }
 
-std::set<std::string> RowNames(ProgramBit program, bool bShort) {
+std::set<std::string> RowNames(const ProgramOptions& program, bool bShort) {
     std::set<std::string> names;
-    for (const OptionRow& row : OptionTable()) {
-        if ((row.programs & program) != 0 && (!bShort || row.cShort != 0)) {
-            names.insert(bShort ? std::string(1, row.cShort) : row.pszName);
+    for (const OptionRow* pRow : RowsOf(program)) {
+        if (!bShort || pRow->cShort != 0) {
+            names.insert(bShort ? std::string(1, pRow->cShort) : pRow->pszName);
         }
     }
     return names;
@@ -176,7 +184,7 @@ std::string OptionsSection(const std::string& page) {
 
 TEST(CommandLine, ManualPagesAndReadmeDescribeExactlyTheTablesOptions) {
     const struct {
-        ProgramBit program;
+        const ProgramOptions& program;
         const char* pszPage;
     } pages[] = {{kMorvaFind, "docs/man/morva-find.1"}, {kMorvaFinder, "docs/man/morva-finder.1"}};
     for (const auto& page : pages) {

@@ -1,0 +1,86 @@
+#include "CsvPrinter.h"
+
+#include "Csv.h"
+#include "WebCheck.h"
+#include "discovery/DeviceText.h"
+#include "platform/text/Cp1252.h"
+
+std::string CsvDeviceCells(const Device& device) {
+    std::string csv;
+    const char* pszSeparator = "";
+    for (const DeviceField& field : DeviceFields()) {
+        const std::string& value = device.*field.pText;
+        csv += pszSeparator;
+        // A control character in a device's text shows as "?", as in the report.
+        csv += field.bUnquoted ? value : CsvField(ShownInLine(value.c_str()));
+        pszSeparator = ",";
+    }
+    return csv;
+}
+
+namespace {
+
+std::string HeaderCells() {
+    std::string header;
+    const char* pszSeparator = "";
+    for (const DeviceField& field : DeviceFields()) {
+        header += pszSeparator;
+        header += field.pszName;
+        pszSeparator = ",";
+    }
+    return header;
+}
+
+}  // namespace
+
+void CsvPrinter::PrintSearch(const SearchResult& result) {
+    std::string csv = HeaderCells();
+    csv += result.pWeb != nullptr ? ",web" : "";
+    csv += result.pBaseline != nullptr ? ",baseline,label" : "";
+    m_out(csv + "\r\n");
+    for (size_t i = 0; i < result.listed.size(); ++i) {
+        csv = CsvDeviceCells(DeviceOf(result.listed[i]));
+        if (result.pWeb != nullptr) {
+            csv += ",";
+            csv += i < result.pWeb->size() ? WebAnswerName((*result.pWeb)[i]) : "";
+        }
+        if (result.pBaseline != nullptr) {
+            const BaselineMatch& match = result.pBaseline->listed[i];
+            csv += std::string(",") + BaselineStatusName(match.status) + ",";
+            csv += match.pBaseline != nullptr ? CsvField(match.pBaseline->label) : "";
+        }
+        m_out(csv + "\r\n");
+    }
+    if (result.pBaseline != nullptr) {
+        // The baseline's devices that did not answer: what the baseline knows of them.
+        for (const Device* pDevice : result.pBaseline->missing) {
+            csv = CsvDeviceCells(*pDevice) + (result.pWeb != nullptr ? "," : "");
+            m_out(csv + ",missing," + CsvField(pDevice->label) + "\r\n");
+        }
+    }
+    for (const RecordedMessage& message : result.record.Messages()) {
+        if (message.kind != MessageKind::Note) {
+            m_err("morva-find: " + Cp1252ToUtf8(message.text) + "\n");
+        }
+    }
+}
+
+void CsvPrinter::PrintWatchStart() {
+    m_out("time,event," + HeaderCells() + ",previous,message\r\n");
+}
+
+void CsvPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& event) {
+    std::string previous;
+    for (const FieldChange& change : event.previous) {
+        previous += previous.empty() ? "" : "; ";
+        previous += std::string(change.pField->pszName) + "=" + ShownInLine(change.before.c_str());
+    }
+    m_out(time + "," + WatchEventName(event.kind) + "," + CsvDeviceCells(event.device) + "," +
+          CsvField(previous) + ",\r\n");
+}
+
+void CsvPrinter::PrintWatchMessage(const std::string& time, const RecordedMessage& message) {
+    m_out(time + "," + MessageKindName(message.kind) + "," +
+          std::string(DeviceFields().size() - 1, ',') + ",," +
+          CsvField(Cp1252ToUtf8(message.text)) + "\r\n");
+}

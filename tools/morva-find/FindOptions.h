@@ -1,0 +1,21 @@
+// morva-find's command line: the options only it has (--json, --csv, --verbose,
+// --check-web, --baseline, --watch), read by the shared table (discovery/CommandLine.h)
+// before the search options both programs take.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "discovery/CommandLine.h"
+
+struct FindCommandLine : CommandLine {
+    bool bJson = false;
+    bool bCsv = false;
+    bool bVerbose = false;
+    bool bCheckWeb = false;      // after the search, try each device's web page (port 80)
+    std::string baselinePath;    // --baseline: the saved list to compare with, or empty
+    uint32_t nWatchSeconds = 0;  // --watch: a round every this many seconds; 0: one search
+};
+
+// Its rows and texts; parse with a FindCommandLine, which its rows take.
+const ProgramOptions& MorvaFindOptions();

@@ -1,0 +1,183 @@
+#include "FindRun.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "ConsoleReport.h"
+#include "ExitStatus.h"
+#include "Printer.h"
+#include "SearchRecord.h"
+#include "WebCheck.h"
+#include "common/AppGlobals.h"
+#include "discovery/DeviceInfo.h"
+#include "platform/os/StopRequest.h"
+#include "report/ReportModel.h"
+
+namespace {
+
+constexpr char kName[] = "morva-find";
+
+// The report of morva-find's searches, shown in no window: registered, with the search's
+// sink, for as long as the object lives.
+class RegisteredReport {
+public:
+    RegisteredReport(ReportMirror* pMirror, SearchSink* pSink) {
+        m_report.m_pszTitle = "morva-find version " MORVA_VERSION;
+        m_report.m_pszBuildDate = __DATE__;
+        m_report.m_pszBuildTime = __TIME__;
+        m_report.m_pszLanguageTag = g_AppGlobals.szLanguageTag;
+        m_report.m_pMirror = pMirror;
+        g_AppGlobals.pReportWindow = &m_report;
+        g_pSearchSink = pSink;
+    }
+    RegisteredReport(const RegisteredReport&) = delete;
+    RegisteredReport& operator=(const RegisteredReport&) = delete;
+    ~RegisteredReport() { Unregister(); }
+
+    void Unregister() {
+        if (g_AppGlobals.pReportWindow == &m_report) {
+            g_AppGlobals.pReportWindow = nullptr;
+        }
+        g_pSearchSink = nullptr;
+        m_report.m_pMirror = nullptr;
+    }
+
+private:
+    CReportModel m_report;
+};
+
+OutputFormat FormatOf(const FindCommandLine& options) {
+    return options.bJson  ? OutputFormat::Json
+           : options.bCsv ? OutputFormat::Csv
+                          : OutputFormat::Text;
+}
+
+const TextSink kStandardOutput = [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+};
+const TextSink kStandardError = [](std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+};
+
+// A report that did not reach its reader is a failure: false, after saying so on
+// standard error. nFirstErrno: the errno of an earlier failed print, 0 for none.
+bool ReachedStandardOutput(int nFirstErrno) {
+    errno = 0;
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return true;
+    }
+    const int nErrno = nFirstErrno != 0 ? nFirstErrno : errno;
+    std::fprintf(stderr, "%s: cannot write the report to standard output%s%s\n", kName,
+                 nErrno != 0 ? ": " : "", nErrno != 0 ? std::strerror(nErrno) : "");
+    return false;
+}
+
+// What the search asked, for the hint when nothing answered.
+std::string AskedText(const SearchScope& asked) {
+    if (asked.nAddresses > 0) {
+        return std::to_string(asked.nAddresses) + " target address" +
+               (asked.nAddresses == 1 ? "" : "es");
+    }
+    return std::to_string(asked.nInterfaces) + " interface" + (asked.nInterfaces == 1 ? "" : "s") +
+           ", " + std::to_string(asked.nBroadcasts) + " broadcast address" +
+           (asked.nBroadcasts == 1 ? "" : "es");
+}
+
+void HintNothingAnswered() {
+    std::fprintf(stderr,
+                 "%s: no device answered; --verbose shows where the requests went (%s); a "
+                 "firewall must let in UDP from port 9959; --target asks devices on other "
+                 "networks.\n",
+                 kName, AskedText(theDeviceInfo.m_asked).c_str());
+}
+
+}  // namespace
+
+int RunSearch(FindCommandLine& options, const std::vector<Device>& baseline, bool bUtf8) {
+    const OutputFormat format = FormatOf(options);
+    ConsoleReport console(format == OutputFormat::Text ? stdout : nullptr, bUtf8);
+    ProgressLine progress(stderr);
+    console.ShareTerminalWith(&progress);
+    SearchRecord record(&progress);
+    RegisteredReport report(&console, &record);
+    const std::unique_ptr<Printer> pPrinter =
+        MakePrinter(format, kStandardOutput, kStandardError, bUtf8);
+
+    // Every device that answers, not the window's 40.
+    options.search.bEveryDevice = true;
+    theDeviceInfo.m_nVerbosity = options.bVerbose ? 1 : 0;
+    theDeviceInfo.SearchDevices(&options.search);
+    const std::vector<ListedDevice> listed = ListedDevices(theDeviceInfo, true);
+    progress.Clear();
+    // Nothing to check without devices.
+    std::vector<ws::TcpAnswer> web;
+    if (options.bCheckWeb && !listed.empty()) {
+        web = CheckWebPages(listed);
+    }
+    const bool bBaseline = !options.baselinePath.empty();
+    const BaselineComparison comparison =
+        bBaseline ? CompareWithBaseline(listed, baseline) : BaselineComparison{};
+    // The text printer's lines go into the report, after the search's own.
+    pPrinter->PrintSearch({listed, record, options.bCheckWeb ? &web : nullptr,
+                           bBaseline ? &comparison : nullptr, options.baselinePath.c_str()});
+    report.Unregister();
+    console.Finish();
+
+    const int nExit =
+        SearchExitStatus({ReachedStandardOutput(console.WriteErrno()), record.Errors(),
+                          listed.size(), bBaseline ? &comparison : nullptr});
+    if (nExit == kExitNoneFound && !bBaseline && format == OutputFormat::Text &&
+        !options.bVerbose) {
+        HintNothingAnswered();
+    }
+    return nExit;
+}
+
+int RunWatch(FindCommandLine& options, const std::vector<Device>& baseline, bool bUtf8) {
+    platform::CatchStopRequests();
+    options.search.nListenMs = options.nWatchSeconds * 1000;
+    options.search.pfnStop = platform::StopRequested;
+    options.search.bEveryDevice = true;
+    theDeviceInfo.m_nVerbosity = options.bVerbose ? 1 : 0;
+    const OutputFormat format = FormatOf(options);
+    SearchRecord record;
+    RegisteredReport report(nullptr, &record);
+    // A reader gone (a full disk, a closed pipe) ends the watch, which would else go on
+    // unheard: each line is flushed and checked.
+    const std::unique_ptr<Printer> pPrinter =
+        MakePrinter(format, kStandardOutput, kStandardError, bUtf8);
+    pPrinter->PrintWatchStart();
+    if (!ReachedStandardOutput(0)) {
+        return WatchExitStatus(false);
+    }
+    DeviceWatch watch;
+    watch.StartFrom(baseline);
+    while (!platform::StopRequested()) {
+        record.Clear();
+        theDeviceInfo.SearchDevices(&options.search);
+        if (platform::StopRequested()) {
+            break;
+        }
+        const std::string time =
+            WatchTime(static_cast<long long>(std::time(nullptr)), format == OutputFormat::Json);
+        for (const RecordedMessage& message : record.Messages()) {
+            if (message.kind == MessageKind::Note) {
+                continue;
+            }
+            pPrinter->PrintWatchMessage(time, message);
+            if (!ReachedStandardOutput(0)) {
+                return WatchExitStatus(false);
+            }
+        }
+        for (const WatchEvent& event : watch.Round(ListedDevices(theDeviceInfo, true))) {
+            pPrinter->PrintWatchEvent(time, event);
+            if (!ReachedStandardOutput(0)) {
+                return WatchExitStatus(false);
+            }
+        }
+    }
+    return WatchExitStatus(true);
+}

@@ -1,0 +1,97 @@
+#include "JsonPrinter.h"
+
+#include "Json.h"
+#include "WebCheck.h"
+#include "platform/text/Cp1252.h"
+
+std::string JsonDeviceMembers(const Device& device) {
+    std::string json;
+    for (const DeviceField& field : DeviceFields()) {
+        const std::string& value = device.*field.pText;
+        json += json.empty() ? "" : ",";
+        json += JsonString(field.pszName) + ":";
+        json += !field.bUnquoted ? JsonString(value) : value.empty() ? "null" : value;
+    }
+    return json;
+}
+
+namespace {
+
+std::string MissingMembers(const Device& device) {
+    std::string json;
+    for (const DeviceField& field : BaselineFields()) {
+        json += JsonString(field.pszName) + ":" + JsonString(device.*field.pText) + ",";
+    }
+    return json + "\"baseline\":\"missing\"";
+}
+
+std::string MessageObject(const RecordedMessage& message) {
+    std::string json = "{\"kind\":" + JsonString(MessageKindName(message.kind));
+    json += ",\"text\":" + JsonString(Cp1252ToUtf8(message.text));
+    if (!message.location.empty()) {
+        json += ",\"location\":" + JsonString(Cp1252ToUtf8(message.location));
+    }
+    return json + "}";
+}
+
+}  // namespace
+
+void JsonPrinter::PrintSearch(const SearchResult& result) {
+    std::string json = "{\"devices\":[";
+    for (size_t i = 0; i < result.listed.size(); ++i) {
+        json += i == 0 ? "{" : ",{";
+        json += JsonDeviceMembers(DeviceOf(result.listed[i]));
+        if (result.pWeb != nullptr && i < result.pWeb->size()) {
+            json += ",\"web\":" + JsonString(WebAnswerName((*result.pWeb)[i]));
+        }
+        if (result.pBaseline != nullptr) {
+            const BaselineMatch& match = result.pBaseline->listed[i];
+            json += ",\"baseline\":" + JsonString(BaselineStatusName(match.status));
+            if (match.pBaseline != nullptr && !match.pBaseline->label.empty()) {
+                json += ",\"label\":" + JsonString(match.pBaseline->label);
+            }
+        }
+        json += "}";
+        m_out(json);
+        json.clear();
+    }
+    if (result.pBaseline != nullptr) {
+        json += "],\"missing\":[";
+        for (size_t i = 0; i < result.pBaseline->missing.size(); ++i) {
+            json += i == 0 ? "{" : ",{";
+            json += MissingMembers(*result.pBaseline->missing[i]) + "}";
+            m_out(json);
+            json.clear();
+        }
+    }
+    const SearchRecord& record = result.record;
+    json += "],\"not_listed\":" + std::to_string(record.LeftOut());
+    json += std::string(",\"not_listed_at_least\":") + (record.LeftOutAtLeast() ? "true" : "false");
+    json += ",\"errors\":" + std::to_string(record.Errors());
+    json += ",\"warnings\":" + std::to_string(record.Warnings()) + ",\"messages\":[";
+    for (size_t i = 0; i < record.Messages().size(); ++i) {
+        json += i == 0 ? "" : ",";
+        json += MessageObject(record.Messages()[i]);
+    }
+    m_out(json + "]}\n");
+}
+
+void JsonPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& event) {
+    std::string json = "{\"event\":" + JsonString(WatchEventName(event.kind)) +
+                       ",\"time\":" + JsonString(time) + "," + JsonDeviceMembers(event.device);
+    if (!event.previous.empty()) {
+        json += ",\"previous\":{";
+        for (size_t n = 0; n < event.previous.size(); ++n) {
+            json += n == 0 ? "" : ",";
+            json += JsonString(event.previous[n].pField->pszName) + ":" +
+                    JsonString(event.previous[n].before);
+        }
+        json += "}";
+    }
+    m_out(json + "}\n");
+}
+
+void JsonPrinter::PrintWatchMessage(const std::string& time, const RecordedMessage& message) {
+    m_out("{\"event\":" + JsonString(MessageKindName(message.kind)) + ",\"time\":" +
+          JsonString(time) + ",\"text\":" + JsonString(Cp1252ToUtf8(message.text)) + "}\n");
+}

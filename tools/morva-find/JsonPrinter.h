@@ -1,0 +1,26 @@
+// The JSON printer. A single search: one object,
+// {"devices":[{...}],"not_listed":N,"not_listed_at_least":B,"errors":N,"warnings":N,
+// "messages":[{...}]}, devices in the listing's order, messages in the order written,
+// with a baseline also "baseline" and "label" for each device and a "missing" array. A
+// watch: JSON Lines, an object a line for each event and message.
+#pragma once
+
+#include <string>
+
+#include "Printer.h"
+
+// A device's fields as the members of a JSON object, without braces.
+std::string JsonDeviceMembers(const Device& device);
+
+class JsonPrinter : public Printer {
+public:
+    explicit JsonPrinter(TextSink out) : m_out(std::move(out)) {}
+
+    // Written a device at a time: the text is never held whole, however many devices.
+    void PrintSearch(const SearchResult& result) override;
+    void PrintWatchEvent(const std::string& time, const WatchEvent& event) override;
+    void PrintWatchMessage(const std::string& time, const RecordedMessage& message) override;
+
+private:
+    TextSink m_out;
+};

@@ -1,0 +1,17 @@
+#include "Printer.h"
+
+#include "CsvPrinter.h"
+#include "JsonPrinter.h"
+#include "TextPrinter.h"
+
+std::unique_ptr<Printer> MakePrinter(OutputFormat format, TextSink out, TextSink err, bool bUtf8) {
+    switch (format) {
+        case OutputFormat::Json:
+            return std::make_unique<JsonPrinter>(std::move(out));
+        case OutputFormat::Csv:
+            return std::make_unique<CsvPrinter>(std::move(out), std::move(err));
+        case OutputFormat::Text:
+            break;
+    }
+    return std::make_unique<TextPrinter>(std::move(out), bUtf8);
+}

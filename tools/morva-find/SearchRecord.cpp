@@ -1,0 +1,34 @@
+#include "SearchRecord.h"
+
+const char* MessageKindName(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Error:
+            return "error";
+        case MessageKind::Warning:
+            return "warning";
+        case MessageKind::Note:
+            break;
+    }
+    return "verbose";
+}
+
+void SearchRecord::Message(const SearchMessage& message) {
+    m_messages.push_back({message.kind, std::string(message.text), std::string(message.location)});
+    m_nErrors += message.kind == MessageKind::Error ? 1 : 0;
+    m_nWarnings += message.kind == MessageKind::Warning ? 1 : 0;
+}
+
+void SearchRecord::DevicesLeftOut(size_t nDevices, bool bAtLeast) {
+    m_nLeftOut = nDevices;
+    m_bLeftOutAtLeast = bAtLeast;
+}
+
+void SearchRecord::SweepProgress(uint32_t nAsked, uint32_t nTotal, int nFound) {
+    if (m_pProgress != nullptr) {
+        m_pProgress->Show(nAsked, nTotal, nFound);
+    }
+}
+
+void SearchRecord::Clear() {
+    *this = SearchRecord(m_pProgress);
+}

@@ -1,0 +1,153 @@
+#include "TextPrinter.h"
+
+#include "discovery/DeviceText.h"
+#include "platform/text/Cp1252.h"
+#include "report/Report.h"
+
+namespace {
+
+// A device's text for a report line (Windows-1252): as a report line shows it.
+std::string Shown(const std::string& utf8) {
+    return Utf8ToCp1252(ShownInLine(utf8.c_str()));
+}
+
+void ReportWebPages(const SearchResult& result) {
+    if (result.pWeb == nullptr || result.pWeb->empty()) {
+        return;
+    }
+    const bool bGerman = ReportInGerman();
+    ReportF(bGerman ? "Webseiten der Ger\xE4te (TCP-Port 80):\r\n"
+                    : "The devices' web pages (TCP port 80):\r\n");
+    for (size_t i = 0; i < result.pWeb->size() && i < result.listed.size(); ++i) {
+        const char* pszAnswer = nullptr;
+        switch ((*result.pWeb)[i]) {
+            case ws::TcpAnswer::Accepted:
+                pszAnswer = bGerman ? "Webseite antwortet" : "web page answers";
+                break;
+            case ws::TcpAnswer::Refused:
+                pszAnswer = bGerman ? "abgewiesen" : "refused";
+                break;
+            case ws::TcpAnswer::Timeout:
+                pszAnswer = bGerman ? "keine Antwort innerhalb von 2 s" : "no answer within 2 s";
+                break;
+            case ws::TcpAnswer::Unreachable:
+                pszAnswer = bGerman ? "kein Weg" : "no route";
+                break;
+        }
+        const Device device = DeviceOf(result.listed[i]);
+        ReportF(bGerman ? "  %s an %s: %s\r\n" : "  %s at %s: %s\r\n",
+                Shown(device.serialNumber).c_str(), Shown(device.ipv4Address).c_str(), pszAnswer);
+    }
+}
+
+// "A1" or "A1 (Halle 3)", for the baseline's lines.
+std::string Named(const Device& device, const std::string& label) {
+    const std::string name = Utf8ToCp1252(SerialShown(device));
+    return label.empty() ? name : name + " (" + Utf8ToCp1252(label) + ")";
+}
+
+// "firmware 1.0 -> 2.0, host name a -> b"
+std::string ChangesText(const std::vector<FieldChange>& changes, const Device& now) {
+    std::string text;
+    for (const FieldChange& change : changes) {
+        text += (text.empty() ? "" : ", ") + std::string(change.pField->pszChangeWord) + " " +
+                Shown(change.before) + " -> " + Shown(now.*change.pField->pText);
+    }
+    return text;
+}
+
+void ReportBaseline(const SearchResult& result) {
+    const BaselineComparison& comparison = *result.pBaseline;
+    const bool bGerman = ReportInGerman();
+    size_t nCounts[5] = {};
+    for (size_t i = 0; i < result.listed.size(); ++i) {
+        const BaselineMatch& match = comparison.listed[i];
+        ++nCounts[static_cast<int>(match.status)];
+        const Device device = DeviceOf(result.listed[i]);
+        const std::string name =
+            Named(device, match.pBaseline != nullptr ? match.pBaseline->label : "");
+        const std::string changes = ChangesText(match.changes, device);
+        switch (match.status) {
+            case BaselineStatus::Same:
+            case BaselineStatus::Missing:
+                break;
+            case BaselineStatus::New:
+                ReportWrappedF(bGerman ? "  neu: %s an %s\r\n" : "  new: %s at %s\r\n",
+                               name.c_str(), Shown(device.ipv4Address).c_str());
+                break;
+            case BaselineStatus::Moved:
+                ReportWrappedF(bGerman ? "  umgezogen: %s von %s nach %s%s%s\r\n"
+                                       : "  moved: %s from %s to %s%s%s\r\n",
+                               name.c_str(), Shown(match.pBaseline->ipv4Address).c_str(),
+                               Shown(device.ipv4Address).c_str(), changes.empty() ? "" : "; ",
+                               changes.c_str());
+                break;
+            case BaselineStatus::Changed:
+                ReportWrappedF(bGerman ? "  ge\xE4ndert: %s: %s\r\n" : "  changed: %s: %s\r\n",
+                               name.c_str(), changes.c_str());
+                break;
+        }
+    }
+    for (const Device* pMissing : comparison.missing) {
+        ReportWrappedF(bGerman ? "  fehlt: %s, zuletzt an %s\r\n" : "  missing: %s, last at %s\r\n",
+                       Named(*pMissing, pMissing->label).c_str(),
+                       Shown(pMissing->ipv4Address).c_str());
+    }
+    const auto count = [&](BaselineStatus status) {
+        return static_cast<unsigned long>(nCounts[static_cast<int>(status)]);
+    };
+    ReportWrappedF(bGerman ? "Verglichen mit %s: %lu gleich, %lu neu, %lu umgezogen, %lu "
+                             "ge\xE4ndert, %lu fehlen.\r\n"
+                           : "Against %s: %lu same, %lu new, %lu moved, %lu changed, %lu "
+                             "missing.\r\n",
+                   result.pszBaselineFile, count(BaselineStatus::Same), count(BaselineStatus::New),
+                   count(BaselineStatus::Moved), count(BaselineStatus::Changed),
+                   static_cast<unsigned long>(comparison.missing.size()));
+}
+
+}  // namespace
+
+void TextPrinter::PrintSearch(const SearchResult& result) {
+    ReportWebPages(result);
+    if (result.pBaseline != nullptr) {
+        ReportBaseline(result);
+    }
+}
+
+void TextPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& event) {
+    const Device& device = event.device;
+    const std::string address = ShownInLine(device.ipv4Address.c_str());
+    std::string line = time + " " + WatchEventName(event.kind) + " " + SerialShown(device);
+    switch (event.kind) {
+        case WatchEvent::Kind::Appeared:
+            line += " at " + address + " (" + ShownInLine(device.model.c_str()) + ", firmware " +
+                    ShownInLine(device.firmwareVersion.c_str()) + ")";
+            break;
+        case WatchEvent::Kind::Gone:
+            line += ", last at " + address;
+            break;
+        case WatchEvent::Kind::Moved:
+            line += " from " + ShownInLine(event.previous[0].before.c_str()) + " to " + address;
+            break;
+        case WatchEvent::Kind::Changed: {
+            line += " at " + address + ":";
+            const char* pszSeparator = " ";
+            for (const FieldChange& change : event.previous) {
+                line += pszSeparator + std::string(change.pField->pszName) + " " +
+                        ShownInLine(change.before.c_str()) + " -> " +
+                        ShownInLine((device.*change.pField->pText).c_str());
+                pszSeparator = ", ";
+            }
+            break;
+        }
+    }
+    PrintLine(line);
+}
+
+void TextPrinter::PrintWatchMessage(const std::string& time, const RecordedMessage& message) {
+    PrintLine(time + " " + Cp1252ToUtf8(message.text));
+}
+
+void TextPrinter::PrintLine(const std::string& utf8) {
+    m_out((m_bUtf8 ? utf8 : Utf8ToCp1252(utf8)) + "\n");
+}
