@@ -19,45 +19,53 @@ std::string_view WithoutClosingLineEnd(std::string_view text) {
     return text;
 }
 
-void Tell(MessageKind kind, const char* pszText, std::string_view location = {}) {
+void Tell(MessageKind kind, const char* pszText, std::string_view location) {
     if (SearchSink* pSink = g_pSearchSink) {
         pSink->Message({kind, WithoutClosingLineEnd(pszText), location});
     }
 }
 
+// Formats the message once: the report's line (with an error's location line after it)
+// and the sink's event come from the same text.
+__attribute__((format(printf, 3, 0))) void WriteMessage(MessageKind kind, const ErrorPlace* pPlace,
+                                                        const char* pszFormat, va_list args) {
+    char szText[kReportFormatBufferSize];
+    FormatReportText(szText, pszFormat, args);
+    if (kind == MessageKind::Warning) {
+        ReportWrappedText(szText);
+    } else {
+        ReportText(szText);
+    }
+    std::string location;
+    if (pPlace != nullptr) {
+        // The location line stands only in a registered window's report.
+        if (g_AppGlobals.pReportWindow != nullptr) {
+            ReportErrorLocation(pPlace->pszFunction, pPlace->pszFile, pPlace->nLine);
+        }
+        location = ErrorLocationText(pPlace->pszFunction, pPlace->pszFile, pPlace->nLine);
+    }
+    Tell(kind, szText, location);
+}
+
 }  // namespace
 
 void ReportErrorLine(const ErrorPlace& place, const char* pszFormat, ...) {
-    char szText[kReportFormatBufferSize];
     va_list args;
     va_start(args, pszFormat);
-    FormatReportText(szText, pszFormat, args);
+    WriteMessage(MessageKind::Error, &place, pszFormat, args);
     va_end(args);
-    ReportText(szText);
-    // The location line stands only in a registered window's report.
-    if (g_AppGlobals.pReportWindow != nullptr) {
-        ReportErrorLocation(place.pszFunction, place.pszFile, place.nLine);
-    }
-    Tell(MessageKind::Error, szText,
-         ErrorLocationText(place.pszFunction, place.pszFile, place.nLine));
 }
 
 void ReportWarningLine(const char* pszFormat, ...) {
-    char szText[kReportFormatBufferSize];
     va_list args;
     va_start(args, pszFormat);
-    FormatReportText(szText, pszFormat, args);
+    WriteMessage(MessageKind::Warning, nullptr, pszFormat, args);
     va_end(args);
-    ReportWrappedText(szText);
-    Tell(MessageKind::Warning, szText);
 }
 
 void ReportNoteLine(const char* pszFormat, ...) {
-    char szText[kReportFormatBufferSize];
     va_list args;
     va_start(args, pszFormat);
-    FormatReportText(szText, pszFormat, args);
+    WriteMessage(MessageKind::Note, nullptr, pszFormat, args);
     va_end(args);
-    ReportText(szText);
-    Tell(MessageKind::Note, szText);
 }

@@ -21,8 +21,27 @@ namespace {
 class NoDialogs : public platform::AccessibilityHost {
 public:
     std::vector<HWND> Dialogs() const override { return {}; }
-    Fl_Widget* WidgetOf(HWND) const override { return nullptr; }
     HWND Focus() const override { return nullptr; }
+    WindowKind KindOf(HWND) const override { return WindowKind::Dialog; }
+    HWND ParentOf(HWND) const override { return nullptr; }
+    std::vector<HWND> ChildrenOf(HWND) const override { return {}; }
+    std::string TextOf(HWND) const override { return {}; }
+    bool IsEnabled(HWND) const override { return false; }
+    bool IsVisible(HWND) const override { return false; }
+    bool IsTabStop(HWND) const override { return false; }
+    bool IsDefaultButton(HWND) const override { return false; }
+    bool HasOwner(HWND) const override { return false; }
+    bool BoxOf(HWND, bool, platform::ScreenBox&) const override { return false; }
+    std::vector<std::string> ItemsOf(HWND) const override { return {}; }
+    int SelectedItem(HWND) const override { return -1; }
+    void SelectionOf(HWND, int& nStart, int& nEnd) const override { nStart = nEnd = 0; }
+    bool CharacterBox(HWND, int, const std::string&, bool, platform::ScreenBox&) const override {
+        return false;
+    }
+    void WatchDescriptor(int, int, void (*)(int, void*), void*) override {}
+    void ForgetDescriptor(int) override {}
+    void AddTimeout(int, void (*)(void*), void*) override {}
+    void RemoveTimeout(void (*)(void*), void*) override {}
     std::string ImageName(HWND) const override { return {}; }
     void Click(HWND) override {}
     void SelectItem(HWND, int) override {}

@@ -29,6 +29,14 @@ public:
     CReportModel m_report;
 };
 
+// morva-find's search: every device listed.
+std::vector<ListedDevice> SearchEveryDevice(CDeviceInfo& info) {
+    SearchOptions options;
+    options.bEveryDevice = true;
+    info.SearchDevices(&options);
+    return ListedDevices(info, true);
+}
+
 TEST(SearchEvents, EveryFailureIsOneErrorInJsonAndStatusTwo) {
     const struct {
         const char* pszCase;
@@ -60,11 +68,7 @@ TEST(SearchEvents, EveryFailureIsOneErrorInJsonAndStatusTwo) {
         SearchRecord record;
         RegisteredModel report(&record);
         CDeviceInfo info;
-        SearchOptions options;
-        options.bEveryDevice = true;
-        info.SearchDevices(&options);
-
-        const std::vector<ListedDevice> listed = ListedDevices(info, true);
+        const std::vector<ListedDevice> listed = SearchEveryDevice(info);
         const nlohmann::json json =
             nlohmann::json::parse(test::Printed(OutputFormat::Json, listed, record));
         EXPECT_EQ(json["errors"], 1);
@@ -92,10 +96,7 @@ TEST(SearchEvents, ADevicesTextIsNeverAMessage) {
     SearchRecord record;
     RegisteredModel report(&record);
     CDeviceInfo info;
-    SearchOptions options;
-    options.bEveryDevice = true;
-    info.SearchDevices(&options);
-    const std::vector<ListedDevice> listed = ListedDevices(info, true);
+    const std::vector<ListedDevice> listed = SearchEveryDevice(info);
     EXPECT_EQ(listed.size(), 1u);
     EXPECT_TRUE(record.Messages().empty());
     EXPECT_EQ(SearchExitStatus({true, record.Errors(), listed.size(), nullptr}), kExitFound);

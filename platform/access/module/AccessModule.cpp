@@ -14,7 +14,7 @@ namespace {
 
 class AccessModule : public AccessibilityEvents {
 public:
-    explicit AccessModule(AccessibilityHost& host) : m_host(host) { SwitchOn(); }
+    explicit AccessModule(AccessibilityHost& host) : m_host(host), m_pump(host) { SwitchOn(); }
 
     void DialogShown(HWND hDialog) override { Tell(&AccessibleTree::DialogShown, hDialog); }
     void DialogDestroyed(HWND hDialog) override { Tell(&AccessibleTree::DialogDestroyed, hDialog); }

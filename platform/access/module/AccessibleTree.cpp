@@ -7,10 +7,6 @@
 #include "platform/access/module/ObjectKinds.h"
 #include "platform/access/module/TextUnits.h"
 #include "platform/text/DisplayText.h"
-#include "platform/ui/WinMessages.h"
-#include "platform/ui/linux/DialogWindow.h"
-#include "platform/ui/linux/EditWindow.h"
-#include "platform/ui/linux/ListBoxWindow.h"
 
 namespace platform::access {
 namespace {
@@ -62,7 +58,7 @@ AtkObject* AccessibleTree::Make(HWND hWnd, int nItem, AtkObject* pParent) {
     pNode->pTree = this;
     pNode->hWnd = hWnd;
     pNode->nItem = nItem;
-    AtkObject* pObject = MakeObject(KindOf(hWnd, bItem), pNode);
+    AtkObject* pObject = MakeObject(KindOf(m_host, hWnd, bItem), pNode);
     if (pParent != nullptr) {
         atk_object_set_parent(pObject, pParent);
     }
@@ -70,33 +66,35 @@ AtkObject* AccessibleTree::Make(HWND hWnd, int nItem, AtkObject* pParent) {
         return pObject;
     }
     m_nodes[hWnd] = pNode;
-    const WindowKind kind = hWnd->Kind();
+    const WindowKind kind = m_host.KindOf(hWnd);
     if (kind == WindowKind::Edit) {
-        pNode->utf8 = DisplayText(hWnd->Text());
+        pNode->utf8 = DisplayText(m_host.TextOf(hWnd));
         pNode->text = DecodeUtf8(pNode->utf8);
     }
     if (kind == WindowKind::ListBox) {
         MakeItems(*pNode);
     }
-    for (const auto& child : hWnd->Children()) {
-        pNode->children.push_back(Make(child.get(), -1, pObject));
+    const std::vector<HWND> children = m_host.ChildrenOf(hWnd);
+    for (HWND hChild : children) {
+        pNode->children.push_back(Make(hChild, -1, pObject));
     }
-    for (const auto& child : hWnd->Children()) {
-        if (HWND hLabel = LabelOf(child.get());
+    for (HWND hChild : children) {
+        const WindowKind childKind = m_host.KindOf(hChild);
+        if (HWND hLabel = LabelOf(m_host, hChild);
             hLabel != nullptr &&
-            (child->Kind() == WindowKind::Edit || child->Kind() == WindowKind::ListBox)) {
-            atk_object_add_relationship(m_nodes[child.get()]->pObject, ATK_RELATION_LABELLED_BY,
+            (childKind == WindowKind::Edit || childKind == WindowKind::ListBox)) {
+            atk_object_add_relationship(m_nodes[hChild]->pObject, ATK_RELATION_LABELLED_BY,
                                         m_nodes[hLabel]->pObject);
             atk_object_add_relationship(m_nodes[hLabel]->pObject, ATK_RELATION_LABEL_FOR,
-                                        m_nodes[child.get()]->pObject);
+                                        m_nodes[hChild]->pObject);
         }
     }
     return pObject;
 }
 
 void AccessibleTree::MakeItems(Node& list) {
-    const auto& items = static_cast<const ListBoxWindow*>(list.hWnd)->Items();
-    for (size_t i = 0; i < items.size(); ++i) {
+    const size_t nItems = m_host.ItemsOf(list.hWnd).size();
+    for (size_t i = 0; i < nItems; ++i) {
         list.children.push_back(Make(list.hWnd, static_cast<int>(i), list.pObject));
     }
 }
@@ -135,10 +133,10 @@ AtkStateSet* AccessibleTree::StatesOf(const Node& node) const {
         return pStates;
     }
     HWND hWnd = node.hWnd;
-    const WindowKind kind = IsItem(node) ? WindowKind::Static : hWnd->Kind();
-    HWND hDialog = kind == WindowKind::Dialog ? hWnd : hWnd->Parent();
+    const WindowKind kind = IsItem(node) ? WindowKind::Static : m_host.KindOf(hWnd);
+    HWND hDialog = kind == WindowKind::Dialog ? hWnd : m_host.ParentOf(hWnd);
     const bool bActive = hDialog == ActiveDialog();
-    if (hWnd->IsVisible() && hDialog->IsVisible()) {
+    if (m_host.IsVisible(hWnd) && m_host.IsVisible(hDialog)) {
         atk_state_set_add_state(pStates, ATK_STATE_VISIBLE);
         atk_state_set_add_state(pStates, ATK_STATE_SHOWING);
     }
@@ -157,7 +155,7 @@ AtkStateSet* AccessibleTree::StatesOf(const Node& node) const {
         }
         return pStates;
     }
-    if ((hWnd->Style() & WS_TABSTOP) != 0) {
+    if (m_host.IsTabStop(hWnd)) {
         atk_state_set_add_state(pStates, ATK_STATE_FOCUSABLE);
         if (bActive && hWnd == m_hFocus) {
             atk_state_set_add_state(pStates, ATK_STATE_FOCUSED);
@@ -168,12 +166,12 @@ AtkStateSet* AccessibleTree::StatesOf(const Node& node) const {
             if (bActive) {
                 atk_state_set_add_state(pStates, ATK_STATE_ACTIVE);
             }
-            if (hWnd->OwnerWindow() != nullptr) {
+            if (m_host.HasOwner(hWnd)) {
                 atk_state_set_add_state(pStates, ATK_STATE_MODAL);
             }
             break;
         case WindowKind::Button:
-            if (hWnd->IsDefaultButton()) {
+            if (m_host.IsDefaultButton(hWnd)) {
                 atk_state_set_add_state(pStates, ATK_STATE_DEFAULT);
             }
             break;
@@ -255,7 +253,7 @@ void AccessibleTree::DialogDestroyed(HWND hDialog) {
     }
     g_signal_emit_by_name(pObject, "destroy");
     g_signal_emit_by_name(m_pRoot, "children-changed::remove", nIndex, pObject);
-    if (WindowNode(m_hFocus) != nullptr && (m_hFocus == hDialog || m_hFocus->Parent() == hDialog)) {
+    if (WindowNode(m_hFocus) != nullptr && (m_hFocus == hDialog || m_host.ParentOf(m_hFocus) == hDialog)) {
         m_hFocus = nullptr;
     }
     Forget(pObject);
@@ -302,11 +300,11 @@ void AccessibleTree::TextChanged(HWND hWnd) {
     if (pNode == nullptr) {
         return;
     }
-    if (hWnd->Kind() != WindowKind::Edit) {
+    if (m_host.KindOf(hWnd) != WindowKind::Edit) {
         g_object_notify(G_OBJECT(pNode->pObject), "accessible-name");
         return;
     }
-    std::string utf8 = DisplayText(hWnd->Text());
+    std::string utf8 = DisplayText(m_host.TextOf(hWnd));
     std::u32string text = DecodeUtf8(utf8);
     const TextChange change = ChangeBetween(pNode->text, text);
     const std::u32string removed = pNode->text.substr(static_cast<size_t>(change.nPosition),
@@ -336,7 +334,7 @@ void AccessibleTree::SelectionChanged(HWND hWnd) {
     if (pNode == nullptr) {
         return;
     }
-    if (hWnd->Kind() == WindowKind::ListBox) {
+    if (m_host.KindOf(hWnd) == WindowKind::ListBox) {
         g_signal_emit_by_name(pNode->pObject, "selection-changed");
         for (AtkObject* pItem : pNode->children) {
             Restate(NodeOf(pItem));
@@ -348,12 +346,14 @@ void AccessibleTree::SelectionChanged(HWND hWnd) {
         }
         return;
     }
-    if (hWnd->Kind() != WindowKind::Edit) {
+    if (m_host.KindOf(hWnd) != WindowKind::Edit) {
         return;
     }
-    const auto* hEdit = static_cast<const EditWindow*>(hWnd);
-    const int nCaret = ShownCharacter(*pNode, hEdit->SelectionEnd());
-    const bool bSelected = hEdit->SelectionStart() != hEdit->SelectionEnd();
+    int nStart = 0;
+    int nEnd = 0;
+    m_host.SelectionOf(hWnd, nStart, nEnd);
+    const int nCaret = ShownCharacter(*pNode, nEnd);
+    const bool bSelected = nStart != nEnd;
     if (bSelected || bSelected != pNode->bSelected) {
         pNode->bSelected = bSelected;
         g_signal_emit_by_name(pNode->pObject, "text-selection-changed");
@@ -366,7 +366,7 @@ void AccessibleTree::SelectionChanged(HWND hWnd) {
 
 void AccessibleTree::ItemsChanged(HWND hWnd) {
     Node* pNode = WindowNode(hWnd);
-    if (pNode == nullptr || hWnd->Kind() != WindowKind::ListBox) {
+    if (pNode == nullptr || m_host.KindOf(hWnd) != WindowKind::ListBox) {
         return;
     }
     std::vector<AtkObject*> old = std::move(pNode->children);

@@ -1,8 +1,5 @@
-// Component: where an object is on the screen, from its widget.
+// Component: where an object is on the screen, as the host says.
 #include "platform/access/module/Interfaces.h"
-
-#include <FL/Fl_Widget.H>
-#include <FL/Fl_Window.H>
 
 #include "platform/access/module/AccessibleTree.h"
 #include "platform/access/module/ObjectKinds.h"
@@ -16,20 +13,14 @@ void ExtentsOf(AtkComponent* pComponent, gint* pX, gint* pY, gint* pW, gint* pH,
     if (IsGone(node)) {
         return;
     }
-    Fl_Widget* pWidget = node.pTree->Host().WidgetOf(node.hWnd);
-    if (pWidget == nullptr) {
+    ScreenBox box;
+    if (!node.pTree->Host().BoxOf(node.hWnd, coords == ATK_XY_SCREEN, box)) {
         return;
     }
-    Fl_Window* pWindow = pWidget->as_window() != nullptr ? pWidget->as_window() : pWidget->window();
-    const bool bDialog = pWidget == pWindow;
-    *pX = bDialog ? 0 : pWidget->x();
-    *pY = bDialog ? 0 : pWidget->y();
-    *pW = pWidget->w();
-    *pH = pWidget->h();
-    if (coords == ATK_XY_SCREEN) {
-        *pX += pWindow->x_root();
-        *pY += pWindow->y_root();
-    }
+    *pX = box.x;
+    *pY = box.y;
+    *pW = box.nWidth;
+    *pH = box.nHeight;
 }
 
 void ComponentInit(gpointer pInterface, gpointer) {

@@ -1,7 +1,5 @@
 #include "platform/access/module/MainContextPump.h"
 
-#include <FL/Fl.H>
-
 #include <algorithm>
 
 namespace platform::access {
@@ -17,7 +15,8 @@ bool AnyReady(const std::vector<GPollFD>& fds) {
 
 }  // namespace
 
-MainContextPump::MainContextPump() : m_pContext(g_main_context_default()) {}
+MainContextPump::MainContextPump(AccessibilityHost& host)
+    : m_host(host), m_pContext(g_main_context_default()) {}
 
 MainContextPump::~MainContextPump() {
     if (m_bWaiting) {
@@ -31,7 +30,7 @@ MainContextPump::~MainContextPump() {
 
 // GLib wakes a context that another thread gave work (the session bus's worker thread
 // does) only while the context waits: between its query and its check. So the pump
-// stays in that state while FLTK waits, with the context's descriptors in FLTK's wait.
+// stays in that state while the loop waits, with the context's descriptors in its wait.
 void MainContextPump::Run() {
     if (m_bRunning) {
         return;  // a dispatch that came back here
@@ -91,23 +90,24 @@ void MainContextPump::OnTimeout(void* pPump) {
 
 void MainContextPump::Watch(int nTimeoutMs) {
     for (int nFd : m_watched) {
-        Fl::remove_fd(nFd);
+        m_host.ForgetDescriptor(nFd);
     }
     m_watched.clear();
     for (const GPollFD& fd : m_fds) {
         int nWhen = 0;
-        nWhen |= (fd.events & G_IO_IN) != 0 ? FL_READ : 0;
-        nWhen |= (fd.events & G_IO_OUT) != 0 ? FL_WRITE : 0;
-        nWhen |= (fd.events & (G_IO_ERR | G_IO_HUP)) != 0 ? FL_EXCEPT : 0;
-        Fl::add_fd(fd.fd, nWhen, OnReady, this);
+        nWhen |= (fd.events & G_IO_IN) != 0 ? AccessibilityHost::kDescriptorReadable : 0;
+        nWhen |= (fd.events & G_IO_OUT) != 0 ? AccessibilityHost::kDescriptorWritable : 0;
+        nWhen |= (fd.events & (G_IO_ERR | G_IO_HUP)) != 0 ? AccessibilityHost::kDescriptorFailed
+                                                          : 0;
+        m_host.WatchDescriptor(fd.fd, nWhen, OnReady, this);
         m_watched.push_back(fd.fd);
     }
     if (m_bTimeoutSet) {
-        Fl::remove_timeout(OnTimeout, this);
+        m_host.RemoveTimeout(OnTimeout, this);
         m_bTimeoutSet = false;
     }
     if (nTimeoutMs >= 0) {
-        Fl::add_timeout(nTimeoutMs / 1000.0, OnTimeout, this);
+        m_host.AddTimeout(nTimeoutMs, OnTimeout, this);
         m_bTimeoutSet = true;
     }
 }

@@ -1,7 +1,7 @@
-// GLib's default main context, run inside FLTK's event loop: the session bus and the
-// accessibility bridge deliver their messages through it. Its file descriptors are
-// watched by FLTK and its timeouts are FLTK timeouts, so a waiting program wakes for
-// them and costs nothing otherwise.
+// GLib's default main context, run inside the program's event loop: the session bus and
+// the accessibility bridge deliver their messages through it. Its file descriptors are
+// watched by that loop and its timeouts are the loop's (the host's, Accessibility.h), so
+// a waiting program wakes for them and costs nothing otherwise.
 #pragma once
 
 // The stand-in's Windows types first: GLib defines TRUE and FALSE as macros.
@@ -11,11 +11,13 @@
 
 #include <vector>
 
+#include "platform/access/Accessibility.h"
+
 namespace platform::access {
 
 class MainContextPump {
 public:
-    MainContextPump();
+    explicit MainContextPump(AccessibilityHost& host);
     ~MainContextPump();
     MainContextPump(const MainContextPump&) = delete;
     MainContextPump& operator=(const MainContextPump&) = delete;
@@ -27,9 +29,10 @@ public:
 private:
     static void OnReady(int nFd, void* pPump);
     static void OnTimeout(void* pPump);
-    // Has FLTK watch the context's descriptors, and wake after nTimeoutMs (-1: never).
+    // Has the loop watch the context's descriptors, and wake after nTimeoutMs (-1: never).
     void Watch(int nTimeoutMs);
 
+    AccessibilityHost& m_host;
     GMainContext* m_pContext;
     std::vector<GPollFD> m_fds;  // what the context waits for
     gint m_nPriority = 0;

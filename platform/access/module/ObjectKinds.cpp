@@ -7,7 +7,6 @@
 #include "platform/access/module/AccessibleTree.h"
 #include "platform/access/module/Interfaces.h"
 #include "platform/text/Cp1252.h"
-#include "platform/ui/linux/ListBoxWindow.h"
 
 namespace platform::access {
 namespace {
@@ -111,19 +110,20 @@ bool TakesInput(const Node& node) {
     if (IsGone(node) || IsRoot(node)) {
         return false;
     }
+    const AccessibilityHost& host = node.pTree->Host();
     HWND hWnd = node.hWnd;
-    HWND hDialog = hWnd->Kind() == WindowKind::Dialog ? hWnd : hWnd->Parent();
-    return hWnd->IsEnabled() && hDialog->IsEnabled();
+    HWND hDialog = host.KindOf(hWnd) == WindowKind::Dialog ? hWnd : host.ParentOf(hWnd);
+    return host.IsEnabled(hWnd) && host.IsEnabled(hDialog);
 }
 
-HWND LabelOf(HWND hWnd) {
+HWND LabelOf(const AccessibilityHost& host, HWND hWnd) {
     HWND hLabel = nullptr;
-    for (const auto& child : hWnd->Parent()->Children()) {
-        if (child.get() == hWnd) {
+    for (HWND hChild : host.ChildrenOf(host.ParentOf(hWnd))) {
+        if (hChild == hWnd) {
             return hLabel;
         }
-        const WindowKind kind = child->Kind();
-        hLabel = kind == WindowKind::GroupBox || kind == WindowKind::Static ? child.get() : nullptr;
+        const WindowKind kind = host.KindOf(hChild);
+        hLabel = kind == WindowKind::GroupBox || kind == WindowKind::Static ? hChild : nullptr;
     }
     return nullptr;
 }
@@ -135,18 +135,22 @@ const char* NameOf(AtkObject* pObject) {
     }
     if (IsRoot(node)) {
         node.name = program_invocation_short_name;
-    } else if (IsItem(node)) {
-        const auto& items = static_cast<ListBoxWindow*>(node.hWnd)->Items();
+        return node.name.c_str();
+    }
+    const AccessibilityHost& host = node.pTree->Host();
+    const WindowKind kind = host.KindOf(node.hWnd);
+    if (IsItem(node)) {
+        const std::vector<std::string> items = host.ItemsOf(node.hWnd);
         node.name = node.nItem < static_cast<int>(items.size())
                         ? Cp1252ToUtf8(items[static_cast<size_t>(node.nItem)])
                         : std::string();
-    } else if (node.hWnd->Kind() == WindowKind::Picture) {
-        node.name = node.pTree->Host().ImageName(node.hWnd);
-    } else if (node.hWnd->Kind() == WindowKind::Edit || node.hWnd->Kind() == WindowKind::ListBox) {
-        HWND hLabel = LabelOf(node.hWnd);
-        node.name = hLabel != nullptr ? Cp1252ToUtf8(hLabel->Text()) : std::string();
+    } else if (kind == WindowKind::Picture) {
+        node.name = host.ImageName(node.hWnd);
+    } else if (kind == WindowKind::Edit || kind == WindowKind::ListBox) {
+        HWND hLabel = LabelOf(host, node.hWnd);
+        node.name = hLabel != nullptr ? Cp1252ToUtf8(host.TextOf(hLabel)) : std::string();
     } else {
-        node.name = Cp1252ToUtf8(node.hWnd->Text());
+        node.name = Cp1252ToUtf8(host.TextOf(node.hWnd));
     }
     return node.name.c_str();
 }
@@ -157,7 +161,7 @@ GType DialogObjectType() {
     return type;
 }
 
-ObjectKind KindOf(HWND hWnd, bool bItem) {
+ObjectKind KindOf(const AccessibilityHost& host, HWND hWnd, bool bItem) {
     static const ObjectKind application = {RegisterKind("MorvaApplication", {}),
                                            ATK_ROLE_APPLICATION};
     static const ObjectKind dialog = {DialogObjectType(), ATK_ROLE_DIALOG};
@@ -187,7 +191,7 @@ ObjectKind KindOf(HWND hWnd, bool bItem) {
     if (bItem) {
         return item;
     }
-    switch (hWnd->Kind()) {
+    switch (host.KindOf(hWnd)) {
         case WindowKind::Dialog:
             return dialog;
         case WindowKind::Button:

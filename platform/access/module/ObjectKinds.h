@@ -8,6 +8,10 @@
 
 #include <atk/atk.h>
 
+namespace platform {
+class AccessibilityHost;
+}  // namespace platform
+
 namespace platform::access {
 
 struct Node;
@@ -26,7 +30,7 @@ bool IsItem(const Node& node);
 bool TakesInput(const Node& node);
 // The control that names another: the group box or static text just before it, as
 // Windows' accessibility names an edit or list box by the label before it.
-HWND LabelOf(HWND hWnd);
+HWND LabelOf(const AccessibilityHost& host, HWND hWnd);
 // An object's name as ATK asks for it; kept alive in its node.
 const char* NameOf(AtkObject* pObject);
 
@@ -36,7 +40,7 @@ struct ObjectKind {
     AtkRole role;
 };
 // hWnd: none for the application; bItem: a line of the list hWnd.
-ObjectKind KindOf(HWND hWnd, bool bItem);
+ObjectKind KindOf(const AccessibilityHost& host, HWND hWnd, bool bItem);
 // Our dialog type, which the window events are looked up on.
 GType DialogObjectType();
 // A new object of the kind, standing for the node (which it then owns).

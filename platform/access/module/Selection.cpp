@@ -3,7 +3,6 @@
 
 #include "platform/access/module/AccessibleTree.h"
 #include "platform/access/module/ObjectKinds.h"
-#include "platform/ui/linux/ListBoxWindow.h"
 
 namespace platform::access {
 namespace {
@@ -37,7 +36,7 @@ gboolean IsChildSelected(AtkSelection* pSelection, gint nIndex) {
 }  // namespace
 
 int SelectedLine(const Node& node) {
-    return IsGone(node) ? -1 : static_cast<const ListBoxWindow*>(node.hWnd)->Selection();
+    return IsGone(node) ? -1 : node.pTree->Host().SelectedItem(node.hWnd);
 }
 
 void SelectionInit(gpointer pInterface, gpointer) {

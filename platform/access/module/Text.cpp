@@ -1,8 +1,6 @@
 // Text: the report as shown, in characters, with its caret and selection.
 #include "platform/access/module/Interfaces.h"
 
-#include <FL/Fl_Text_Display.H>
-#include <FL/fl_draw.H>
 
 #include <algorithm>
 
@@ -10,7 +8,6 @@
 #include "platform/access/module/ObjectKinds.h"
 #include "platform/access/module/TextUnits.h"
 #include "platform/text/DisplayText.h"
-#include "platform/ui/linux/EditWindow.h"
 
 namespace platform::access {
 namespace {
@@ -55,7 +52,8 @@ gboolean SetCaretOffset(AtkText* pText, gint nOffset) {
         return FALSE;
     }
     node.pTree->Host().SetCaret(node.hWnd,
-                                ControlOffset(node.hWnd->Text(), ShownByte(node, nOffset)));
+                                ControlOffset(node.pTree->Host().TextOf(node.hWnd),
+                                              ShownByte(node, nOffset)));
     return TRUE;
 }
 
@@ -103,9 +101,11 @@ gchar* Selection(AtkText* pText, gint nSelection, gint* pStart, gint* pEnd) {
     if (nSelection != 0 || CountSelections(pText) == 0) {
         return nullptr;
     }
-    const auto* hEdit = static_cast<const EditWindow*>(node.hWnd);
-    *pStart = ShownCharacter(node, hEdit->SelectionStart());
-    *pEnd = ShownCharacter(node, hEdit->SelectionEnd());
+    int nStart = 0;
+    int nEnd = 0;
+    node.pTree->Host().SelectionOf(node.hWnd, nStart, nEnd);
+    *pStart = ShownCharacter(node, nStart);
+    *pEnd = ShownCharacter(node, nEnd);
     return Characters(node, *pStart, *pEnd);
 }
 
@@ -116,31 +116,25 @@ void CharacterExtents(AtkText* pText, gint nOffset, gint* pX, gint* pY, gint* pW
     if (IsGone(node) || nOffset < 0 || nOffset >= Length(node)) {
         return;
     }
-    auto* pView = static_cast<Fl_Text_Display*>(node.pTree->Host().WidgetOf(node.hWnd));
-    int x = 0;
-    int y = 0;
-    if (pView == nullptr || pView->buffer() == nullptr ||
-        pView->position_to_xy(ShownByte(node, nOffset), &x, &y) == 0) {
-        return;  // not drawn, or scrolled out of view
-    }
-    fl_font(pView->textfont(), pView->textsize());
     const std::string character =
         EncodeUtf8(std::u32string_view(node.text).substr(static_cast<size_t>(nOffset), 1));
-    *pX = x;
-    *pY = y;
-    *pW = character == "\n" ? 0 : static_cast<gint>(fl_width(character.c_str()));
-    *pH = fl_height();
-    if (coords == ATK_XY_SCREEN) {
-        *pX += pView->window()->x_root();
-        *pY += pView->window()->y_root();
+    ScreenBox box;
+    if (!node.pTree->Host().CharacterBox(node.hWnd, ShownByte(node, nOffset), character,
+                                         coords == ATK_XY_SCREEN, box)) {
+        return;  // not drawn, or scrolled out of view
     }
+    *pX = box.x;
+    *pY = box.y;
+    *pW = box.nWidth;
+    *pH = box.nHeight;
 }
 
 }  // namespace
 
 // The character offset in the shown text of a byte offset in the control's own text.
 int ShownCharacter(const Node& node, int nControlOffset) {
-    return CharacterOffset(node.utf8, DisplayOffset(node.hWnd->Text(), nControlOffset));
+    return CharacterOffset(node.utf8,
+                           DisplayOffset(node.pTree->Host().TextOf(node.hWnd), nControlOffset));
 }
 
 void TextInit(gpointer pInterface, gpointer) {

@@ -1,6 +1,9 @@
 // Loads the accessibility module when the desktop wants it, and answers the module's
 // questions about the dialogs from the FLTK backend.
 #include <FL/Fl.H>
+#include <FL/Fl_Text_Display.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -15,17 +18,85 @@
 #include "platform/ui/WinMessages.h"
 #include "platform/ui/WindowCalls.h"
 #include "platform/ui/linux/DialogWindow.h"
+#include "platform/ui/linux/EditWindow.h"
+#include "platform/ui/linux/ListBoxWindow.h"
 #include "platform/ui/linux/Resources.h"
 #include "platform/ui/linux/fltk/FltkBackend.h"
 
 namespace platform {
 namespace {
 
+// A widget's place in its top window, or on the screen.
+ScreenBox WidgetBox(Fl_Widget* pWidget, bool bOnScreen) {
+    Fl_Window* pWindow = pWidget->as_window() != nullptr ? pWidget->as_window() : pWidget->window();
+    const bool bDialog = pWidget == pWindow;
+    ScreenBox box{bDialog ? 0 : pWidget->x(), bDialog ? 0 : pWidget->y(), pWidget->w(),
+                  pWidget->h()};
+    if (bOnScreen && pWindow != nullptr) {
+        box.x += pWindow->x_root();
+        box.y += pWindow->y_root();
+    }
+    return box;
+}
+
 class BackendHost : public AccessibilityHost {
 public:
     std::vector<HWND> Dialogs() const override { return TheFltkBackend()->DialogsOnScreen(); }
-    Fl_Widget* WidgetOf(HWND hWnd) const override { return TheFltkBackend()->WidgetOf(hWnd); }
     HWND Focus() const override { return GetFocus(); }
+
+    WindowKind KindOf(HWND hWnd) const override { return hWnd->Kind(); }
+    HWND ParentOf(HWND hWnd) const override { return hWnd->Parent(); }
+    std::vector<HWND> ChildrenOf(HWND hWnd) const override {
+        std::vector<HWND> children;
+        for (const auto& pChild : hWnd->Children()) {
+            children.push_back(pChild.get());
+        }
+        return children;
+    }
+    std::string TextOf(HWND hWnd) const override { return hWnd->Text(); }
+    bool IsEnabled(HWND hWnd) const override { return hWnd->IsEnabled(); }
+    bool IsVisible(HWND hWnd) const override { return hWnd->IsVisible(); }
+    bool IsTabStop(HWND hWnd) const override { return (hWnd->Style() & WS_TABSTOP) != 0; }
+    bool IsDefaultButton(HWND hWnd) const override { return hWnd->IsDefaultButton(); }
+    bool HasOwner(HWND hDialog) const override { return hDialog->OwnerWindow() != nullptr; }
+    bool BoxOf(HWND hWnd, bool bOnScreen, ScreenBox& box) const override {
+        Fl_Widget* pWidget = TheFltkBackend()->WidgetOf(hWnd);
+        if (pWidget == nullptr) {
+            return false;
+        }
+        box = WidgetBox(pWidget, bOnScreen);
+        return true;
+    }
+
+    std::vector<std::string> ItemsOf(HWND hList) const override {
+        return static_cast<const ListBoxWindow*>(hList)->Items();
+    }
+    int SelectedItem(HWND hList) const override {
+        return static_cast<const ListBoxWindow*>(hList)->Selection();
+    }
+    void SelectionOf(HWND hEdit, int& nStart, int& nEnd) const override {
+        const auto* pEdit = static_cast<const EditWindow*>(hEdit);
+        nStart = pEdit->SelectionStart();
+        nEnd = pEdit->SelectionEnd();
+    }
+    bool CharacterBox(HWND hEdit, int nShownByte, const std::string& character, bool bOnScreen,
+                      ScreenBox& box) const override {
+        auto* pView = static_cast<Fl_Text_Display*>(TheFltkBackend()->WidgetOf(hEdit));
+        int x = 0;
+        int y = 0;
+        if (pView == nullptr || pView->buffer() == nullptr ||
+            pView->position_to_xy(nShownByte, &x, &y) == 0) {
+            return false;  // not drawn, or scrolled out of view
+        }
+        fl_font(pView->textfont(), pView->textsize());
+        box = {x, y, character == "\n" ? 0 : static_cast<int>(fl_width(character.c_str())),
+               fl_height()};
+        if (bOnScreen) {
+            box.x += pView->window()->x_root();
+            box.y += pView->window()->y_root();
+        }
+        return true;
+    }
 
     std::string ImageName(HWND hPicture) const override {
         auto* hDialog = static_cast<DialogWindow*>(GetParent(hPicture));
@@ -56,6 +127,22 @@ public:
 
     void SetCaret(HWND hEdit, int nOffset) override {
         PostMessageA(hEdit, EM_SETSEL, static_cast<WPARAM>(nOffset), nOffset);
+    }
+
+    void WatchDescriptor(int nFd, int nEvents, void (*pfnReady)(int, void*),
+                         void* pContext) override {
+        int nWhen = 0;
+        nWhen |= (nEvents & kDescriptorReadable) != 0 ? FL_READ : 0;
+        nWhen |= (nEvents & kDescriptorWritable) != 0 ? FL_WRITE : 0;
+        nWhen |= (nEvents & kDescriptorFailed) != 0 ? FL_EXCEPT : 0;
+        Fl::add_fd(nFd, nWhen, pfnReady, pContext);
+    }
+    void ForgetDescriptor(int nFd) override { Fl::remove_fd(nFd); }
+    void AddTimeout(int nMs, void (*pfnDue)(void*), void* pContext) override {
+        Fl::add_timeout(nMs / 1000.0, pfnDue, pContext);
+    }
+    void RemoveTimeout(void (*pfnDue)(void*), void* pContext) override {
+        Fl::remove_timeout(pfnDue, pContext);
     }
 };
 
