@@ -253,7 +253,8 @@ void AccessibleTree::DialogDestroyed(HWND hDialog) {
     }
     g_signal_emit_by_name(pObject, "destroy");
     g_signal_emit_by_name(m_pRoot, "children-changed::remove", nIndex, pObject);
-    if (WindowNode(m_hFocus) != nullptr && (m_hFocus == hDialog || m_host.ParentOf(m_hFocus) == hDialog)) {
+    if (WindowNode(m_hFocus) != nullptr &&
+        (m_hFocus == hDialog || m_host.ParentOf(m_hFocus) == hDialog)) {
         m_hFocus = nullptr;
     }
     Forget(pObject);

@@ -97,8 +97,8 @@ void MainContextPump::Watch(int nTimeoutMs) {
         int nWhen = 0;
         nWhen |= (fd.events & G_IO_IN) != 0 ? AccessibilityHost::kDescriptorReadable : 0;
         nWhen |= (fd.events & G_IO_OUT) != 0 ? AccessibilityHost::kDescriptorWritable : 0;
-        nWhen |= (fd.events & (G_IO_ERR | G_IO_HUP)) != 0 ? AccessibilityHost::kDescriptorFailed
-                                                          : 0;
+        nWhen |=
+            (fd.events & (G_IO_ERR | G_IO_HUP)) != 0 ? AccessibilityHost::kDescriptorFailed : 0;
         m_host.WatchDescriptor(fd.fd, nWhen, OnReady, this);
         m_watched.push_back(fd.fd);
     }

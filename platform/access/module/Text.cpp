@@ -1,7 +1,6 @@
 // Text: the report as shown, in characters, with its caret and selection.
 #include "platform/access/module/Interfaces.h"
 
-
 #include <algorithm>
 
 #include "platform/access/module/AccessibleTree.h"
@@ -51,9 +50,8 @@ gboolean SetCaretOffset(AtkText* pText, gint nOffset) {
     if (IsGone(node)) {
         return FALSE;
     }
-    node.pTree->Host().SetCaret(node.hWnd,
-                                ControlOffset(node.pTree->Host().TextOf(node.hWnd),
-                                              ShownByte(node, nOffset)));
+    node.pTree->Host().SetCaret(
+        node.hWnd, ControlOffset(node.pTree->Host().TextOf(node.hWnd), ShownByte(node, nOffset)));
     return TRUE;
 }
 
