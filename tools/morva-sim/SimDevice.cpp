@@ -185,17 +185,98 @@ std::optional<std::string> Unescape(std::string_view text) {
     return out;
 }
 
-std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& error) {
-    std::vector<std::pair<std::string, std::string>> pairs;
-    if (!SplitPairs(spec, pairs, error))
-        return std::nullopt;
+namespace {
 
+// A device's keys as they are read, before its reply is built.
+struct DeviceSpec {
     SimDevice device;
     std::map<std::string, std::string> fields = {
         {"manufacturer", "QAX"}, {"product", "morva"}, {"model", "ML-8"}};
     std::optional<std::string> reply;
     std::vector<std::string> faults;
     int nSize = 0;
+};
+
+// A key whose value is a number: true when it is one (error says what is wrong with its
+// value when not taken).
+bool TakeNumberKey(const std::string& key, const std::string& value, DeviceSpec& spec, bool& bTaken,
+                   std::string& error) {
+    struct NumberKey {
+        const char* pszKey;
+        int* pnValue;
+        int nMax;
+    };
+    SimDevice& device = spec.device;
+    const NumberKey numberKeys[] = {
+        {"delay", &device.nDelayMs, 600000},       {"repeat", &device.nRepeat, 1000},
+        {"interval", &device.nIntervalMs, 600000}, {"ports", &device.nSourcePorts, 64},
+        {"drop", &device.nDropPercent, 100},       {"size", &spec.nSize, kMaxUdpPayload},
+        {"flood", &device.nFloodRate, 1000000},    {"flood-ms", &device.nFloodMs, 600000},
+        {"from", &device.nFromMs, 86400000},       {"until", &device.nUntilMs, 86400000}};
+    bTaken = false;
+    for (const NumberKey& numberKey : numberKeys) {
+        if (key == numberKey.pszKey) {
+            bTaken = true;
+            if (!ParseNumber(value, numberKey.nMax, *numberKey.pnValue)) {
+                error = "'" + key + "' wants a number from 0 to " + std::to_string(numberKey.nMax);
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Any other key.
+bool TakeKey(const std::string& key, const std::string& value, DeviceSpec& spec,
+             std::string& error) {
+    if (key == "reply") {
+        spec.reply = value;
+    } else if (key == "address") {
+        in_addr address{};
+        if (inet_pton(AF_INET, value.c_str(), &address) != 1 || address.s_addr == 0) {
+            error = "'address' wants an IPv4 address such as 10.77.9.11";
+            return false;
+        }
+        spec.device.nAddress = address.s_addr;
+    } else if (key == "web") {
+        if (value == "on") {
+            spec.device.web = SimDevice::WebPage::On;
+        } else if (value == "drop") {
+            spec.device.web = SimDevice::WebPage::Drop;
+        } else if (value == "refuse") {
+            spec.device.web = SimDevice::WebPage::None;
+        } else {
+            error = "'web' wants on, refuse or drop";
+            return false;
+        }
+    } else if (key == "fault") {
+        size_t nStart = 0;
+        while (nStart <= value.size()) {
+            const size_t nComma = value.find(',', nStart);
+            spec.faults.push_back(value.substr(nStart, nComma - nStart));
+            if (nComma == std::string::npos)
+                break;
+            nStart = nComma + 1;
+        }
+    } else if (spec.fields.count(key) != 0 || key == "serial" || key == "host" ||
+               key == "firmware" || key == "extra") {
+        spec.fields[key] = value;
+    } else {
+        error = "unknown key '" + key + "'";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<SimDevice> ParseSimDevice(std::string_view text, std::string& error) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (!SplitPairs(text, pairs, error))
+        return std::nullopt;
+
+    DeviceSpec spec;
+    SimDevice& device = spec.device;
     device.nFloodMs = 1000;
     for (auto& [key, rawValue] : pairs) {
         const std::optional<std::string> value = Unescape(rawValue);
@@ -203,70 +284,15 @@ std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& erro
             error = "bad escape in value of '" + key + "'";
             return std::nullopt;
         }
-        struct NumberKey {
-            const char* pszKey;
-            int* pnValue;
-            int nMax;
-        };
-        const NumberKey numberKeys[] = {
-            {"delay", &device.nDelayMs, 600000},       {"repeat", &device.nRepeat, 1000},
-            {"interval", &device.nIntervalMs, 600000}, {"ports", &device.nSourcePorts, 64},
-            {"drop", &device.nDropPercent, 100},       {"size", &nSize, kMaxUdpPayload},
-            {"flood", &device.nFloodRate, 1000000},    {"flood-ms", &device.nFloodMs, 600000},
-            {"from", &device.nFromMs, 86400000},       {"until", &device.nUntilMs, 86400000}};
-        bool bKnown = false;
-        for (const NumberKey& numberKey : numberKeys) {
-            if (key == numberKey.pszKey) {
-                bKnown = true;
-                if (!ParseNumber(*value, numberKey.nMax, *numberKey.pnValue)) {
-                    error =
-                        "'" + key + "' wants a number from 0 to " + std::to_string(numberKey.nMax);
-                    return std::nullopt;
-                }
-            }
-        }
-        if (bKnown)
-            continue;
-        if (key == "reply") {
-            reply = *value;
-        } else if (key == "address") {
-            in_addr address{};
-            if (inet_pton(AF_INET, value->c_str(), &address) != 1 || address.s_addr == 0) {
-                error = "'address' wants an IPv4 address such as 10.77.9.11";
-                return std::nullopt;
-            }
-            device.nAddress = address.s_addr;
-        } else if (key == "web") {
-            if (*value == "on") {
-                device.web = SimDevice::WebPage::On;
-            } else if (*value == "drop") {
-                device.web = SimDevice::WebPage::Drop;
-            } else if (*value == "refuse") {
-                device.web = SimDevice::WebPage::None;
-            } else {
-                error = "'web' wants on, refuse or drop";
-                return std::nullopt;
-            }
-        } else if (key == "fault") {
-            size_t nStart = 0;
-            while (nStart <= value->size()) {
-                const size_t nComma = value->find(',', nStart);
-                faults.push_back(value->substr(nStart, nComma - nStart));
-                if (nComma == std::string::npos)
-                    break;
-                nStart = nComma + 1;
-            }
-        } else if (fields.count(key) != 0 || key == "serial" || key == "host" ||
-                   key == "firmware" || key == "extra") {
-            fields[key] = *value;
-        } else {
-            error = "unknown key '" + key + "'";
+        bool bNumber = false;
+        if (!TakeNumberKey(key, *value, spec, bNumber, error) ||
+            (!bNumber && !TakeKey(key, *value, spec, error))) {
             return std::nullopt;
         }
     }
-    device.reply = reply ? *reply : BuildReply(fields);
-    device.serialNumber = reply ? "" : fields["serial"];
-    for (const std::string& fault : faults) {
+    device.reply = spec.reply ? *spec.reply : BuildReply(spec.fields);
+    device.serialNumber = spec.reply ? "" : spec.fields["serial"];
+    for (const std::string& fault : spec.faults) {
         if (!ApplyFault(fault, device.reply)) {
             error = "unknown fault '" + fault + "'";
             return std::nullopt;
@@ -276,8 +302,8 @@ std::optional<SimDevice> ParseSimDevice(std::string_view spec, std::string& erro
         error = "'until' must come after 'from'";
         return std::nullopt;
     }
-    if (nSize > 0)
-        device.reply.resize(static_cast<size_t>(nSize), 'x');
+    if (spec.nSize > 0)
+        device.reply.resize(static_cast<size_t>(spec.nSize), 'x');
     // Refused here, not when the first request comes: a UDP datagram over IPv4 holds at
     // most 65507 bytes.
     if (device.reply.size() > static_cast<size_t>(kMaxUdpPayload)) {

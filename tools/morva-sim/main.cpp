@@ -136,6 +136,107 @@ void AddGenerated(const Generated& generated, std::vector<SimDevice>& devices) {
     }
 }
 
+// What the command line gives.
+struct Parsed {
+    std::vector<SimDevice> devices;
+    SimulatorOptions options;
+    Generated generated;
+};
+
+// One option and its value: -1 to go on, else the exit status.
+int TakeOption(int nOption, const char* pszValue, Parsed& parsed) {
+    long nValue = 0;
+    switch (nOption) {
+        case 'd':
+            return AddDevice(pszValue, "--device", parsed.devices) ? -1 : 2;
+        case 'c':
+            return ReadConfig(pszValue, parsed.devices) ? -1 : 2;
+        case 'g':
+            if (!ParseCount(pszValue, 65536, parsed.generated.nCount)) {
+                std::fputs("morva-sim: --generate wants a count from 0 to 65536\n", stderr);
+                return 2;
+            }
+            return -1;
+        case 'f': {
+            in_addr first{};
+            if (inet_pton(AF_INET, pszValue, &first) != 1 || first.s_addr == 0) {
+                std::fprintf(stderr, "morva-sim: not an IPv4 address: %s\n",
+                             Escape(pszValue).c_str());
+                return 2;
+            }
+            parsed.generated.nFirstAddress = ntohl(first.s_addr);
+            return -1;
+        }
+        case 'r':
+            if (!ParseCount(pszValue, 600000, parsed.generated.nSpreadMs)) {
+                std::fputs("morva-sim: --generate-spread wants milliseconds from 0 to 600000\n",
+                           stderr);
+                return 2;
+            }
+            return -1;
+        case 'b':
+            if (inet_pton(AF_INET, pszValue, &parsed.options.bindAddress) != 1) {
+                std::fprintf(stderr, "morva-sim: not an IPv4 address: %s\n", pszValue);
+                return 2;
+            }
+            return -1;
+        case 'p':
+            if (!ParseCount(pszValue, 65535, nValue)) {
+                std::fputs("morva-sim: --port wants a port number\n", stderr);
+                return 2;
+            }
+            parsed.options.nPort = static_cast<unsigned short>(nValue);
+            return -1;
+        case 'x':
+            if (!ParseCount(pszValue, 86400, nValue)) {
+                std::fputs("morva-sim: --exit-after wants seconds from 0 to 86400\n", stderr);
+                return 2;
+            }
+            parsed.options.nExitAfterMs = static_cast<int>(nValue * 1000);
+            return -1;
+        case 's':
+            if (!ParseCount(pszValue, 0x7FFFFFFF, nValue)) {
+                std::fputs("morva-sim: --seed wants a number\n", stderr);
+                return 2;
+            }
+            parsed.options.nSeed = static_cast<unsigned>(nValue);
+            return -1;
+        case 'q':
+            parsed.options.bQuiet = true;
+            return -1;
+        case 'h':
+            std::fputs(kUsage, stdout);
+            std::fputs(kSimDeviceHelp, stdout);
+            return 0;
+        case 'V':
+            std::puts("morva-sim " MORVA_VERSION);
+            return 0;
+        default:
+            std::fputs(kUsage, stderr);
+            return 2;
+    }
+}
+
+// A device's own address must be one of the host's, or no socket can take it.
+bool OnThisHost(const std::vector<SimDevice>& devices) {
+    std::unordered_set<uint32_t> hostAddresses;
+    const bool bKnown = ReadHostAddresses(hostAddresses);  // else the sockets will say
+    for (size_t i = 0; i < devices.size() && bKnown; ++i) {
+        if (devices[i].nAddress != 0 && hostAddresses.count(devices[i].nAddress) == 0) {
+            in_addr address{};
+            address.s_addr = devices[i].nAddress;
+            char szAddress[INET_ADDRSTRLEN] = {};
+            inet_ntop(AF_INET, &address, szAddress, sizeof szAddress);
+            std::fprintf(stderr,
+                         "morva-sim: device %zu: address=%s is none of this host's addresses; "
+                         "give the host that address first (ip addr add %s/24 dev ...)\n",
+                         i + 1, szAddress, szAddress);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,116 +253,32 @@ int main(int argc, char** argv) {
                                           {"help", no_argument, nullptr, 'h'},
                                           {"version", no_argument, nullptr, 'V'},
                                           {nullptr, 0, nullptr, 0}};
-    std::vector<SimDevice> devices;
-    SimulatorOptions options;
-    Generated generated;
+    Parsed parsed;
     int nOption;
-    long nValue = 0;
     while ((nOption = getopt_long(argc, argv, "", kLongOptions, nullptr)) != -1) {
-        switch (nOption) {
-            case 'd':
-                if (!AddDevice(optarg, "--device", devices))
-                    return 2;
-                break;
-            case 'c':
-                if (!ReadConfig(optarg, devices))
-                    return 2;
-                break;
-            case 'g':
-                if (!ParseCount(optarg, 65536, generated.nCount)) {
-                    std::fputs("morva-sim: --generate wants a count from 0 to 65536\n", stderr);
-                    return 2;
-                }
-                break;
-            case 'f': {
-                in_addr first{};
-                if (inet_pton(AF_INET, optarg, &first) != 1 || first.s_addr == 0) {
-                    std::fprintf(stderr, "morva-sim: not an IPv4 address: %s\n",
-                                 Escape(optarg).c_str());
-                    return 2;
-                }
-                generated.nFirstAddress = ntohl(first.s_addr);
-                break;
-            }
-            case 'r':
-                if (!ParseCount(optarg, 600000, generated.nSpreadMs)) {
-                    std::fputs("morva-sim: --generate-spread wants milliseconds from 0 to 600000\n",
-                               stderr);
-                    return 2;
-                }
-                break;
-            case 'b':
-                if (inet_pton(AF_INET, optarg, &options.bindAddress) != 1) {
-                    std::fprintf(stderr, "morva-sim: not an IPv4 address: %s\n", optarg);
-                    return 2;
-                }
-                break;
-            case 'p':
-                if (!ParseCount(optarg, 65535, nValue)) {
-                    std::fputs("morva-sim: --port wants a port number\n", stderr);
-                    return 2;
-                }
-                options.nPort = static_cast<unsigned short>(nValue);
-                break;
-            case 'x':
-                if (!ParseCount(optarg, 86400, nValue)) {
-                    std::fputs("morva-sim: --exit-after wants seconds from 0 to 86400\n", stderr);
-                    return 2;
-                }
-                options.nExitAfterMs = static_cast<int>(nValue * 1000);
-                break;
-            case 's':
-                if (!ParseCount(optarg, 0x7FFFFFFF, nValue)) {
-                    std::fputs("morva-sim: --seed wants a number\n", stderr);
-                    return 2;
-                }
-                options.nSeed = static_cast<unsigned>(nValue);
-                break;
-            case 'q':
-                options.bQuiet = true;
-                break;
-            case 'h':
-                std::fputs(kUsage, stdout);
-                std::fputs(kSimDeviceHelp, stdout);
-                return 0;
-            case 'V':
-                std::puts("morva-sim " MORVA_VERSION);
-                return 0;
-            default:
-                std::fputs(kUsage, stderr);
-                return 2;
+        if (const int nExit = TakeOption(nOption, optarg, parsed); nExit >= 0) {
+            return nExit;
         }
     }
     if (optind < argc) {
         std::fprintf(stderr, "morva-sim: unexpected argument '%s'\n", argv[optind]);
         return 2;
     }
+    const Generated& generated = parsed.generated;
     if (generated.nFirstAddress != 0 &&
         generated.nCount > static_cast<long>(0xFFFFFFFFu - generated.nFirstAddress)) {
         std::fputs("morva-sim: --generate-from: the addresses run past 255.255.255.255\n", stderr);
         return 2;
     }
-    AddGenerated(generated, devices);
-    if (devices.empty()) {
+    AddGenerated(generated, parsed.devices);
+    if (parsed.devices.empty()) {
         std::fputs("morva-sim: no device given (--device, --config or --generate)\n", stderr);
         return 2;
     }
-    std::unordered_set<uint32_t> hostAddresses;
-    const bool bKnown = ReadHostAddresses(hostAddresses);  // else the sockets will say
-    for (size_t i = 0; i < devices.size() && bKnown; ++i) {
-        if (devices[i].nAddress != 0 && hostAddresses.count(devices[i].nAddress) == 0) {
-            in_addr address{};
-            address.s_addr = devices[i].nAddress;
-            char szAddress[INET_ADDRSTRLEN] = {};
-            inet_ntop(AF_INET, &address, szAddress, sizeof szAddress);
-            std::fprintf(stderr,
-                         "morva-sim: device %zu: address=%s is none of this host's addresses; "
-                         "give the host that address first (ip addr add %s/24 dev ...)\n",
-                         i + 1, szAddress, szAddress);
-            return 2;
-        }
+    if (!OnThisHost(parsed.devices)) {
+        return 2;
     }
-    Simulator simulator(std::move(devices), options);
+    Simulator simulator(std::move(parsed.devices), parsed.options);
     if (!simulator.Open())
         return 1;
     simulator.Run();
