@@ -1,6 +1,8 @@
 #include "discovery/AddressConflict.h"
 
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -15,29 +17,39 @@ uint32_t AddressOf(const DeviceEntry& device) {
     return nAddress;
 }
 
-bool SameSerial(const DeviceEntry& a, const DeviceEntry& b) {
-    return std::strcmp(a.szSerialNumber, b.szSerialNumber) == 0;
-}
+// A serial number at an address: what one device of a group is.
+struct SerialAt {
+    uint32_t nAddress;
+    std::string_view serial;
+    bool operator==(const SerialAt&) const = default;
+};
+
+struct SerialAtHash {
+    size_t operator()(const SerialAt& key) const {
+        return std::hash<std::string_view>()(key.serial) * 31 + key.nAddress;
+    }
+};
 
 }  // namespace
 
 std::vector<std::vector<size_t>> AddressConflicts(const std::vector<const DeviceEntry*>& devices) {
     // Each address's devices, one per serial number (a device that answered from two
     // source ports is one), in list order; the addresses in the order they first came.
+    // Each device is looked up once, by its address and serial number: the cost grows with
+    // the devices, also when thousands answer from one address.
     std::unordered_map<uint32_t, size_t> groupOf;
+    std::unordered_set<SerialAt, SerialAtHash> seen;
+    groupOf.reserve(devices.size());
+    seen.reserve(devices.size());
     std::vector<std::vector<size_t>> groups;
     for (size_t i = 0; i < devices.size(); ++i) {
-        const auto [it, bNew] = groupOf.emplace(AddressOf(*devices[i]), groups.size());
+        const uint32_t nAddress = AddressOf(*devices[i]);
+        const auto [it, bNew] = groupOf.emplace(nAddress, groups.size());
         if (bNew) {
             groups.emplace_back();
         }
-        std::vector<size_t>& group = groups[it->second];
-        bool bSerialListed = false;
-        for (const size_t nOther : group) {
-            bSerialListed = bSerialListed || SameSerial(*devices[nOther], *devices[i]);
-        }
-        if (!bSerialListed) {
-            group.push_back(i);
+        if (seen.insert({nAddress, devices[i]->szSerialNumber}).second) {
+            groups[it->second].push_back(i);
         }
     }
     std::vector<std::vector<size_t>> conflicts;

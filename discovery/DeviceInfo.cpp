@@ -11,6 +11,7 @@
 #include <iterator>
 
 #include "common/AppGlobals.h"
+#include "discovery/DeviceListing.h"
 #include "discovery/DeviceReply.h"
 #include "discovery/DiscoveryProtocol.h"
 #include "discovery/ErrorMeaning.h"
@@ -81,6 +82,7 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
     m_nUnlistedDevices = 0;
     m_bUnlistedAtLeast = false;
     m_asked = {};
+    m_listing.clear();
 
     // The header's writes and the sends draw nothing until the search first waits: the
     // first request leaves without waiting for the report control, which Windows repaints
@@ -113,12 +115,13 @@ void CDeviceInfo::SearchDevices(const SearchOptions* pOptions) {
         ws::closesocket(s);
         ReportUnroutable(context.nUnroutable, context.nTargetSends);
         context.oversized.Report();
+        const bool bEveryDevice = m_pOptions != nullptr && m_pOptions->bEveryDevice;
+        m_listing = ListedDevices(*this, bEveryDevice);
         ReportAddressConflicts();
         unsigned long long nDropsAfter = 0;
         if (bDropsCounted && ws::ReversePathDrops(&nDropsAfter) && nDropsAfter > nDropsBefore) {
             ReportReversePathDrops(nDropsAfter - nDropsBefore);
         }
-        const bool bEveryDevice = m_pOptions != nullptr && m_pOptions->bEveryDevice;
         const size_t nUnlisted = bEveryDevice ? m_inventory.Beyond()
                                               : m_inventory.Stored() + m_inventory.Beyond() -
                                                     static_cast<size_t>(m_nDevices);

@@ -7,10 +7,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "discovery/DeviceArrival.h"
 #include "discovery/DeviceEntry.h"
 #include "discovery/DeviceInventory.h"
+#include "discovery/ListedDevice.h"
 #include "discovery/SearchOptions.h"
 #include "discovery/SearchSink.h"
 #include "platform/net/WinSock.h"
@@ -64,6 +66,10 @@ public:
     bool m_bUnlistedAtLeast = false;
     // What the last search sent its request to.
     SearchScope m_asked;
+    // What the last search lists, in the table's order (the table's 40, or with every
+    // device listed the inventory's), with the address conflicts among them: grouped
+    // once, at the search's end.
+    std::vector<ListedDevice> m_listing;
 
 private:
     // The running search's options; null for the plain search and between searches.

@@ -8,12 +8,6 @@
 
 #include "discovery/DeviceInfo.h"
 
-struct ListedDevice {
-    const DeviceEntry* pEntry;
-    const DeviceArrival* pArrival;
-    bool bAddressConflict;
-};
-
 std::vector<ListedDevice> ListedDevices(const CDeviceInfo& info, bool bEveryDevice);
 
 // Their records alone, in the same order.

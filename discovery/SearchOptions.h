@@ -15,8 +15,7 @@ struct SearchOptions {
     ws::NamedInterface interface {};  // the named one, once found
     uint32_t nWaitMs = 3900;          // the quiet period after the last datagram
     int nRounds = 1;                  // the whole request, this many times, 1 s apart
-    uint32_t nRate = 2000;            // target datagrams a second; the sweep's
-                                      // progress goes to the search's sink
+    uint32_t nRate = 2000;            // target datagrams a second
     // Every device that answers is listed (morva-find), up to the inventory's ceiling,
     // not the table's 40: each is reported as it comes, and the table keeps the first.
     bool bEveryDevice = false;

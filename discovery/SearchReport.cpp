@@ -115,18 +115,27 @@ void CDeviceInfo::ReportWhereHeard(const DeviceEntry& device, const DeviceArriva
 
 void CDeviceInfo::ReportAddressConflicts() {
     const bool bGerman = ReportInGerman();
-    const bool bEveryDevice = m_pOptions != nullptr && m_pOptions->bEveryDevice;
-    const std::vector<const DeviceEntry*> devices = EntriesOf(ListedDevices(*this, bEveryDevice));
+    const std::vector<const DeviceEntry*> devices = EntriesOf(m_listing);
+    // A line names this many serial numbers at most, then counts the rest: it stays
+    // within the bound of one write (1023 characters), however many answered.
+    constexpr size_t kMostNamed = 8;
     for (const std::vector<size_t>& sharing : AddressConflicts(devices)) {
+        const size_t nNamed = sharing.size() <= kMostNamed + 1 ? sharing.size() : kMostNamed;
         std::string serials;
-        for (size_t i = 0; i < sharing.size(); ++i) {
+        for (size_t i = 0; i < nNamed; ++i) {
             if (i > 0) {
-                serials += i + 1 < sharing.size() ? ", " : (bGerman ? " und " : " and ");
+                serials += i + 1 < nNamed || nNamed < sharing.size() ? ", "
+                           : bGerman                                 ? " und "
+                                                                     : " and ";
             }
             const char* pszSerial = devices[sharing[i]]->szSerialNumber;
             serials += pszSerial[0] != '\0' ? ShownInLine(pszSerial)
                        : bGerman            ? "(ohne Seriennummer)"
                                             : "(no serial number)";
+        }
+        if (nNamed < sharing.size()) {
+            serials += (bGerman ? " und " : " and ") + std::to_string(sharing.size() - nNamed) +
+                       (bGerman ? " weitere" : " more");
         }
         const std::string address = ShownInLine(devices[sharing[0]]->szIPv4Address);
         const bool bTwo = sharing.size() == 2;

@@ -49,11 +49,27 @@ ReportTextClass ClassifyReportText(const char* pszText) {
 
 bool FormatReportText(char (&szBuffer)[kReportFormatBufferSize], const char* pszFormat,
                       va_list args) {
+    va_list again;
+    va_copy(again, args);
     // vsnprintf keeps at most size - 1 characters and always terminates.
-    if (std::vsnprintf(szBuffer, sizeof szBuffer, pszFormat, args) < 0) {
+    const int nLength = std::vsnprintf(szBuffer, sizeof szBuffer, pszFormat, args);
+    if (nLength < 0) {
+        va_end(again);
         szBuffer[0] = '\0';
         return false;
     }
+    // A text cut at the bound that ended a line keeps its line end, so that the next
+    // write does not go on the same line. One that ended none (a line still being built)
+    // is cut plainly.
+    if (static_cast<size_t>(nLength) >= sizeof szBuffer) {
+        std::string whole(static_cast<size_t>(nLength) + 1, '\0');
+        std::vsnprintf(whole.data(), whole.size(), pszFormat, again);
+        if (whole.compare(static_cast<size_t>(nLength) - 2, 2, "\r\n") == 0) {
+            szBuffer[sizeof szBuffer - 3] = '\r';
+            szBuffer[sizeof szBuffer - 2] = '\n';
+        }
+    }
+    va_end(again);
     return true;
 }
 

@@ -15,7 +15,8 @@ ReportTextClass ClassifyReportText(const char* pszText);
 // A formatted write keeps at most this many characters.
 inline constexpr size_t kReportFormatBufferSize = 1024;
 
-// Formats by printf rules into the buffer, cutting the result to 1023 characters.
+// Formats by printf rules into the buffer, cutting the result to 1023 characters; a
+// result that ended with CR LF keeps CR LF as its last two characters when it is cut.
 // Returns false when the format could not be applied; the buffer is then empty.
 bool FormatReportText(char (&szBuffer)[kReportFormatBufferSize], const char* pszFormat,
                       va_list args) __attribute__((format(printf, 2, 0)));

@@ -70,13 +70,18 @@ CXX=clang++-14 cmake -S . -B build-fuzz -G Ninja -DMORVA_FUZZ=ON -DMORVA_SANITIZ
 cmake --build build-fuzz -j "$jobs"
 for target in search report device_choice arguments bus baseline; do
   corpus=$(mktemp -d)
+  # A memory limit of its own: no input may make a target take more than it (an input of
+  # 4 kB at most, so a reader whose memory grows faster than its input fails here).
   if ! build-fuzz/fuzz/fuzz_$target -max_total_time="${FUZZ_SECONDS:-20}" -max_len=4096 \
-    -print_final_stats=1 -artifact_prefix=build-fuzz/ "$corpus" "fuzz/corpus/$target" \
-    >build-fuzz/$target.log 2>&1; then
+    -rss_limit_mb=512 -malloc_limit_mb=64 -print_final_stats=1 -artifact_prefix=build-fuzz/ \
+    "$corpus" "fuzz/corpus/$target" >build-fuzz/$target.log 2>&1; then
     tail -n 40 build-fuzz/$target.log
     echo "FAIL: fuzz target $target found a fault (input in build-fuzz/)"
     exit 1
   fi
-  echo "fuzz_$target: $(grep -m 1 -o 'number_of_executed_units: [0-9]*' build-fuzz/$target.log), no fault"
+  # The coverage as the instrumented code counts it: edges of the target and the
+  # libraries it drives.
+  echo "fuzz_$target: $(grep -m 1 -o 'number_of_executed_units: [0-9]*' build-fuzz/$target.log)," \
+    "$(grep -o 'cov: [0-9]*' build-fuzz/$target.log | tail -n 1 | sed 's/cov:/edges:/'), no fault"
   rm -rf "$corpus"
 done

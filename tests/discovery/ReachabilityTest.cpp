@@ -205,6 +205,46 @@ TEST(AddressConflict, DevicesWithDifferentSerialsOnOneAddressAreWarnedAbout) {
     }
 }
 
+// However many answer from one address, the warning names it and its advice whole: it
+// names eight serial numbers at the most and counts the rest.
+TEST(AddressConflict, ManyOnOneAddressAreNamedAndCountedInOneWholeLine) {
+    const struct {
+        int nDevices;
+        const char* pszLanguageTag;
+        const char* pszWarning;
+    } cases[] = {
+        {9, "en-US",
+         "WARNING: The devices S000, S001, S002, S003, S004, S005, S006, S007 and S008 all "
+         "answered from 10.77.1.10: an address conflict, so opening the page by that address "
+         "may reach any of them. Give each device an address of its own.\r\n"},
+        {150, "en-US",
+         "WARNING: The devices S000, S001, S002, S003, S004, S005, S006, S007 and 142 more all "
+         "answered from 10.77.1.10: an address conflict, so opening the page by that address "
+         "may reach any of them. Give each device an address of its own.\r\n"},
+        {150, "de-DE",
+         "WARNING: Die Ger\xE4te S000, S001, S002, S003, S004, S005, S006, S007 und 142 weitere "
+         "haben alle von 10.77.1.10 geantwortet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nDevices);
+        FakeNetwork net;
+        TestReportWindow report{Control::Absent};
+        report.m_pszLanguageTag = c.pszLanguageTag;
+        for (int i = 0; i < c.nDevices; ++i) {
+            char szSerial[16];
+            std::snprintf(szSerial, sizeof szSerial, "S%03d", i);
+            net.Reply(100, std::string("QAX,morva,ML-8,") + szSerial, "10.77.1.10",
+                      static_cast<WORD>(10000 + i));
+        }
+        CDeviceInfo info;
+        SearchOptions options;
+        options.bEveryDevice = true;
+        info.SearchDevices(&options);
+        EXPECT_NE(report.m_strReport.find(c.pszWarning), std::string::npos) << report.m_strReport;
+        EXPECT_EQ(report.m_nWarnings, 1);
+    }
+}
+
 // Replies of devices outside the computer's networks that the system's reverse-path filter
 // dropped: its count read before and after the search.
 TEST(ReversePathDrops, ACountThatGrewDuringTheSearchIsWarnedAbout) {

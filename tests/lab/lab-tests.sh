@@ -131,6 +131,53 @@ lab_check "neither JSON nor CSV" bad_baseline "$WORK/prose.txt" "neither JSON no
 lab_check "a file larger than any device list is read no further" bad_baseline "$WORK/huge.json" "huge.json': longer than 134217728 bytes"
 lab_check "a serial number twice, with the line" bad_baseline "$WORK/twice.csv" "line 3: serial number P1 is there twice"
 lab_check "and no request was sent for any of them" test "$(grep -c 'request from' "$WORK/plant-d.log")" = "$asked"
+
+# Lists below the byte cap that would take all memory if they were held whole: 100 MiB
+# of empty objects, 50 million one-character CSV rows, and a realistic list of 366,454
+# devices. Each is refused with status 2 and one line, within an address space of
+# 1 GiB, and with a peak memory of at most three times the file's size. (Under the
+# sanitizers, which reserve more address space than that, without the limit.)
+python3 - "$WORK" <<'PY'
+import sys
+work = sys.argv[1]
+with open(work + "/empty-objects.json", "w") as f:
+    f.write('{"devices":[' + "{}," * (100 * 1024 * 1024 // 3) + "{}]}")
+with open(work + "/one-character-rows.csv", "w") as f:
+    f.write("serial_number\n" + "a\n" * 50000000)
+with open(work + "/plant-wide.json", "w") as f:
+    f.write('{"devices":[')
+    for i in range(366454):
+        f.write('%s{"manufacturer":"QAX","product":"morva","model":"ML-8","serial_number":"S%07d",'
+                '"host_name":"logger-%d","dns_name":"logger-%d.halle-%d.plant.example","ipv4_address":"10.%d.%d.%d",'
+                '"source_port":9959,"firmware_version":"2.0.48","interface":"n1","network":"10.0.0.0/8",'
+                '"reachable_network":true,"address_conflict":false,"label":"Halle %d, Linie %d"}'
+                % ("," if i else "", i, i, i, i % 40, i // 65536 % 256, i // 256 % 256, i % 256, i % 40, i % 7))
+    f.write('],"not_listed":0,"errors":0,"warnings":0,"messages":[]}')
+PY
+address_space_limit="ulimit -v 1048576;"
+if nm "$FIND" 2>/dev/null | grep -q __asan_init; then
+  address_space_limit=""
+fi
+hostile_baseline() {  # FILE REASON
+  local size peak
+  size=$(stat -c %s "$1")
+  lab_exec pc /usr/bin/time -f '%M' -o "$WORK/peak" bash -c "$address_space_limit exec \"\$0\" \"\$@\"" \
+    "$FIND" --baseline "$1" >"$WORK/hostile.out" 2>"$WORK/hostile.err"
+  status=$?
+  peak=$(tail -n 1 "$WORK/peak")
+  echo "   $(basename "$1"): $((size / 1048576)) MiB, status $status, peak memory $((peak / 1024)) MiB"
+  test "$status:$(wc -l <"$WORK/hostile.err"):$(grep -c -- "$2" "$WORK/hostile.err")" = 2:1:1 ||
+    { cat "$WORK/hostile.err" >&2; return 1; }
+  [[ -z $address_space_limit ]] || ((peak * 1024 <= 3 * size)) ||
+    { echo "peak memory $peak kB is more than three times the file's $size bytes" >&2; return 1; }
+}
+lab_check "100 MiB of empty objects: refused at the first repeat, memory bounded" \
+  hostile_baseline "$WORK/empty-objects.json" "devices\[1\]: a device without serial number and address is there twice"
+lab_check "50 million one-character CSV rows: refused at the first repeat" \
+  hostile_baseline "$WORK/one-character-rows.csv" "line 3: serial number a is there twice"
+lab_check "a list of 366,454 devices, more than any plant's: refused, memory bounded" \
+  hostile_baseline "$WORK/plant-wide.json" "more than 262144 devices, more than any plant's list"
+rm -f "$WORK/empty-objects.json" "$WORK/one-character-rows.csv" "$WORK/plant-wide.json"
 stop_sims
 lab_down
 

@@ -103,6 +103,27 @@ lab_check "a watch whose output cannot be written ends, status 2" test "$status"
 lab_check "and says why" \
   grep -q "^morva-find: cannot write the report to standard output: No space left on device" "$WORK/full.err"
 stop_sims
+
+echo "== 65,536 devices from one address: each round ends in its time, SIGTERM within a slice"
+# A forged flood, or a gateway that answers for many: every device of one address is in
+# conflict with every other. Grouping them took seconds when it compared each with all.
+start_sim h1-10 many --generate 65536 --generate-spread 2000
+start_watch many --watch 3 --json
+wait_for_lines many 1
+# Until the first round's lines are all out: then the second round is being listened to.
+lines=-1
+until (($(wc -l <"$WORK/many.out") == lines)); do
+  lines=$(wc -l <"$WORK/many.out")
+  sleep 0.5
+done
+lab_check "the first round is reported" test "$lines" -ge 1000
+term_at=$(date +%s%N)
+stop_watch TERM
+ended_ms=$((($(date +%s%N) - term_at) / 1000000))
+echo "   the first round: $lines devices; SIGTERM in the second ended the watch in $ended_ms ms"
+lab_check "SIGTERM during the round ends the watch with status 0" test "$status" = 0
+lab_check "within a second or two, not after a grouping of its devices" test "$ended_ms" -lt 2500
+stop_sims
 lab_down
 
 lab_summary

@@ -29,6 +29,22 @@ TEST(ReportF, KeepsTheFirst1023Characters) {
     EXPECT_EQ(report.m_strReport, std::string(1023, 'a'));
 }
 
+// A write that ended a line keeps its line end when it is cut, so the next write starts
+// a line of its own; one that ended none (a line being built) is cut plainly.
+TEST(ReportF, ALineCutAtTheBoundKeepsItsLineEnd) {
+    TestReportWindow report(Control::Absent);
+    report.m_strReport.clear();
+    const std::string longText(1500, 'b');
+    ReportF("  changed: %s\r\n", longText.c_str());
+    ReportF("  missing: Z9, last at 10.77.65.99\r\n");
+    EXPECT_EQ(report.m_strReport, "  changed: " + std::string(1010, 'b') +
+                                      "\r\n  missing: Z9, last at 10.77.65.99\r\n");
+    report.m_strReport.clear();
+    ReportF("\r\n  DNS name = '%s'", longText.c_str());
+    EXPECT_EQ(report.m_strReport.size(), 1023u);
+    EXPECT_EQ(report.m_strReport.back(), 'b');
+}
+
 TEST(ReportF, DeviceTextIsNeverAFormat) {
     TestReportWindow report(Control::Absent);
     report.m_strReport.clear();

@@ -2,6 +2,7 @@
 // hand or a spreadsheet leaves them), the files it refuses and why, and the comparison.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,12 @@ TEST(ReadBaseline, SaysWhatIsWrongAndWhere) {
         // Windows-1252 or stray bytes: every output writes a label as UTF-8.
         {"serial_number,label\r\nA1,B\xFCro\r\n", "line 2: label is not UTF-8 text"},
         {"serial_number\r\n\xC0\x80\r\n", "line 2: serial_number is not UTF-8 text"},
+        // Bytes that UTF-8 never starts a character with would count as no characters.
+        {"serial_number\r\n" + std::string(157, '\x80') + "\r\n",
+         "line 2: serial_number is not UTF-8 text"},
+        {R"({"devices":[{"label":"a\u00e4"},{"serial_number":"\ud800"}]})", "byte 57: not JSON"},
+        {R"({"missing":{},"devices":[]})", "\"missing\" is not an array"},
+        {R"({"devices":[{"serial_number":{"a":1}}]})", "devices[0]: serial_number is not a text"},
         {"serial_number\r\n" + kLong + "\r\n",
          "line 2: serial_number is longer than 39 characters"},
         {"serial_number,label\r\n\"A1,x\r\n", "line 2: a quoted field has no end"},
@@ -182,19 +189,55 @@ TEST(CompareWithBaseline, ALabelComesOutOfJsonAndCsvWhole) {
     std::string error;
     ASSERT_TRUE(
         ReadBaseline("serial_number,ipv4_address,label\n"
-                     "S1,10.77.1.1,\xC5\x81\xC3\xB3\x64\xC5\xBA \xE2\x86\x92 Halle\n",
+                     "S1,10.77.1.1,\xC5\x81\xC3\xB3\x64\xC5\xBA \xE2\x86\x92 Halle \xE2\x91\xA0\n",
                      baseline, error))
         << error;
     const Listed one = ListedAt("S1", "10.77.1.1");
     const std::vector<ListedDevice> devices = {{&one.entry, &one.arrival, false}};
     const BaselineComparison comparison = CompareWithBaseline(devices, baseline);
-    const char* pszLabel = "\xC5\x81\xC3\xB3\x64\xC5\xBA \xE2\x86\x92 Halle";
+    const char* pszLabel = "\xC5\x81\xC3\xB3\x64\xC5\xBA \xE2\x86\x92 Halle \xE2\x91\xA0";
     EXPECT_NE(test::Printed(OutputFormat::Json, devices, SearchRecord(), nullptr, &comparison)
                   .find(std::string("\"label\":\"") + pszLabel + "\""),
               std::string::npos);
     const std::string csv =
         test::Printed(OutputFormat::Csv, devices, SearchRecord(), nullptr, &comparison);
     EXPECT_NE(csv.find(std::string(",") + pszLabel + "\r\n"), std::string::npos) << csv;
+    // The report, Windows-1252, says where it cannot show a label whole.
+    test::TestReportWindow report(test::Control::Absent);
+    test::Printed(OutputFormat::Text, devices, SearchRecord(), nullptr, &comparison);
+    EXPECT_NE(report.m_strReport.find("S1 (?\xF3"
+                                      "d? ? Halle ?)"),
+              std::string::npos)
+        << report.m_strReport;
+    EXPECT_NE(report.m_strReport.find("Labels with characters outside Windows-1252 show \"?\" in "
+                                      "this report; --json and --csv give them whole.\r\n"),
+              std::string::npos)
+        << report.m_strReport;
+}
+
+// A line of the comparison longer than one write (a DNS name of 983 characters) is cut,
+// and the next line still starts a line of its own.
+TEST(CompareWithBaseline, ALongLineIsCutAndTheNextStandsOnItsOwn) {
+    const std::string longName(983, 'b');
+    std::vector<Device> baseline;
+    std::string error;
+    ASSERT_TRUE(
+        ReadBaseline("serial_number,ipv4_address,model,host_name,dns_name,firmware_version,"
+                     "label\n"
+                     "S1,10.77.1.1,ML-8,h,old.example,2.0,\n"
+                     "Z9,10.77.65.99,ML-8,z,,1.0,short label\n",
+                     baseline, error))
+        << error;
+    Listed one = ListedAt("S1", "10.77.1.1");
+    std::strncpy(one.entry.szDNSName, longName.c_str(), sizeof one.entry.szDNSName - 1);
+    const std::vector<ListedDevice> devices = {{&one.entry, &one.arrival, false}};
+    const BaselineComparison comparison = CompareWithBaseline(devices, baseline);
+    test::TestReportWindow report(test::Control::Absent);
+    test::Printed(OutputFormat::Text, devices, SearchRecord(), nullptr, &comparison);
+    const std::string& text = report.m_strReport;
+    EXPECT_NE(text.find("bbbb\r\n  missing: Z9 (short label), last at 10.77.65.99\r\n"),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

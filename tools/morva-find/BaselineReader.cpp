@@ -10,6 +10,15 @@
 
 namespace {
 
+// More devices than any list that a search makes (it lists 65,536 at the most), even
+// several merged: a list longer than this is no plant's, and reading on would only take
+// memory.
+constexpr size_t kMostDevices = 4 * 65536;
+
+constexpr char kNotADeviceList[] =
+    "not a device list: a JSON object with a \"devices\" array, as morva-find --json writes, "
+    "was expected";
+
 size_t CharactersOf(std::string_view utf8) {
     size_t nCharacters = 0;
     for (const char c : utf8) {
@@ -18,159 +27,266 @@ size_t CharactersOf(std::string_view utf8) {
     return nCharacters;
 }
 
-// Each field is UTF-8 text that fits its record's field; no device twice.
-bool CheckDevices(const std::vector<Device>& devices, const std::vector<std::string>& places,
-                  std::string& error) {
-    std::unordered_set<std::string> seen;
-    for (size_t i = 0; i < devices.size(); ++i) {
+// Where a device stands in its file, for a message: "devices[3]" or "line 7".
+struct Place {
+    const char* pszList;  // null: a CSV line
+    size_t n;
+    std::string Text() const {
+        return pszList != nullptr ? std::string(pszList) + "[" + std::to_string(n) + "]"
+                                  : "line " + std::to_string(n);
+    }
+};
+
+// The list's devices as they are read, each checked when it is added: each field is UTF-8
+// text that fits its record's field, no device is there twice, and there are not more of
+// them than any plant has. A file is refused at its first fault, having kept no more than
+// what it held before.
+class BaselineBuilder {
+public:
+    explicit BaselineBuilder(std::vector<Device>& devices) : m_devices(devices) {}
+
+    bool Add(Device&& device, const Place& place, std::string& error) {
+        if (m_devices.size() >= kMostDevices) {
+            error = place.Text() + ": more than " + std::to_string(kMostDevices) +
+                    " devices, more than any plant's list (a search lists 65536 at the most)";
+            return false;
+        }
         for (const DeviceField& field : BaselineFields()) {
-            if (!IsValidUtf8(devices[i].*field.pText)) {
-                error = places[i] + ": " + field.pszName + " is not UTF-8 text";
+            if (!IsValidUtf8(device.*field.pText)) {
+                error = place.Text() + ": " + field.pszName + " is not UTF-8 text";
                 return false;
             }
-            if (CharactersOf(devices[i].*field.pText) > field.nLongest) {
-                error = places[i] + ": " + field.pszName + " is longer than " +
+            if (CharactersOf(device.*field.pText) > field.nLongest) {
+                error = place.Text() + ": " + field.pszName + " is longer than " +
                         std::to_string(field.nLongest) + " characters";
                 return false;
             }
         }
-        std::string identity = IdentityOf(devices[i]);
-        if (!seen.insert(identity).second) {
-            error = places[i] + ": " + identity + " is there twice";
+        std::string identity = IdentityOf(device);
+        if (!m_seen.insert(identity).second) {
+            const bool bNothing = device.serialNumber.empty() && device.ipv4Address.empty();
+            error = place.Text() + ": " +
+                    (bNothing ? "a device without serial number and address" : identity) +
+                    " is there twice";
             return false;
         }
+        m_devices.push_back(std::move(device));
+        return true;
     }
-    return true;
-}
 
-// Where a JSON text stops being one: the byte offset of the first error, found without
-// exceptions by a reader that takes every value and keeps nothing.
-class JsonErrorFinder : public nlohmann::json_sax<nlohmann::json> {
+private:
+    std::vector<Device>& m_devices;
+    std::unordered_set<std::string> m_seen;
+};
+
+// A JSON list read as it is parsed, its devices going straight to the builder; nothing
+// of the document is kept but the device being read. The lists are the top object's
+// "devices" and (an earlier comparison's) "missing" arrays; of a device, the baseline's
+// fields, each a text or null; everything else is passed over.
+class JsonListReader : public nlohmann::json_sax<nlohmann::json> {
 public:
-    size_t nPosition = 0;
-    std::string message;
+    JsonListReader(BaselineBuilder& builder, std::string& error)
+        : m_builder(builder), m_error(error) {}
 
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
+    bool HasDevices() const { return m_bSawDevices; }
+    // Set when the text is no JSON: where it stopped being one, and why.
+    size_t m_nSyntaxByte = 0;
+    std::string m_syntax;
+
+    bool null() override { return Scalar(nullptr); }
+    bool boolean(bool) override { return Scalar(nullptr, true); }
+    bool number_integer(number_integer_t) override { return Scalar(nullptr, true); }
+    bool number_unsigned(number_unsigned_t) override { return Scalar(nullptr, true); }
+    bool number_float(number_float_t, const string_t&) override { return Scalar(nullptr, true); }
+    bool string(string_t& text) override { return Scalar(&text); }
+    bool binary(binary_t&) override { return Scalar(nullptr, true); }
+    bool start_object(std::size_t) override { return Open(true); }
+    bool start_array(std::size_t) override { return Open(false); }
+    bool key(string_t& name) override {
+        if (m_nDepth == 1) {
+            m_pszList = name == "devices" ? "devices" : name == "missing" ? "missing" : nullptr;
+        } else if (m_nDepth == 3 && m_bInDevice) {
+            m_pField = nullptr;
+            for (const DeviceField& field : BaselineFields()) {
+                m_pField = name == field.pszName ? &field : m_pField;
+            }
+        }
+        return true;
+    }
+    bool end_object() override {
+        --m_nDepth;
+        if (m_nDepth == 2 && m_bInDevice) {
+            m_bInDevice = false;
+            return m_builder.Add(std::move(m_device), {m_pszInList, m_nIndex++}, m_error);
+        }
+        return true;
+    }
+    bool end_array() override {
+        --m_nDepth;
+        if (m_nDepth == 1) {
+            m_pszInList = nullptr;
+        }
+        return true;
+    }
     bool parse_error(std::size_t nByte, const std::string&,
                      const nlohmann::detail::exception& error) override {
-        nPosition = nByte;
+        m_nSyntaxByte = nByte;
         // "... syntax error while parsing object - unexpected end of input; expected '}'"
         const std::string what = error.what();
         const size_t nDash = what.rfind(" - ");
-        message = nDash != std::string::npos ? what.substr(nDash + 3) : what;
+        m_syntax = nDash != std::string::npos ? what.substr(nDash + 3) : what;
         return false;
     }
+
+private:
+    // Something else where the top object or one of its lists was expected.
+    bool NoList() {
+        m_error = m_pszList == nullptr || m_pszList == std::string_view("devices")
+                      ? std::string(kNotADeviceList)
+                      : std::string("\"") + m_pszList + "\" is not an array";
+        return false;
+    }
+
+    bool Open(bool bObject) {
+        ++m_nDepth;
+        if (m_nDepth == 1) {
+            return bObject || NoList();
+        }
+        if (m_nDepth == 2 && m_pszList != nullptr) {
+            if (bObject) {
+                return NoList();
+            }
+            m_bSawDevices = m_bSawDevices || m_pszList == std::string_view("devices");
+            m_pszInList = m_pszList;
+            m_pszList = nullptr;
+            m_nIndex = 0;
+            return true;
+        }
+        if (m_nDepth == 3 && m_pszInList != nullptr) {
+            if (!bObject) {
+                return NotAnObject();
+            }
+            m_bInDevice = true;
+            m_device = Device();
+            return true;
+        }
+        if (m_nDepth == 4 && m_bInDevice && m_pField != nullptr) {
+            return NotAText();
+        }
+        return true;
+    }
+
+    bool Scalar(const std::string* pText, bool bOther = false) {
+        if (m_nDepth == 1 && m_pszList != nullptr) {
+            return NoList();
+        }
+        if (m_nDepth == 2 && m_pszInList != nullptr) {
+            return NotAnObject();
+        }
+        if (m_nDepth == 3 && m_bInDevice && m_pField != nullptr) {
+            if (bOther) {
+                return NotAText();
+            }
+            if (pText != nullptr) {
+                m_device.*m_pField->pText = *pText;
+            }
+            m_pField = nullptr;
+        }
+        return true;
+    }
+
+    bool NotAnObject() {
+        m_error = Place{m_pszInList, m_nIndex}.Text() + ": not an object";
+        return false;
+    }
+    bool NotAText() {
+        m_error = Place{m_pszInList, m_nIndex}.Text() + ": " + m_pField->pszName + " is not a text";
+        return false;
+    }
+
+    BaselineBuilder& m_builder;
+    std::string& m_error;
+    int m_nDepth = 0;
+    const char* m_pszList = nullptr;    // the top object's key just read, if a list's
+    const char* m_pszInList = nullptr;  // the list whose array is open
+    size_t m_nIndex = 0;                // the device's place in it
+    bool m_bSawDevices = false;
+    bool m_bInDevice = false;
+    const DeviceField* m_pField = nullptr;  // the device's key just read, if a field's
+    Device m_device;
 };
 
-// One device of a JSON list: its baseline fields, each a text or null.
-bool ReadJsonDevice(const nlohmann::json& object, const std::string& place, Device& device,
-                    std::string& error) {
-    if (!object.is_object()) {
-        error = place + ": not an object";
+bool ReadJson(std::string_view bytes, std::vector<Device>& devices, std::string& error) {
+    BaselineBuilder builder(devices);
+    JsonListReader reader(builder, error);
+    // The list's own faults stop the reader before the text is read to its end; a text
+    // that is no JSON is told by the parser.
+    if (!nlohmann::json::sax_parse(bytes, &reader) && error.empty()) {
+        error =
+            "byte " + std::to_string(reader.m_nSyntaxByte) + ": not JSON (" + reader.m_syntax + ")";
         return false;
     }
-    for (const DeviceField& field : BaselineFields()) {
-        const auto it = object.find(field.pszName);
-        if (it == object.end() || it->is_null()) {
-            continue;
-        }
-        if (!it->is_string()) {
-            error = place + ": " + field.pszName + " is not a text";
-            return false;
-        }
-        device.*field.pText = it->get<std::string>();
+    if (!error.empty()) {
+        return false;
+    }
+    if (!reader.HasDevices()) {
+        error = kNotADeviceList;
+        return false;
     }
     return true;
 }
 
-bool ReadJson(std::string_view bytes, std::vector<Device>& devices, std::string& error) {
-    const nlohmann::json document = nlohmann::json::parse(bytes, nullptr, false);
-    if (document.is_discarded()) {
-        JsonErrorFinder finder;
-        nlohmann::json::sax_parse(bytes, &finder);
-        error = "byte " + std::to_string(finder.nPosition) + ": not JSON (" + finder.message + ")";
-        return false;
-    }
-    if (!document.is_object() || !document.contains("devices") || !document["devices"].is_array()) {
-        error =
-            "not a device list: a JSON object with a \"devices\" array, as morva-find "
-            "--json writes, was expected";
-        return false;
-    }
-    // An earlier comparison's output also lists the devices that were missing then.
-    std::vector<std::string> places;
-    for (const char* pszList : {"devices", "missing"}) {
-        if (!document.contains(pszList)) {
-            continue;
-        }
-        const nlohmann::json& list = document[pszList];
-        if (!list.is_array()) {
-            error = std::string("\"") + pszList + "\" is not an array";
-            return false;
-        }
-        for (size_t i = 0; i < list.size(); ++i) {
-            const std::string place = std::string(pszList) + "[" + std::to_string(i) + "]";
-            Device device;
-            if (!ReadJsonDevice(list[i], place, device, error)) {
+// The CSV list, row by row: its header names the columns, each later row is a device.
+struct CsvListReader {
+    BaselineBuilder& builder;
+    std::unordered_map<std::string, size_t> columns;
+    bool bHeaderRead = false;
+
+    static bool OnRow(CsvRow& row, void* pContext, std::string& error) {
+        auto& reader = *static_cast<CsvListReader*>(pContext);
+        if (!reader.bHeaderRead) {
+            reader.bHeaderRead = true;
+            for (size_t i = 0; i < row.fields.size(); ++i) {
+                reader.columns.emplace(row.fields[i], i);
+            }
+            if (reader.columns.count("serial_number") == 0) {
+                error =
+                    "line 1: neither JSON nor CSV with a serial_number column, as morva-find "
+                    "--json or --csv writes";
                 return false;
             }
-            devices.push_back(std::move(device));
-            places.push_back(place);
+            return true;
         }
+        Device device;
+        for (const DeviceField& field : BaselineFields()) {
+            const auto it = reader.columns.find(field.pszName);
+            // A spreadsheet may leave out a row's empty fields at its end.
+            if (it != reader.columns.end() && it->second < row.fields.size()) {
+                device.*field.pText = std::move(row.fields[it->second]);
+            }
+        }
+        return reader.builder.Add(std::move(device), {nullptr, row.nLine}, error);
     }
-    return CheckDevices(devices, places, error);
-}
+};
 
 bool ReadCsv(std::string_view bytes, std::vector<Device>& devices, std::string& error) {
-    std::vector<CsvRow> rows;
-    if (!SplitCsv(bytes, rows, error)) {
+    BaselineBuilder builder(devices);
+    CsvListReader reader{builder, {}, false};
+    if (!ReadCsvRows(bytes, CsvListReader::OnRow, &reader, error)) {
         return false;
     }
-    if (rows.empty()) {
+    if (!reader.bHeaderRead) {
         error = "empty: neither JSON nor CSV";
         return false;
     }
-    std::unordered_map<std::string, size_t> columns;
-    for (size_t i = 0; i < rows[0].fields.size(); ++i) {
-        columns.emplace(rows[0].fields[i], i);
-    }
-    if (columns.count("serial_number") == 0) {
-        error =
-            "line 1: neither JSON nor CSV with a serial_number column, as morva-find "
-            "--json or --csv writes";
-        return false;
-    }
-    std::vector<std::string> places;
-    for (size_t r = 1; r < rows.size(); ++r) {
-        Device device;
-        for (const DeviceField& field : BaselineFields()) {
-            const auto it = columns.find(field.pszName);
-            // A spreadsheet may leave out a row's empty fields at its end.
-            if (it != columns.end() && it->second < rows[r].fields.size()) {
-                device.*field.pText = rows[r].fields[it->second];
-            }
-        }
-        devices.push_back(std::move(device));
-        places.push_back("line " + std::to_string(rows[r].nLine));
-    }
-    return CheckDevices(devices, places, error);
+    return true;
 }
 
 }  // namespace
 
 bool ReadBaseline(std::string_view bytes, std::vector<Device>& devices, std::string& error) {
     devices.clear();
+    error.clear();
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
         bytes.remove_prefix(3);  // the byte order mark spreadsheets write
     }

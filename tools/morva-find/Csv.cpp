@@ -29,7 +29,7 @@ std::string CsvField(std::string_view utf8) {
     return quoted + "\"";
 }
 
-bool SplitCsv(std::string_view bytes, std::vector<CsvRow>& rows, std::string& error) {
+bool ReadCsvRows(std::string_view bytes, CsvRowHandler pfnRow, void* pContext, std::string& error) {
     size_t nLine = 1;
     size_t i = 0;
     while (i < bytes.size()) {
@@ -84,8 +84,8 @@ bool SplitCsv(std::string_view bytes, std::vector<CsvRow>& rows, std::string& er
             ++i;
             ++nLine;
         }
-        if (!(row.fields.size() == 1 && row.fields[0].empty())) {
-            rows.push_back(std::move(row));
+        if (!(row.fields.size() == 1 && row.fields[0].empty()) && !pfnRow(row, pContext, error)) {
+            return false;
         }
     }
     return true;

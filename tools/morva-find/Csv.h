@@ -13,11 +13,14 @@
 // A CSV field of UTF-8 text.
 std::string CsvField(std::string_view utf8);
 
-// The rows of a CSV text, each with the line it began on; empty lines are passed over.
+// One row of a CSV text, with the line it began on.
 struct CsvRow {
     std::vector<std::string> fields;
     size_t nLine;
 };
+// Hands each row to pfnRow as it is read (empty lines are passed over), so that no row
+// is kept longer than its caller wants it; pfnRow returns false, with the error, to stop.
 // False, with what is wrong and on which line, for a quoted field without its end or text
-// after one.
-bool SplitCsv(std::string_view bytes, std::vector<CsvRow>& rows, std::string& error);
+// after one, or what pfnRow said.
+using CsvRowHandler = bool (*)(CsvRow& row, void* pContext, std::string& error);
+bool ReadCsvRows(std::string_view bytes, CsvRowHandler pfnRow, void* pContext, std::string& error);

@@ -12,10 +12,10 @@
 
 #include "discovery/DeviceListing.h"
 
-// Texts are UTF-8, as JSON and CSV write them and a baseline file holds them; a device's
-// own text is its record's Windows-1252, without the line end that closes a reply's last
-// field, and otherwise unchanged (control characters included: each output shows them its
-// own way).
+// Texts are UTF-8, as JSON and CSV write them and a baseline file holds them. A listed
+// device's texts are its record's (Windows-1252) in UTF-8, without the line end that
+// closes a reply's last field and otherwise unchanged: control characters stay, and each
+// output shows them its own way.
 struct Device {
     std::string manufacturer;
     std::string product;

@@ -110,7 +110,7 @@ int RunSearch(FindCommandLine& options, const std::vector<Device>& baseline, boo
     options.search.bEveryDevice = true;
     theDeviceInfo.m_nVerbosity = options.bVerbose ? 1 : 0;
     theDeviceInfo.SearchDevices(&options.search);
-    const std::vector<ListedDevice> listed = ListedDevices(theDeviceInfo, true);
+    const std::vector<ListedDevice>& listed = theDeviceInfo.m_listing;
     progress.Clear();
     // Nothing to check without devices.
     std::vector<ws::TcpAnswer> web;
@@ -172,7 +172,7 @@ int RunWatch(FindCommandLine& options, const std::vector<Device>& baseline, bool
                 return WatchExitStatus(false);
             }
         }
-        for (const WatchEvent& event : watch.Round(ListedDevices(theDeviceInfo, true))) {
+        for (const WatchEvent& event : watch.Round(theDeviceInfo.m_listing)) {
             pPrinter->PrintWatchEvent(time, event);
             if (!ReachedStandardOutput(0)) {
                 return WatchExitStatus(false);

@@ -40,10 +40,14 @@ void ReportWebPages(const SearchResult& result) {
     }
 }
 
-// "A1" or "A1 (Halle 3)", for the baseline's lines.
-std::string Named(const Device& device, const std::string& label) {
+// "A1" or "A1 (Halle 3)", for the baseline's lines. A label is the user's text, which the
+// report's Windows-1252 may not hold whole ("\xC5\x81\xC3\xB3d\xC5\xBA" shows "?\xF3d?"):
+// bLabelCut is set then.
+std::string Named(const Device& device, const std::string& label, bool& bLabelCut) {
     const std::string name = Utf8ToCp1252(SerialShown(device));
-    return label.empty() ? name : name + " (" + Utf8ToCp1252(label) + ")";
+    const std::string shown = Utf8ToCp1252(label);
+    bLabelCut = bLabelCut || Cp1252ToUtf8(shown) != label;
+    return label.empty() ? name : name + " (" + shown + ")";
 }
 
 // "firmware 1.0 -> 2.0, host name a -> b"
@@ -59,13 +63,14 @@ std::string ChangesText(const std::vector<FieldChange>& changes, const Device& n
 void ReportBaseline(const SearchResult& result) {
     const BaselineComparison& comparison = *result.pBaseline;
     const bool bGerman = ReportInGerman();
+    bool bLabelCut = false;
     size_t nCounts[5] = {};
     for (size_t i = 0; i < result.listed.size(); ++i) {
         const BaselineMatch& match = comparison.listed[i];
         ++nCounts[static_cast<int>(match.status)];
         const Device device = DeviceOf(result.listed[i]);
         const std::string name =
-            Named(device, match.pBaseline != nullptr ? match.pBaseline->label : "");
+            Named(device, match.pBaseline != nullptr ? match.pBaseline->label : "", bLabelCut);
         const std::string changes = ChangesText(match.changes, device);
         switch (match.status) {
             case BaselineStatus::Same:
@@ -90,7 +95,7 @@ void ReportBaseline(const SearchResult& result) {
     }
     for (const Device* pMissing : comparison.missing) {
         ReportWrappedF(bGerman ? "  fehlt: %s, zuletzt an %s\r\n" : "  missing: %s, last at %s\r\n",
-                       Named(*pMissing, pMissing->label).c_str(),
+                       Named(*pMissing, pMissing->label, bLabelCut).c_str(),
                        Shown(pMissing->ipv4Address).c_str());
     }
     const auto count = [&](BaselineStatus status) {
@@ -103,6 +108,13 @@ void ReportBaseline(const SearchResult& result) {
                    result.pszBaselineFile, count(BaselineStatus::Same), count(BaselineStatus::New),
                    count(BaselineStatus::Moved), count(BaselineStatus::Changed),
                    static_cast<unsigned long>(comparison.missing.size()));
+    if (bLabelCut) {
+        ReportWrappedF(bGerman ? "Bezeichnungen mit Zeichen au\xDF"
+                                 "erhalb von Windows-1252 zeigt dieser Bericht mit \"?\"; "
+                                 "--json und --csv geben sie vollst\xE4ndig wieder.\r\n"
+                               : "Labels with characters outside Windows-1252 show \"?\" in this "
+                                 "report; --json and --csv give them whole.\r\n");
+    }
 }
 
 }  // namespace

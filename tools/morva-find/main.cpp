@@ -5,6 +5,7 @@
 // be written, or the command line was wrong. With --baseline: 0 when nothing differs from
 // it, 1 when something does, 2 for trouble.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -96,13 +97,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s: WSAStartup() failed.\n", kName);
         return kExitTrouble;
     }
-    std::vector<Device> baseline;
-    int nExit = Prepare(options, baseline);
-    if (nExit < 0) {
-        std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s",
-                      UserInterfaceIsGerman() ? "de-DE" : "en-US");
-        nExit = options.nWatchSeconds > 0 ? RunWatch(options, baseline, bUtf8)
-                                          : RunSearch(options, baseline, bUtf8);
+    int nExit = kExitTrouble;
+    // The library's containers are the only code that throws: memory they could not get
+    // (a baseline beyond what this computer holds) ends the program with one line, not
+    // with an abort.
+    try {
+        std::vector<Device> baseline;
+        nExit = Prepare(options, baseline);
+        if (nExit < 0) {
+            std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s",
+                          UserInterfaceIsGerman() ? "de-DE" : "en-US");
+            nExit = options.nWatchSeconds > 0 ? RunWatch(options, baseline, bUtf8)
+                                              : RunSearch(options, baseline, bUtf8);
+        }
+    } catch (const std::bad_alloc&) {
+        std::fprintf(stderr, "%s: not enough memory%s\n", kName,
+                     options.baselinePath.empty() ? "" : " for the --baseline file");
+        nExit = kExitTrouble;
     }
     ws::WSACleanup();
     return nExit;
