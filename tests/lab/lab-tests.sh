@@ -155,7 +155,8 @@ with open(work + "/plant-wide.json", "w") as f:
     f.write('],"not_listed":0,"errors":0,"warnings":0,"messages":[]}')
 PY
 address_space_limit="ulimit -v 1048576;"
-if nm "$FIND" 2>/dev/null | grep -q __asan_init; then
+# (grep -c reads all of nm's output: with pipefail, nm cut short by grep -q would fail)
+if (($(nm -D "$FIND" 2>/dev/null | grep -c __asan_) > 0)); then
   address_space_limit=""
 fi
 hostile_baseline() {  # FILE REASON
