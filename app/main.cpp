@@ -5,7 +5,9 @@
 // a console, in a message box). It
 // takes morva-find's search options too (a shortcut or a desktop entry can carry them);
 // an option it cannot use ends it with status 2 and a message, before any window.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "FinderApp.h"
@@ -34,6 +36,16 @@ int Refuse(const std::string& message) {
     return kExitWrongCommandLine;
 }
 
+// --help and --version: 0 when the text reached the user, else 2 with a line saying why.
+int Answered(const char* pszText, const char* pszWhat) {
+    if (platform::PrintForUser(pszText, false)) {
+        return 0;
+    }
+    std::fprintf(stderr, "morva-finder: cannot write %s to standard output: %s\n", pszWhat,
+                 std::strerror(errno));
+    return kExitWrongCommandLine;
+}
+
 // Returns -1 to go on and open the window, else the exit status.
 int ParseOptions(int argc, char** argv) {
     std::string message;
@@ -41,11 +53,9 @@ int ParseOptions(int argc, char** argv) {
     switch (
         ParseCommandLine(MorvaFinderOptions(), argc, argv, g_commandLine, message, bShowUsage)) {
         case ParseResult::Help:
-            platform::PrintForUser(HelpText(MorvaFinderOptions()).c_str(), false);
-            return 0;
+            return Answered(HelpText(MorvaFinderOptions()).c_str(), "the help");
         case ParseResult::Version:
-            platform::PrintForUser("morva-finder version " MORVA_VERSION "\n", false);
-            return 0;
+            return Answered("morva-finder version " MORVA_VERSION "\n", "the version");
         case ParseResult::Refused:
             return Refuse(message);
         case ParseResult::Run:

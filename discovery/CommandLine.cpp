@@ -110,6 +110,7 @@ bool TakeWait(const char* pszValue, CommandLine& line, std::string& message) {
     }
     line.search.nWaitMs = nValue;
     line.bSearchOptions = true;
+    line.bWaitGiven = true;
     return true;
 }
 
@@ -241,6 +242,9 @@ ParseResult ParseCommandLine(const ProgramOptions& program, int argc, char** arg
     if (optind < argc) {
         message = std::string("unexpected argument '") + argv[optind] + "'";
         bShowUsage = true;
+        return ParseResult::Refused;
+    }
+    if (program.pfnCheck != nullptr && !program.pfnCheck(line, message)) {
         return ParseResult::Refused;
     }
     return ParseResult::Run;

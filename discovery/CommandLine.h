@@ -17,6 +17,7 @@ struct CommandLine {
     bool bHelp = false;
     bool bVersion = false;
     bool bSearchOptions = false;  // a search option was given: the options need completing
+    bool bWaitGiven = false;      // --wait was given
     SearchOptions search;
 };
 
@@ -41,6 +42,9 @@ struct ProgramOptions {
     const char* pszDescription;  // after the usage lines
     const char* pszAfter;        // after the option lines
     std::span<const OptionRow> ownRows;
+    // Checks the whole line once every option is taken (what no single option can see);
+    // null: nothing more to check. False, with the message, refuses the line.
+    bool (*pfnCheck)(CommandLine& line, std::string& message) = nullptr;
 };
 
 // The rows every program takes: --target, --interface, --wait, --repeat, --rate, --help

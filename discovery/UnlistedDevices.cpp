@@ -20,25 +20,29 @@ void UnlistedDevices::Report(size_t nUnlisted, size_t nCapacity) const {
         return;
     }
     const char* pszAtLeast = AtLeast() ? (bGerman ? "mindestens " : "at least ") : "";
+    // The window's list of 40 says where the rest are listed; morva-find lists them all.
+    const char* pszElsewhere = nCapacity != kMaxDevices ? ""
+                               : bGerman                ? "; morva-find f\xFChrt alle auf"
+                                                        : "; morva-find lists them all";
     // One device reads differently from several, in both languages.
     const bool bOne = nUnlisted == 1;
     if (bGerman) {
         ReportWarningLine(
             bOne ? "WARNING: %s%lu weiteres Ger\xE4t hat geantwortet, ist aber nicht "
                    "aufgef\xFChrt: die Liste fasst h\xF6"
-                   "chstens %lu Ger\xE4te.\r\n"
+                   "chstens %lu Ger\xE4te%s.\r\n"
                  : "WARNING: %s%lu weitere Ger\xE4te haben geantwortet, sind aber nicht "
                    "aufgef\xFChrt: die Liste fasst h\xF6"
-                   "chstens %lu Ger\xE4te.\r\n",
+                   "chstens %lu Ger\xE4te%s.\r\n",
             pszAtLeast, static_cast<unsigned long>(nUnlisted),
-            static_cast<unsigned long>(nCapacity));
+            static_cast<unsigned long>(nCapacity), pszElsewhere);
     } else {
         ReportWarningLine(
             bOne ? "WARNING: %s%lu more device answered but is not listed: the list holds "
-                   "at most %lu devices.\r\n"
+                   "at most %lu devices%s.\r\n"
                  : "WARNING: %s%lu more devices answered but are not listed: the list "
-                   "holds at most %lu devices.\r\n",
+                   "holds at most %lu devices%s.\r\n",
             pszAtLeast, static_cast<unsigned long>(nUnlisted),
-            static_cast<unsigned long>(nCapacity));
+            static_cast<unsigned long>(nCapacity), pszElsewhere);
     }
 }

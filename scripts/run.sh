@@ -7,4 +7,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh build
 cmake -S . -B build -G Ninja -DBUILD_TESTING=OFF
 cmake --build build -j "$(nproc)"
-exec build/morva-finder
+# Its arguments go to the finder: scripts/run.sh --target 10.1.9.0/24 searches that network.
+exec build/morva-finder "$@"

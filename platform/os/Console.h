@@ -28,7 +28,8 @@ bool OpenClosedStandardStreams();
 // What a window program says about its command line (--help, --version, a refusal):
 // on standard output (or error) where that leads somewhere. On Windows a program started
 // from Explorer has neither: the text then goes to the console of the command prompt that
-// started it, or, without one, into a message box.
-void PrintForUser(const char* pszText, bool bError);
+// started it, or, without one, into a message box. False when the stream took the text
+// and could not write it (a full disk): the caller says so, as `ls --help` does.
+bool PrintForUser(const char* pszText, bool bError);
 
 }  // namespace platform

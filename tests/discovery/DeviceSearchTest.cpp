@@ -218,7 +218,8 @@ TEST_F(DeviceSearch, DroppedDatagramsMakeTheCountsLowerBounds) {
     m_net.m_nDropped = 7;
     m_info.SearchDevices();
     EXPECT_NE(m_report.m_strReport.find("WARNING: at least 2 more devices answered but are not "
-                                        "listed: the list holds at most 40 devices.\r\n"),
+                                        "listed: the list holds at most 40 devices; morva-find "
+                                        "lists them all.\r\n"),
               std::string::npos);
     EXPECT_EQ(m_info.m_nUnlistedDevices, 2);
     EXPECT_TRUE(m_info.m_bUnlistedAtLeast);
@@ -297,18 +298,18 @@ TEST_F(DeviceSearch, FortyAreListedAndTheRestAreCountedOnce) {
     const Case cases[] = {
         {45, "en-US",
          "WARNING: 5 more devices answered but are not listed: the list holds at most 40 "
-         "devices.\r\n"},
+         "devices; morva-find lists them all.\r\n"},
         {41, "en-US",
          "WARNING: 1 more device answered but is not listed: the list holds at most 40 "
-         "devices.\r\n"},
+         "devices; morva-find lists them all.\r\n"},
         {42, "de-DE",
          "WARNING: 2 weitere Ger\xE4te haben geantwortet, sind aber nicht aufgef\xFChrt: die "
          "Liste fasst h\xF6"
-         "chstens 40 Ger\xE4te.\r\n"},
+         "chstens 40 Ger\xE4te; morva-find f\xFChrt alle auf.\r\n"},
         {41, "de-DE",
          "WARNING: 1 weiteres Ger\xE4t hat geantwortet, ist aber nicht aufgef\xFChrt: die "
          "Liste fasst h\xF6"
-         "chstens 40 Ger\xE4te.\r\n"},
+         "chstens 40 Ger\xE4te; morva-find f\xFChrt alle auf.\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.nDevices << " devices, " << c.pszLanguageTag);
@@ -361,7 +362,8 @@ TEST(DeviceSearchBeyondTheTable, TheWindowCountsExactlyAndEveryDeviceIsListedWhe
         EXPECT_EQ(info.m_nUnlistedDevices, 260);
         EXPECT_FALSE(info.m_bUnlistedAtLeast);
         EXPECT_NE(report.m_strReport.find("WARNING: 260 more devices answered but are not "
-                                          "listed: the list holds at most 40 devices."),
+                                          "listed: the list holds at most 40 devices; morva-find "
+                                          "lists them all."),
                   std::string::npos);
     }
     {

@@ -63,6 +63,23 @@ lab_exec pc "$FIND" >/dev/full 2>"$WORK/full.err"
 lab_check "a report that cannot be written is status 2" test $? = 2
 lab_check "and says why, under the program's name" \
   grep -q "^morva-find: cannot write the report to standard output: No space left on device" "$WORK/full.err"
+# --help and --version into a full disk, as `ls --help` does: status 2 and a line, for
+# each of the three programs.
+answers_into_full_disk() {  # PROGRAM OPTION WHAT
+  lab_exec pc "$1" "$2" >/dev/full 2>"$WORK/full-answer.err"
+  test "$?:$(wc -l <"$WORK/full-answer.err")" = 2:1 &&
+    grep -q "^$(basename "$1"): cannot write $3 to standard output: No space left on device" \
+      "$WORK/full-answer.err"
+}
+for option in --help --version; do
+  what="the ${option#--}"
+  lab_check "morva-find $option into a full disk: status 2 and a line" answers_into_full_disk "$FIND" "$option" "$what"
+  lab_check "morva-sim $option into a full disk: status 2 and a line" answers_into_full_disk "$SIM" "$option" "$what"
+  finder=$(dirname "$FIND")/morva-finder
+  if [[ -x $finder ]]; then
+    lab_check "morva-finder $option into a full disk: status 2 and a line" answers_into_full_disk "$finder" "$option" "$what"
+  fi
+done
 lab_check "no device: banner, header and done line" \
   test "$(sed -n '3p;$p' "$WORK/none.out" | tr '\n' '|')" = "Searching morva devices (please wait) ...|... done.|"
 

@@ -187,10 +187,10 @@ TEST(CompareWithBaseline, EachDeviceGetsItsStatusAndTheRestAreMissing) {
 TEST(CompareWithBaseline, ALabelComesOutOfJsonAndCsvWhole) {
     std::vector<Device> baseline;
     std::string error;
-    ASSERT_TRUE(
-        ReadBaseline("serial_number,ipv4_address,label\n"
-                     "S1,10.77.1.1,\xC5\x81\xC3\xB3\x64\xC5\xBA \xE2\x86\x92 Halle \xE2\x91\xA0\n",
-                     baseline, error))
+    ASSERT_TRUE(ReadBaseline(
+        "serial_number,ipv4_address,firmware_version,label\n"
+        "S1,10.77.1.1,1.9,\xC5\x81\xC3\xB3\x64\xC5\xBA \xE2\x86\x92 Halle \xE2\x91\xA0\n",
+        baseline, error))
         << error;
     const Listed one = ListedAt("S1", "10.77.1.1");
     const std::vector<ListedDevice> devices = {{&one.entry, &one.arrival, false}};
@@ -213,6 +213,33 @@ TEST(CompareWithBaseline, ALabelComesOutOfJsonAndCsvWhole) {
                                       "this report; --json and --csv give them whole.\r\n"),
               std::string::npos)
         << report.m_strReport;
+}
+
+// A list made by hand names only what its maker knew: what it does not name is not
+// compared, so its devices are the same, not moved or changed.
+TEST(CompareWithBaseline, WhatAListDoesNotNameIsNotCompared) {
+    const struct {
+        const char* pszCase;
+        const char* pszList;
+        const char* pszStatus;
+    } cases[] = {
+        {"CSV of serial number and label", "serial_number,label\nS1,Halle 3\n", "same"},
+        {"JSON of serial number alone", R"({"devices":[{"serial_number":"S1"}]})", "same"},
+        {"a null is not known either",
+         R"({"devices":[{"serial_number":"S1","ipv4_address":null,"model":null}]})", "same"},
+        {"what it names is compared", "serial_number,firmware_version\nS1,1.9\n", "changed"},
+        {"an address it names", "serial_number,ipv4_address\nS1,10.77.1.9\n", "moved"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszCase);
+        std::vector<Device> baseline;
+        std::string error;
+        ASSERT_TRUE(ReadBaseline(c.pszList, baseline, error)) << error;
+        const Listed one = ListedAt("S1", "10.77.1.1");
+        const BaselineComparison comparison =
+            CompareWithBaseline({{&one.entry, &one.arrival, false}}, baseline);
+        EXPECT_STREQ(BaselineStatusName(comparison.listed[0].status), c.pszStatus);
+    }
 }
 
 // A line of the comparison longer than one write (a DNS name of 983 characters) is cut,

@@ -69,6 +69,18 @@ TEST(CommandLine, EachProgramTakesItsRowsAndRefusesTheRest) {
          "come and go, not their web pages",
          false},
         {kMorvaFind,
+         {"--watch", "5", "--wait", "1"},
+         ParseResult::Refused,
+         "--watch and --wait cannot be used together: each round of a watch listens until the "
+         "next, so no quiet period ends it",
+         false},
+        {kMorvaFind,
+         {"--wait", "1", "--watch", "5"},
+         ParseResult::Refused,
+         "--watch and --wait cannot be used together: each round of a watch listens until the "
+         "next, so no quiet period ends it",
+         false},
+        {kMorvaFind,
          {"--watch", "3601"},
          ParseResult::Refused,
          "--watch '3601': give seconds from 1 to 3600",

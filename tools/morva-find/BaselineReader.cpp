@@ -168,6 +168,7 @@ private:
             }
             m_bInDevice = true;
             m_device = Device();
+            m_device.nKnown = 0;  // what its keys give
             return true;
         }
         if (m_nDepth == 4 && m_bInDevice && m_pField != nullptr) {
@@ -189,6 +190,7 @@ private:
             }
             if (pText != nullptr) {
                 m_device.*m_pField->pText = *pText;
+                m_device.nKnown |= m_pField->nBit;
             }
             m_pField = nullptr;
         }
@@ -258,10 +260,15 @@ struct CsvListReader {
             return true;
         }
         Device device;
+        device.nKnown = 0;  // what its columns give
         for (const DeviceField& field : BaselineFields()) {
             const auto it = reader.columns.find(field.pszName);
+            if (it == reader.columns.end()) {
+                continue;
+            }
+            device.nKnown |= field.nBit;
             // A spreadsheet may leave out a row's empty fields at its end.
-            if (it != reader.columns.end() && it->second < row.fields.size()) {
+            if (it->second < row.fields.size()) {
                 device.*field.pText = std::move(row.fields[it->second]);
             }
         }

@@ -16,22 +16,23 @@ constexpr size_t kLongestLabel = 255;
 const DeviceEntry kEntry{};
 
 const DeviceField kFields[] = {
-    {"manufacturer", &Device::manufacturer, false, 0, nullptr},
-    {"product", &Device::product, false, 0, nullptr},
-    {"model", &Device::model, false, Longest(kEntry.szModel), "model"},
-    {"serial_number", &Device::serialNumber, false, Longest(kEntry.szSerialNumber), nullptr},
-    {"host_name", &Device::hostName, false, Longest(kEntry.szHostName), "host name"},
-    {"dns_name", &Device::dnsName, false, Longest(kEntry.szDNSName), "DNS name"},
-    {"ipv4_address", &Device::ipv4Address, false, Longest(kEntry.szIPv4Address), nullptr},
-    {"source_port", &Device::sourcePort, true, 0, nullptr},
+    {"manufacturer", &Device::manufacturer, false, 0, nullptr, 1u << 0},
+    {"product", &Device::product, false, 0, nullptr, 1u << 1},
+    {"model", &Device::model, false, Longest(kEntry.szModel), "model", 1u << 2},
+    {"serial_number", &Device::serialNumber, false, Longest(kEntry.szSerialNumber), nullptr,
+     1u << 3},
+    {"host_name", &Device::hostName, false, Longest(kEntry.szHostName), "host name", 1u << 4},
+    {"dns_name", &Device::dnsName, false, Longest(kEntry.szDNSName), "DNS name", 1u << 5},
+    {"ipv4_address", &Device::ipv4Address, false, Longest(kEntry.szIPv4Address), nullptr, 1u << 6},
+    {"source_port", &Device::sourcePort, true, 0, nullptr, 1u << 7},
     {"firmware_version", &Device::firmwareVersion, false, Longest(kEntry.szFirmwareVersion),
-     "firmware"},
-    {"interface", &Device::interfaceName, false, 0, nullptr},
-    {"network", &Device::network, false, 0, nullptr},
-    {"reachable_network", &Device::reachableNetwork, true, 0, nullptr},
-    {"address_conflict", &Device::addressConflict, true, 0, nullptr},
+     "firmware", 1u << 8},
+    {"interface", &Device::interfaceName, false, 0, nullptr, 1u << 9},
+    {"network", &Device::network, false, 0, nullptr, 1u << 10},
+    {"reachable_network", &Device::reachableNetwork, true, 0, nullptr, 1u << 11},
+    {"address_conflict", &Device::addressConflict, true, 0, nullptr, 1u << 12},
     // Read from a baseline and printed after its status, not among the device's fields.
-    {"label", &Device::label, false, kLongestLabel, nullptr},
+    {"label", &Device::label, false, kLongestLabel, nullptr, 1u << 13},
 };
 constexpr size_t kLabel = std::size(kFields) - 1;
 
@@ -116,7 +117,7 @@ std::string SerialShown(const Device& device) {
 std::vector<FieldChange> ChangesBetween(const Device& before, const Device& now) {
     std::vector<FieldChange> changes;
     for (const DeviceField& field : kFields) {
-        if (field.pszChangeWord != nullptr &&
+        if (field.pszChangeWord != nullptr && (before.nKnown & field.nBit) != 0 &&
             ShownInLine((before.*field.pText).c_str()) != ShownInLine((now.*field.pText).c_str())) {
             changes.push_back({&field, before.*field.pText});
         }
@@ -125,5 +126,6 @@ std::vector<FieldChange> ChangesBetween(const Device& before, const Device& now)
 }
 
 bool MovedBetween(const Device& before, const Device& now) {
-    return ShownInLine(before.ipv4Address.c_str()) != ShownInLine(now.ipv4Address.c_str());
+    return (before.nKnown & AddressField().nBit) != 0 &&
+           ShownInLine(before.ipv4Address.c_str()) != ShownInLine(now.ipv4Address.c_str());
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ struct Device {
     std::string reachableNetwork;  // "true", "false", or empty: not known
     std::string addressConflict;   // "true" or "false"; empty for a baseline's device
     std::string label;             // a baseline's name for it, "Halle 3, Linie 2"
+    // The fields known of it, a bit for each of the table's (DeviceField::nBit): all of a
+    // listed device's; of a baseline's, those its file has (a column, a key not null).
+    uint32_t nKnown = ~0u;
 };
 
 struct DeviceField {
@@ -43,6 +47,7 @@ struct DeviceField {
     // For a field whose change makes a device "changed": the report's word for it
     // ("firmware"); else null.
     const char* pszChangeWord;
+    uint32_t nBit;  // its bit in Device::nKnown
 };
 
 // The fields JSON and CSV write for each device, in their order (the label, a baseline's,
@@ -70,7 +75,7 @@ struct FieldChange {
     std::string before;
 };
 // The changeable fields in which now differs from before, compared as a report line
-// shows them.
+// shows them; a field not known before (a list made by hand without it) is not compared.
 std::vector<FieldChange> ChangesBetween(const Device& before, const Device& now);
-// Whether now answered from another address than before.
+// Whether now answered from another address than before (when before's is known).
 bool MovedBetween(const Device& before, const Device& now);

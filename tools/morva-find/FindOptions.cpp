@@ -60,8 +60,22 @@ bool TakeWatch(const char* pszValue, CommandLine& line, std::string& message) {
         message = kWatchWithCheckWeb;
         return false;
     }
+
     if (!ParseCount(pszValue, 1, 3600, Own(line).nWatchSeconds)) {
         message = Refusal("watch", pszValue, "give seconds from 1 to 3600");
+        return false;
+    }
+    return true;
+}
+
+constexpr char kWatchWithWait[] =
+    "--watch and --wait cannot be used together: each round of a watch listens until the "
+    "next, so no quiet period ends it";
+
+// What holds of the whole line, whatever the order of its options.
+bool CheckWholeLine(CommandLine& line, std::string& message) {
+    if (Own(line).nWatchSeconds > 0 && line.bWaitGiven) {
+        message = kWatchWithWait;
         return false;
     }
     return true;
@@ -105,6 +119,7 @@ const ProgramOptions kProgram = {
     "report could not be written, or the command line was wrong; with --baseline 0 no\n"
     "difference, 1 differences, 2 trouble.\n",
     kRows,
+    CheckWholeLine,
 };
 
 }  // namespace

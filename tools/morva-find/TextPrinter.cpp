@@ -68,6 +68,9 @@ void ReportBaseline(const SearchResult& result) {
     for (size_t i = 0; i < result.listed.size(); ++i) {
         const BaselineMatch& match = comparison.listed[i];
         ++nCounts[static_cast<int>(match.status)];
+        if (match.status == BaselineStatus::Same) {
+            continue;  // no line
+        }
         const Device device = DeviceOf(result.listed[i]);
         const std::string name =
             Named(device, match.pBaseline != nullptr ? match.pBaseline->label : "", bLabelCut);

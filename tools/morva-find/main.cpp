@@ -4,7 +4,9 @@
 // rule, 1 when none answered, 2 when the search ended with an error, the report could not
 // be written, or the command line was wrong. With --baseline: 0 when nothing differs from
 // it, 1 when something does, 2 for trouble.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -32,17 +34,26 @@ int Refuse(const std::string& message) {
     return kExitTrouble;
 }
 
+// --help and --version: 0 when the text reached standard output, else 2 with a line
+// saying why, as `ls --help` into a full disk does.
+int Answered(const std::string& text, const char* pszWhat) {
+    if (std::fputs(text.c_str(), stdout) >= 0 && std::fflush(stdout) == 0 &&
+        std::ferror(stdout) == 0) {
+        return kExitFound;
+    }
+    return Refuse(std::string("cannot write ") + pszWhat +
+                  " to standard output: " + std::strerror(errno));
+}
+
 // Returns -1 to go on with the search, else the exit status.
 int ParseOptions(int argc, char** argv, FindCommandLine& line) {
     std::string message;
     bool bShowUsage = false;
     switch (ParseCommandLine(MorvaFindOptions(), argc, argv, line, message, bShowUsage)) {
         case ParseResult::Help:
-            std::fputs(HelpText(MorvaFindOptions()).c_str(), stdout);
-            return kExitFound;
+            return Answered(HelpText(MorvaFindOptions()), "the help");
         case ParseResult::Version:
-            std::puts("morva-find " MORVA_VERSION);
-            return kExitFound;
+            return Answered("morva-find " MORVA_VERSION "\n", "the version");
         case ParseResult::Refused:
             Refuse(message);
             if (bShowUsage) {

@@ -136,6 +136,17 @@ void AddGenerated(const Generated& generated, std::vector<SimDevice>& devices) {
     }
 }
 
+// --help and --version: 0 when the text reached standard output, else 2 with a line
+// saying why (a full disk).
+int Answered(const char* pszText, const char* pszWhat) {
+    if (std::fputs(pszText, stdout) >= 0 && std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
+        return 0;
+    }
+    std::fprintf(stderr, "morva-sim: cannot write %s to standard output: %s\n", pszWhat,
+                 std::strerror(errno));
+    return 2;
+}
+
 // What the command line gives.
 struct Parsed {
     std::vector<SimDevice> devices;
@@ -205,12 +216,9 @@ int TakeOption(int nOption, const char* pszValue, Parsed& parsed) {
             parsed.options.bQuiet = true;
             return -1;
         case 'h':
-            std::fputs(kUsage, stdout);
-            std::fputs(kSimDeviceHelp, stdout);
-            return 0;
+            return Answered((std::string(kUsage) + kSimDeviceHelp).c_str(), "the help");
         case 'V':
-            std::puts("morva-sim " MORVA_VERSION);
-            return 0;
+            return Answered("morva-sim " MORVA_VERSION "\n", "the version");
         default:
             std::fputs(kUsage, stderr);
             return 2;

@@ -13,8 +13,10 @@
 
 namespace platform {
 
-void PrintForUser(const char* pszText, bool bError) {
-    std::fputs(pszText, bError ? stderr : stdout);
+bool PrintForUser(const char* pszText, bool bError) {
+    FILE* pStream = bError ? stderr : stdout;
+    return std::fputs(pszText, pStream) >= 0 && std::fflush(pStream) == 0 &&
+           std::ferror(pStream) == 0;
 }
 
 // Linux streams write bytes as they are.

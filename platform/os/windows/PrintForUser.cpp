@@ -9,16 +9,15 @@
 
 namespace platform {
 
-void PrintForUser(const char* pszText, bool bError) {
+bool PrintForUser(const char* pszText, bool bError) {
     FILE* pStream = bError ? stderr : stdout;
     HANDLE hStandard = GetStdHandle(bError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
     const bool bLeadsSomewhere = hStandard != nullptr && hStandard != INVALID_HANDLE_VALUE &&
                                  GetFileType(hStandard) != FILE_TYPE_UNKNOWN;
     if (bLeadsSomewhere || (AttachConsole(ATTACH_PARENT_PROCESS) &&
                             std::freopen("CONOUT$", "w", pStream) != nullptr)) {
-        std::fputs(pszText, pStream);
-        std::fflush(pStream);
-        return;
+        return std::fputs(pszText, pStream) >= 0 && std::fflush(pStream) == 0 &&
+               std::ferror(pStream) == 0;
     }
     // The text may hold a command-line argument, which reaches main in the ANSI code
     // page: converted from it here, as the wide call wants.
@@ -27,6 +26,7 @@ void PrintForUser(const char* pszText, bool bError) {
     MultiByteToWideChar(CP_ACP, 0, pszText, -1, text.data(), nChars);
     MessageBoxW(nullptr, text.c_str(), L"morva-finder",
                 MB_OK | (bError ? MB_ICONERROR : MB_ICONINFORMATION));
+    return true;
 }
 
 }  // namespace platform
