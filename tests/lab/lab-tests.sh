@@ -143,7 +143,7 @@ bad_baseline() {  # FILE REASON
 }
 lab_check "a missing baseline: status 2, one line naming it" bad_baseline "$WORK/none.json" "none.json': No such file"
 lab_check "a folder" bad_baseline "$WORK/folder" "folder': Is a directory"
-lab_check "a file cut short, with the byte" bad_baseline "$WORK/cut.json" "cut.json': byte [0-9]*: not JSON"
+lab_check "a file cut short, with its line and column" bad_baseline "$WORK/cut.json" "cut.json': line 1, column [0-9]*: not JSON"
 lab_check "neither JSON nor CSV" bad_baseline "$WORK/prose.txt" "neither JSON nor CSV"
 lab_check "a file larger than any device list is read no further" bad_baseline "$WORK/huge.json" "huge.json': longer than 134217728 bytes"
 lab_check "a serial number twice, with the line" bad_baseline "$WORK/twice.csv" "line 3: serial number P1 is there twice"

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Baseline.h"
@@ -21,6 +22,17 @@ std::string Serials(const std::vector<Device>& devices) {
         serials += device.serialNumber + "@" + device.ipv4Address + "[" + device.label + "] ";
     }
     return serials;
+}
+
+// Latin-1 text as UTF-16 with the little-endian byte order mark, as Windows saves
+// "Unicode text".
+std::string Utf16Le(std::string_view latin1) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : latin1) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
 }
 
 TEST(ReadBaseline, TakesJsonAndCsvAsWrittenAndAsEdited) {
@@ -47,6 +59,17 @@ TEST(ReadBaseline, TakesJsonAndCsvAsWrittenAndAsEdited) {
          "A1@10.77.1.5[Halle 3, Linie 2] =B2@[Lager] "},
         {"a device without serial number", "serial_number,ipv4_address\r\n,10.77.1.9\r\n",
          "@10.77.1.9[] "},
+        // As spreadsheets save a list in Germany, and as "Unicode text": each read as the
+        // UTF-8 file with commas is.
+        {"UTF-8 with commas",
+         "serial_number,ipv4_address,label\r\nA1,10.77.1.5,B\xC3\xBCro Ma\xC3\x9F\r\n",
+         "A1@10.77.1.5[B\xC3\xBCro Ma\xC3\x9F] "},
+        {"semicolons, Windows-1252, CR LF",
+         "serial_number;ipv4_address;label\r\nA1;10.77.1.5;\"B\xFCro Ma\xDF\"\r\n",
+         "A1@10.77.1.5[B\xC3\xBCro Ma\xC3\x9F] "},
+        {"UTF-16 with tabs",
+         Utf16Le("serial_number\tipv4_address\tlabel\r\nA1\t10.77.1.5\tB\xFCro Ma\xDF\r\n"),
+         "A1@10.77.1.5[B\xC3\xBCro Ma\xC3\x9F] "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszCase);
@@ -65,8 +88,13 @@ TEST(ReadBaseline, SaysWhatIsWrongAndWhere) {
     } cases[] = {
         {"", "empty: neither JSON nor CSV"},
         {"just some text\n", "line 1: neither JSON nor CSV with a serial_number column"},
-        {R"({"devices":[{"serial_number":"A1"})", "byte 35: not JSON (unexpected end of input"},
-        {R"({"devices":[{"serial_number":"A1"},]})", "byte 36: not JSON (unexpected ']'"},
+        {R"({"devices":[{"serial_number":"A1"})",
+         "line 1, column 35: not JSON (unexpected end of input"},
+        {R"({"devices":[{"serial_number":"A1"},]})", "line 1, column 36: not JSON (unexpected ']'"},
+        // As an editor counts: lines, and characters (not bytes) in the line.
+        {"{\"devices\":[\n  {\"label\":\"B\xC3\xBCro\"},\n  17 ]}", "devices[1]: not an object"},
+        {"{\"devices\":[\n  {\"label\":\"B\xC3\xBCro\"}\n  {}]}",
+         "line 3, column 3: not JSON (unexpected '{'"},
         {R"({"devices":{}})", "not a device list: a JSON object with a \"devices\" array"},
         {R"([{"serial_number":"A1"}])", "not a device list"},
         {R"({"devices":[17]})", "devices[0]: not an object"},
@@ -76,13 +104,22 @@ TEST(ReadBaseline, SaysWhatIsWrongAndWhere) {
         {"serial_number\r\nA1\r\nB2\r\nA1\r\n", "line 4: serial number A1 is there twice"},
         {"serial_number,ipv4_address\r\n,10.77.1.9\r\n,10.77.1.9\r\n",
          "line 3: address 10.77.1.9 is there twice"},
-        // Windows-1252 or stray bytes: every output writes a label as UTF-8.
-        {"serial_number,label\r\nA1,B\xFCro\r\n", "line 2: label is not UTF-8 text"},
-        {"serial_number\r\n\xC0\x80\r\n", "line 2: serial_number is not UTF-8 text"},
-        // Bytes that UTF-8 never starts a character with would count as no characters.
+        // JSON is UTF-8; a CSV that is not is Windows-1252, whose bytes are each a
+        // character: 157 bytes of 0x80 are 157 euro signs, not none.
+        {"{\"devices\":[{\"serial_number\":\"\xC0\x80\"}]}", "line 1, column 31: not JSON"},
         {"serial_number\r\n" + std::string(157, '\x80') + "\r\n",
-         "line 2: serial_number is not UTF-8 text"},
-        {R"({"devices":[{"label":"a\u00e4"},{"serial_number":"\ud800"}]})", "byte 57: not JSON"},
+         "line 2: serial_number is longer than 39 characters"},
+        {R"({"devices":[{"label":"a\u00e4"},{"serial_number":"\ud800"}]})",
+         "line 1, column 57: not JSON"},
+        {"\xFF\xFEs\x00"
+         "e",
+         "not UTF-16 text: an odd number of bytes"},
+        {"Seriennummer;Bezeichnung\r\nA1;Halle 3\r\n",
+         "line 1: neither JSON nor CSV with a serial_number column, as morva-find --json or "
+         "--csv writes: the first line names 'Seriennummer', 'Bezeichnung' (separated by ';')"},
+        {"serial_number|label\nA1|x\n",
+         "line 1: neither JSON nor CSV with a serial_number column, as morva-find --json or "
+         "--csv writes: the first line is 'serial_number|label' (separated by '|'?)"},
         {R"({"missing":{},"devices":[]})", "\"missing\" is not an array"},
         {R"({"devices":[{"serial_number":{"a":1}}]})", "devices[0]: serial_number is not a text"},
         {"serial_number\r\n" + kLong + "\r\n",
@@ -160,10 +197,24 @@ TEST(CompareWithBaseline, EachDeviceGetsItsStatusAndTheRestAreMissing) {
     EXPECT_NE(json.find("\"label\":\"Lager\",\"baseline\":\"missing\"}]"), std::string::npos);
     const std::string csv =
         test::Printed(OutputFormat::Csv, devices, SearchRecord(), nullptr, &comparison);
-    EXPECT_NE(csv.find("address_conflict,baseline,label\r\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",false,moved,Halle 2\r\n"), std::string::npos) << csv;
-    EXPECT_NE(csv.find(",,ML-8,S4,h,,10.77.1.4,,2.0,,,,,missing,Lager\r\n"), std::string::npos)
+    EXPECT_NE(csv.find("address_conflict,baseline,label,previous\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",false,same,Halle 1,\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",false,moved,Halle 2,ipv4_address=10.77.1.2\r\n"), std::string::npos)
         << csv;
+    EXPECT_NE(csv.find(",false,changed,,firmware_version=1.9\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",,ML-8,S4,h,,10.77.1.4,,2.0,,,,,missing,Lager,\r\n"), std::string::npos)
+        << csv;
+    // JSON says what a moved or changed device had, as the watch's previous does, and
+    // gives every device its label, empty where the list has none.
+    EXPECT_NE(json.find("\"baseline\":\"moved\",\"label\":\"Halle 2\",\"previous\":{"
+                        "\"ipv4_address\":\"10.77.1.2\"}}"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"baseline\":\"changed\",\"label\":\"\",\"previous\":{"
+                        "\"firmware_version\":\"1.9\"}}"),
+              std::string::npos)
+        << json;
+    EXPECT_NE(json.find("\"baseline\":\"new\",\"label\":\"\"}"), std::string::npos) << json;
 
     // The same list against itself differs in nothing.
     const std::vector<Device> same(baseline.begin(), baseline.begin() + 1);
@@ -201,7 +252,9 @@ TEST(CompareWithBaseline, ALabelComesOutOfJsonAndCsvWhole) {
               std::string::npos);
     const std::string csv =
         test::Printed(OutputFormat::Csv, devices, SearchRecord(), nullptr, &comparison);
-    EXPECT_NE(csv.find(std::string(",") + pszLabel + "\r\n"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(std::string(",") + pszLabel + ",firmware_version=1.9\r\n"),
+              std::string::npos)
+        << csv;
     // The report, Windows-1252, says where it cannot show a label whole.
     test::TestReportWindow report(test::Control::Absent);
     test::Printed(OutputFormat::Text, devices, SearchRecord(), nullptr, &comparison);

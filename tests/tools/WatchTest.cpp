@@ -114,18 +114,24 @@ TEST(DeviceWatch, TheBaselinesDevicesArePresentFromTheStart) {
     std::vector<Device> baseline;
     std::string error;
     ASSERT_TRUE(
-        ReadBaseline("serial_number,ipv4_address,model,firmware_version,host_name\n"
-                     "S1,10.77.1.1,ML-8,1.9,h\n"
-                     "S4,10.77.1.4,ML-8,2.0,h\n",
+        ReadBaseline("serial_number,ipv4_address,model,firmware_version,host_name,label\n"
+                     "S1,10.77.1.1,ML-8,1.9,h,Presse 1\n"
+                     "S4,10.77.1.4,ML-8,2.0,h,Lager\n",
                      baseline, error))
         << error;
     DeviceWatch watch;
     watch.StartFrom(baseline);
     Rounds rounds;
     EXPECT_EQ(rounds.Round(watch, {{"S1", "10.77.1.1"}}),
-              "T changed S1 at 10.77.1.1: firmware_version 1.9 -> 2.0\n");
+              "T changed S1 (Presse 1) at 10.77.1.1: firmware_version 1.9 -> 2.0\n");
     EXPECT_EQ(rounds.Round(watch, {{"S1", "10.77.1.1"}}), "");
-    EXPECT_EQ(rounds.Round(watch, {{"S1", "10.77.1.1"}}), "T gone S4, last at 10.77.1.4\n");
+    EXPECT_EQ(rounds.Round(watch, {{"S1", "10.77.1.1"}}), "T gone S4 (Lager), last at 10.77.1.4\n");
+    // Every event carries it, in JSON and CSV too.
+    EXPECT_NE(rounds.Round(watch, {{"S1", "10.77.1.2"}}, OutputFormat::Json)
+                  .find("\"label\":\"Presse 1\",\"previous\""),
+              std::string::npos);
+    EXPECT_NE(rounds.Round(watch, {{"S1", "10.77.1.3"}}, OutputFormat::Csv).find(",Presse 1,ipv4"),
+              std::string::npos);
 }
 
 TEST(WatchLine, EveryJsonLineParsesAndEveryCsvRowHasTheHeadersColumns) {

@@ -47,6 +47,15 @@ BaselineComparison CompareWithBaseline(const std::vector<ListedDevice>& listed,
     return comparison;
 }
 
+std::vector<FieldChange> PreviousOf(const BaselineMatch& match) {
+    std::vector<FieldChange> previous;
+    if (match.status == BaselineStatus::Moved) {
+        previous.push_back({&AddressField(), match.pBaseline->ipv4Address});
+    }
+    previous.insert(previous.end(), match.changes.begin(), match.changes.end());
+    return previous;
+}
+
 const char* BaselineStatusName(BaselineStatus status) {
     switch (status) {
         case BaselineStatus::Same:

@@ -26,5 +26,9 @@ struct BaselineComparison {
 BaselineComparison CompareWithBaseline(const std::vector<ListedDevice>& listed,
                                        const std::vector<Device>& baseline);
 
+// What a moved or changed device had in the baseline, as the watch's previous gives it:
+// the address before (moved), then each changed field's value before.
+std::vector<FieldChange> PreviousOf(const BaselineMatch& match);
+
 // "same", "new", "moved", "changed" or "missing", as JSON and CSV give it.
 const char* BaselineStatusName(BaselineStatus status);

@@ -2,10 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "Csv.h"
+#include "platform/text/Cp1252.h"
 #include "platform/text/Utf8.h"
 
 namespace {
@@ -218,14 +220,29 @@ private:
     Device m_device;
 };
 
+// Where the parser stopped (nByte bytes read), as an editor shows it: "line 3, column 17",
+// the column counted in characters.
+std::string LineAndColumn(std::string_view bytes, size_t nByte) {
+    const size_t nAt = std::min(nByte > 0 ? nByte - 1 : 0, bytes.size());
+    size_t nLine = 1;
+    size_t nLineStart = 0;
+    for (size_t i = 0; i < nAt; ++i) {
+        if (bytes[i] == '\n') {
+            ++nLine;
+            nLineStart = i + 1;
+        }
+    }
+    return "line " + std::to_string(nLine) + ", column " +
+           std::to_string(CharactersOf(bytes.substr(nLineStart, nAt - nLineStart)) + 1);
+}
+
 bool ReadJson(std::string_view bytes, std::vector<Device>& devices, std::string& error) {
     BaselineBuilder builder(devices);
     JsonListReader reader(builder, error);
     // The list's own faults stop the reader before the text is read to its end; a text
     // that is no JSON is told by the parser.
     if (!nlohmann::json::sax_parse(bytes, &reader) && error.empty()) {
-        error =
-            "byte " + std::to_string(reader.m_nSyntaxByte) + ": not JSON (" + reader.m_syntax + ")";
+        error = LineAndColumn(bytes, reader.m_nSyntaxByte) + ": not JSON (" + reader.m_syntax + ")";
         return false;
     }
     if (!error.empty()) {
@@ -251,13 +268,7 @@ struct CsvListReader {
             for (size_t i = 0; i < row.fields.size(); ++i) {
                 reader.columns.emplace(row.fields[i], i);
             }
-            if (reader.columns.count("serial_number") == 0) {
-                error =
-                    "line 1: neither JSON nor CSV with a serial_number column, as morva-find "
-                    "--json or --csv writes";
-                return false;
-            }
-            return true;
+            return true;  // with a serial_number column, as ReadCsv found
         }
         Device device;
         device.nKnown = 0;  // what its columns give
@@ -276,10 +287,69 @@ struct CsvListReader {
     }
 };
 
+// The header line's fields, split by the separator.
+std::vector<std::string> HeaderFields(std::string_view bytes, char cSeparator) {
+    struct First {
+        static bool OnRow(CsvRow& row, void* pContext, std::string&) {
+            *static_cast<std::vector<std::string>*>(pContext) = std::move(row.fields);
+            return false;  // the first row is enough
+        }
+    };
+    std::vector<std::string> fields;
+    std::string ignored;
+    ReadCsvRows(bytes.substr(0, bytes.find('\n')), cSeparator, First::OnRow, &fields, ignored);
+    return fields;
+}
+
+// What a header line without a serial_number column holds, for the refusal: its names
+// and the separator they seem to be split by, or the line itself.
+std::string NoSerialColumn(std::string_view bytes) {
+    std::string_view line = bytes.substr(0, bytes.find('\n'));
+    while (!line.empty() && line.back() == '\r') {
+        line.remove_suffix(1);
+    }
+    char cSeen = 0;
+    size_t nMost = 0;
+    for (const char c : std::string_view(",;\t|:")) {
+        const auto nCount = static_cast<size_t>(std::count(line.begin(), line.end(), c));
+        if (nCount > nMost) {
+            nMost = nCount;
+            cSeen = c;
+        }
+    }
+    std::string seen;
+    if (cSeen == ',' || cSeen == ';' || cSeen == '\t') {
+        for (const std::string& field : HeaderFields(bytes, cSeen)) {
+            seen += (seen.empty() ? "'" : ", '") + field.substr(0, 40) + "'";
+        }
+        seen = "the first line names " + seen + " (separated by " +
+               (cSeen == '\t' ? std::string("tabs") : std::string("'") + cSeen + "'") + ")";
+    } else {
+        seen = "the first line is '" + std::string(line.substr(0, 60)) + "'" +
+               (cSeen != 0 ? std::string(" (separated by '") + cSeen + "'?)" : "");
+    }
+    return "line 1: neither JSON nor CSV with a serial_number column, as morva-find --json or "
+           "--csv writes: " +
+           seen;
+}
+
 bool ReadCsv(std::string_view bytes, std::vector<Device>& devices, std::string& error) {
+    // The header line tells the separator: the one that makes a serial_number column.
+    char cSeparator = 0;
+    for (const char c : {',', ';', '\t'}) {
+        const std::vector<std::string> header = HeaderFields(bytes, c);
+        if (cSeparator == 0 &&
+            std::find(header.begin(), header.end(), "serial_number") != header.end()) {
+            cSeparator = c;
+        }
+    }
+    if (cSeparator == 0) {
+        error = NoSerialColumn(bytes);
+        return false;
+    }
     BaselineBuilder builder(devices);
     CsvListReader reader{builder, {}, false};
-    if (!ReadCsvRows(bytes, CsvListReader::OnRow, &reader, error)) {
+    if (!ReadCsvRows(bytes, cSeparator, CsvListReader::OnRow, &reader, error)) {
         return false;
     }
     if (!reader.bHeaderRead) {
@@ -289,19 +359,61 @@ bool ReadCsv(std::string_view bytes, std::vector<Device>& devices, std::string& 
     return true;
 }
 
+// UTF-16 text (after its byte order mark), as a spreadsheet's "Unicode text" saves it,
+// in UTF-8. False, with where, for a text that is no UTF-16.
+bool Utf16ToUtf8(std::string_view bytes, bool bBigEndian, std::string& utf8, std::string& error) {
+    if (bytes.size() % 2 != 0) {
+        error = "not UTF-16 text: an odd number of bytes";
+        return false;
+    }
+    const auto unit = [&](size_t i) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        return static_cast<char32_t>(bBigEndian ? first << 8 | second : second << 8 | first);
+    };
+    utf8.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        char32_t codePoint = unit(i);
+        if (codePoint >= 0xD800 && codePoint <= 0xDBFF && i + 3 < bytes.size() &&
+            unit(i + 2) >= 0xDC00 && unit(i + 2) <= 0xDFFF) {
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
+            i += 2;
+        } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
+            error = "not UTF-16 text: a lone surrogate at byte " + std::to_string(i + 2);
+            return false;
+        }
+        AppendUtf8(utf8, codePoint);
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ReadBaseline(std::string_view bytes, std::vector<Device>& devices, std::string& error) {
     devices.clear();
     error.clear();
-    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
-        bytes.remove_prefix(3);  // the byte order mark spreadsheets write
+    // The text as spreadsheets save it: UTF-16 by its byte order mark ("Unicode text"),
+    // UTF-8 with or without one, or (CSV only) Windows-1252 where it is not UTF-8.
+    std::string decoded;
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") {
+        if (!Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE', decoded, error)) {
+            return false;
+        }
+        bytes = decoded;
+    } else if (bytes.substr(0, 3) == "\xEF\xBB\xBF") {
+        bytes.remove_prefix(3);
     }
     const size_t nFirst = bytes.find_first_not_of(" \t\r\n");
     if (nFirst == std::string_view::npos) {
         error = "empty: neither JSON nor CSV";
         return false;
     }
-    return bytes[nFirst] == '{' || bytes[nFirst] == '[' ? ReadJson(bytes, devices, error)
-                                                        : ReadCsv(bytes, devices, error);
+    if (bytes[nFirst] == '{' || bytes[nFirst] == '[') {
+        return ReadJson(bytes, devices, error);  // JSON is UTF-8 (RFC 8259)
+    }
+    if (!IsValidUtf8(bytes)) {
+        decoded = Cp1252ToUtf8(bytes);
+        bytes = decoded;
+    }
+    return ReadCsv(bytes, devices, error);
 }

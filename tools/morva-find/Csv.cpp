@@ -29,7 +29,8 @@ std::string CsvField(std::string_view utf8) {
     return quoted + "\"";
 }
 
-bool ReadCsvRows(std::string_view bytes, CsvRowHandler pfnRow, void* pContext, std::string& error) {
+bool ReadCsvRows(std::string_view bytes, char cSeparator, CsvRowHandler pfnRow, void* pContext,
+                 std::string& error) {
     size_t nLine = 1;
     size_t i = 0;
     while (i < bytes.size()) {
@@ -58,7 +59,7 @@ bool ReadCsvRows(std::string_view bytes, CsvRowHandler pfnRow, void* pContext, s
                     field += bytes[i++];
                 }
             } else {
-                while (i < bytes.size() && bytes[i] != ',' && bytes[i] != '\r' &&
+                while (i < bytes.size() && bytes[i] != cSeparator && bytes[i] != '\r' &&
                        bytes[i] != '\n') {
                     field += bytes[i++];
                 }
@@ -67,7 +68,7 @@ bool ReadCsvRows(std::string_view bytes, CsvRowHandler pfnRow, void* pContext, s
                 field.erase(0, 1);
             }
             row.fields.push_back(std::move(field));
-            if (i < bytes.size() && bytes[i] == ',') {
+            if (i < bytes.size() && bytes[i] == cSeparator) {
                 ++i;
                 continue;
             }

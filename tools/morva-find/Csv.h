@@ -1,6 +1,8 @@
 // The one CSV dialect morva-find writes and reads (RFC 4180): fields separated by commas,
-// in double quotes where they hold a comma, a quote or a line break, quotes doubled, rows
-// ending in CR LF (LF alone read too). A text that starts like a spreadsheet formula (=
+// in double quotes where they hold a separator, a quote or a line break, quotes doubled,
+// rows ending in CR LF (LF alone read too). Read, the separator may also be the semicolon
+// or the tab that spreadsheets save with in other countries. A text that starts like a spreadsheet
+// formula (=
 // + - @) is written behind an apostrophe, so a spreadsheet shows it instead of computing
 // it, and read without it again.
 #pragma once
@@ -23,4 +25,6 @@ struct CsvRow {
 // False, with what is wrong and on which line, for a quoted field without its end or text
 // after one, or what pfnRow said.
 using CsvRowHandler = bool (*)(CsvRow& row, void* pContext, std::string& error);
-bool ReadCsvRows(std::string_view bytes, CsvRowHandler pfnRow, void* pContext, std::string& error);
+// cSeparator: ',', ';' or '\t'.
+bool ReadCsvRows(std::string_view bytes, char cSeparator, CsvRowHandler pfnRow, void* pContext,
+                 std::string& error);

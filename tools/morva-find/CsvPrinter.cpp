@@ -20,6 +20,16 @@ std::string CsvDeviceCells(const Device& device) {
 
 namespace {
 
+// "ipv4_address=10.77.1.11; firmware_version=1.0": what a device had before.
+std::string PreviousText(const std::vector<FieldChange>& previous) {
+    std::string text;
+    for (const FieldChange& change : previous) {
+        text += text.empty() ? "" : "; ";
+        text += std::string(change.pField->pszName) + "=" + ShownInLine(change.before.c_str());
+    }
+    return text;
+}
+
 std::string HeaderCells() {
     std::string header;
     const char* pszSeparator = "";
@@ -36,7 +46,7 @@ std::string HeaderCells() {
 void CsvPrinter::PrintSearch(const SearchResult& result) {
     std::string csv = HeaderCells();
     csv += result.pWeb != nullptr ? ",web" : "";
-    csv += result.pBaseline != nullptr ? ",baseline,label" : "";
+    csv += result.pBaseline != nullptr ? ",baseline,label,previous" : "";
     m_out(csv + "\r\n");
     for (size_t i = 0; i < result.listed.size(); ++i) {
         csv = CsvDeviceCells(DeviceOf(result.listed[i]));
@@ -48,6 +58,8 @@ void CsvPrinter::PrintSearch(const SearchResult& result) {
             const BaselineMatch& match = result.pBaseline->listed[i];
             csv += std::string(",") + BaselineStatusName(match.status) + ",";
             csv += match.pBaseline != nullptr ? CsvField(match.pBaseline->label) : "";
+            csv += ',';
+            csv += CsvField(PreviousText(PreviousOf(match)));
         }
         m_out(csv + "\r\n");
     }
@@ -55,7 +67,7 @@ void CsvPrinter::PrintSearch(const SearchResult& result) {
         // The baseline's devices that did not answer: what the baseline knows of them.
         for (const Device* pDevice : result.pBaseline->missing) {
             csv = CsvDeviceCells(*pDevice) + (result.pWeb != nullptr ? "," : "");
-            m_out(csv + ",missing," + CsvField(pDevice->label) + "\r\n");
+            m_out(csv + ",missing," + CsvField(pDevice->label) + ",\r\n");
         }
     }
     for (const RecordedMessage& message : result.record.Messages()) {
@@ -66,21 +78,16 @@ void CsvPrinter::PrintSearch(const SearchResult& result) {
 }
 
 void CsvPrinter::PrintWatchStart() {
-    m_out("time,event," + HeaderCells() + ",previous,message\r\n");
+    m_out("time,event," + HeaderCells() + ",label,previous,message\r\n");
 }
 
 void CsvPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& event) {
-    std::string previous;
-    for (const FieldChange& change : event.previous) {
-        previous += previous.empty() ? "" : "; ";
-        previous += std::string(change.pField->pszName) + "=" + ShownInLine(change.before.c_str());
-    }
     m_out(time + "," + WatchEventName(event.kind) + "," + CsvDeviceCells(event.device) + "," +
-          CsvField(previous) + ",\r\n");
+          CsvField(event.device.label) + "," + CsvField(PreviousText(event.previous)) + ",\r\n");
 }
 
 void CsvPrinter::PrintWatchMessage(const std::string& time, const RecordedMessage& message) {
     m_out(time + "," + MessageKindName(message.kind) + "," +
-          std::string(DeviceFields().size() - 1, ',') + ",," +
+          std::string(DeviceFields().size() - 1, ',') + ",,," +
           CsvField(Cp1252ToUtf8(message.text)) + "\r\n");
 }

@@ -25,6 +25,16 @@ std::string MissingMembers(const Device& device) {
     return json + "\"baseline\":\"missing\"";
 }
 
+// {"ipv4_address":"10.77.1.11","firmware_version":"1.0"}: what a device had before.
+std::string PreviousObject(const std::vector<FieldChange>& previous) {
+    std::string json = "{";
+    for (size_t n = 0; n < previous.size(); ++n) {
+        json += n == 0 ? "" : ",";
+        json += JsonString(previous[n].pField->pszName) + ":" + JsonString(previous[n].before);
+    }
+    return json + "}";
+}
+
 std::string MessageObject(const RecordedMessage& message) {
     std::string json = "{\"kind\":" + JsonString(MessageKindName(message.kind));
     json += ",\"text\":" + JsonString(Cp1252ToUtf8(message.text));
@@ -45,10 +55,14 @@ void JsonPrinter::PrintSearch(const SearchResult& result) {
             json += ",\"web\":" + JsonString(WebAnswerName((*result.pWeb)[i]));
         }
         if (result.pBaseline != nullptr) {
+            // Every device has its label, empty when the list gives none, and a moved
+            // or changed one what it had in the list.
             const BaselineMatch& match = result.pBaseline->listed[i];
             json += ",\"baseline\":" + JsonString(BaselineStatusName(match.status));
-            if (match.pBaseline != nullptr && !match.pBaseline->label.empty()) {
-                json += ",\"label\":" + JsonString(match.pBaseline->label);
+            json += ",\"label\":" +
+                    JsonString(match.pBaseline != nullptr ? match.pBaseline->label : "");
+            if (match.status == BaselineStatus::Moved || match.status == BaselineStatus::Changed) {
+                json += ",\"previous\":" + PreviousObject(PreviousOf(match));
             }
         }
         json += "}";
@@ -78,15 +92,10 @@ void JsonPrinter::PrintSearch(const SearchResult& result) {
 
 void JsonPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& event) {
     std::string json = "{\"event\":" + JsonString(WatchEventName(event.kind)) +
-                       ",\"time\":" + JsonString(time) + "," + JsonDeviceMembers(event.device);
+                       ",\"time\":" + JsonString(time) + "," + JsonDeviceMembers(event.device) +
+                       ",\"label\":" + JsonString(event.device.label);
     if (!event.previous.empty()) {
-        json += ",\"previous\":{";
-        for (size_t n = 0; n < event.previous.size(); ++n) {
-            json += n == 0 ? "" : ",";
-            json += JsonString(event.previous[n].pField->pszName) + ":" +
-                    JsonString(event.previous[n].before);
-        }
-        json += "}";
+        json += ",\"previous\":" + PreviousObject(event.previous);
     }
     m_out(json + "}\n");
 }

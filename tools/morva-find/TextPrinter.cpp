@@ -133,6 +133,9 @@ void TextPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& eve
     const Device& device = event.device;
     const std::string address = ShownInLine(device.ipv4Address.c_str());
     std::string line = time + " " + WatchEventName(event.kind) + " " + SerialShown(device);
+    if (!device.label.empty()) {
+        line += " (" + ShownInLine(device.label.c_str()) + ")";
+    }
     switch (event.kind) {
         case WatchEvent::Kind::Appeared:
             line += " at " + address + " (" + ShownInLine(device.model.c_str()) + ", firmware " +

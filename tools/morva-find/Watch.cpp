@@ -8,6 +8,9 @@
 void DeviceWatch::StartFrom(const std::vector<Device>& baseline) {
     for (const Device& device : baseline) {
         m_devices[IdentityOf(device)] = Followed{device, 0};
+        if (!device.label.empty()) {
+            m_labels[IdentityOf(device)] = device.label;
+        }
     }
 }
 
@@ -15,8 +18,11 @@ std::vector<WatchEvent> DeviceWatch::Round(const std::vector<ListedDevice>& list
     std::vector<WatchEvent> events;
     std::unordered_set<std::string> heard;
     for (const ListedDevice& one : listed) {
-        const Device device = DeviceOf(one);
+        Device device = DeviceOf(one);
         std::string identity = IdentityOf(device);
+        if (const auto label = m_labels.find(identity); label != m_labels.end()) {
+            device.label = label->second;
+        }
         if (!heard.insert(identity).second) {
             continue;  // one serial number from two places in one round: the first
         }

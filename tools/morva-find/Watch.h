@@ -22,7 +22,8 @@ public:
     // A device not heard in this many rounds in a row is gone.
     static constexpr int kRoundsToGone = 3;
 
-    // The devices a baseline names count as present from the start, without an event.
+    // The devices a baseline names count as present from the start, without an event;
+    // their labels go with them in every event, whenever they come and go.
     void StartFrom(const std::vector<Device>& baseline);
 
     // One round's devices: their events (appeared, moved, changed) in listing order,
@@ -37,6 +38,7 @@ private:
         int nMissed = 0;  // rounds in a row without it
     };
     std::unordered_map<std::string, Followed> m_devices;
+    std::unordered_map<std::string, std::string> m_labels;  // the baseline's, by identity
 };
 
 // The event's name as the outputs give it: "appeared", "gone", "moved", "changed".
