@@ -111,6 +111,18 @@ for row in rows[1:]:
     row.append("Halle 3, Linie 2" if row[3] == "P2" else "")
 csv.writer(open(sys.argv[2], "w", newline="", encoding="utf-8-sig")).writerows(rows)
 PY
+# Lists as people make them: a hand-made one of serial numbers and labels, and the same
+# as a German spreadsheet saves it (semicolons, Windows-1252, CR LF) and as "Unicode
+# text" (UTF-16 with tabs). Each reads as the same plant, its label whole in JSON.
+printf 'serial_number,label\nP1,B\xc3\xbcro Ma\xc3\x9f\nP2,\nP3,\n' >"$WORK/hand.csv"
+printf 'serial_number;label\r\nP1;B\xfcro Ma\xdf\r\nP2;\r\nP3;\r\n' >"$WORK/german.csv"
+python3 -c 'import sys; sys.stdout.buffer.write("serial_number\tlabel\r\nP1\tBüro Maß\r\nP2\t\r\nP3\t\r\n".encode("utf-16"))' >"$WORK/unicode.txt"
+for list in hand.csv german.csv unicode.txt; do
+  find "plant-$list" --json --baseline "$WORK/$list"
+  lab_check "$list: the same plant, the label whole" \
+    test "$status:$(json "plant-$list" '[.devices[] | "\(.serial_number):\(.baseline):\(.label)"] | join(" ")')" = \
+    "0:P1:same:Büro Maß P2:same: P3:same:"
+done
 stop_sims
 # The plant changed: P2 moved, P3 got new firmware, P1 is gone, P4 came.
 lab_exec h1-11 ip addr add 10.77.1.21/24 dev eth0
