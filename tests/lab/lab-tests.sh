@@ -37,7 +37,9 @@ start_sim h2-10 c --device "serial=C host=c delay=700"
 find order
 lab_check "replies arriving B, A, C are reported in that order" \
   test "$(grep -o 'serial number = .*' "$WORK/order.out" | tr '\n' ' ')" = "serial number = B serial number = A serial number = C "
-lab_check "the report ends with the done line" test "$(tail -n 1 "$WORK/order.out")" = "... done."
+lab_check "the report ends with the done line, then its sum" \
+  test "$(tail -n 3 "$WORK/order.out" | sed -E 's/ in [0-9]+\.[0-9]{2} s\.$/ in T s./' | tr '\n' '|')" = \
+  "... done.||3 devices found in T s.|"
 find order-json --json
 lab_check "and stored A, B, C, across both networks" \
   test "$(json order-json '[.devices[].serial_number] | join(" ")')" = "A B C"
@@ -80,13 +82,15 @@ for option in --help --version; do
     lab_check "morva-finder $option into a full disk: status 2 and a line" answers_into_full_disk "$finder" "$option" "$what"
   fi
 done
-lab_check "no device: banner, header and done line" \
-  test "$(sed -n '3p;$p' "$WORK/none.out" | tr '\n' '|')" = "Searching morva devices (please wait) ...|... done.|"
+lab_check "no device: banner, header, done line and sum" \
+  test "$(sed -n '3p' "$WORK/none.out")|$(tail -n 3 "$WORK/none.out" | sed 's/ in [0-9.]* s\.$/ in T s./' | tr '\n' '|')" = \
+  "Searching morva devices (please wait) ...|... done.||0 devices found in T s.|"
 
 start_sim h1-10 german --device "serial=D host=d"
 FIND_LANG=de_DE.UTF-8 find german --verbose
 lab_check "German report in UTF-8" grep -q "^Suche morva Geräte (bitte warten) ...$" "$WORK/german.out"
 lab_check "German device block" grep -q "^morva ML-8 Gerät gefunden$" "$WORK/german.out"
+lab_check "the sum in German" grep -qE "^1 Gerät gefunden in [0-9]+,[0-9]{2} s\.$" "$WORK/german.out"
 lab_check "--verbose names every destination" \
   test "$(grep -c "^IPv4 broadcast auf '" "$WORK/german.out")" = 3
 stop_sims

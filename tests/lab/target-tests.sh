@@ -41,7 +41,8 @@ lab_check "the report says what was asked" grep -q "^Asking 254 addresses of 10.
 lab_check "--verbose names the range once" \
   test "$(grep -c "^IPv4 unicast onto '10.77.9.1' to '10.77.9.254' (254 addresses).$" "$WORK/net.out")" = 1
 lab_check "the header and the done line stay" \
-  test "$(sed -n '3p;$p' "$WORK/net.out" | tr '\n' '|')" = "Searching morva devices (please wait) ...|... done.|"
+  test "$(sed -n '3p' "$WORK/net.out")|$(grep -c '^\.\.\. done\.$' "$WORK/net.out")" = \
+    "Searching morva devices (please wait) ...|1"
 find range --json --target 10.77.9.11-10.77.9.12
 lab_check "--target RANGE finds the devices in it" test "$(serials range)" = "N11 N12"
 find name --json --target logger-c

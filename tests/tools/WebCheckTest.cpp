@@ -35,19 +35,22 @@ TEST(WebCheck, AsksEveryDeviceAtOnceAndReportsEachAnswer) {
     const struct {
         const char* pszLanguageTag;
         const char* pszLines;
+        const char* pszSum;
     } cases[] = {
         {"en-US",
          "The devices' web pages (TCP port 80):\r\n"
          "  A1 at 10.77.1.10: web page answers\r\n"
          "  B2 at 10.77.1.11: refused\r\n"
          "  C3 at 10.77.2.10: no answer within 2 s\r\n"
-         "  D4 at 10.77.9.10: no route\r\n"},
+         "  D4 at 10.77.9.10: no route\r\n",
+         "4 devices found in 0.00 s.\r\n"},
         {"de-DE",
          "Webseiten der Ger\xE4te (TCP-Port 80):\r\n"
          "  A1 an 10.77.1.10: Webseite antwortet\r\n"
          "  B2 an 10.77.1.11: abgewiesen\r\n"
          "  C3 an 10.77.2.10: keine Antwort innerhalb von 2 s\r\n"
-         "  D4 an 10.77.9.10: kein Weg\r\n"},
+         "  D4 an 10.77.9.10: kein Weg\r\n",
+         "4 Ger\xE4te gefunden in 0,00 s.\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszLanguageTag);
@@ -67,10 +70,10 @@ TEST(WebCheck, AsksEveryDeviceAtOnceAndReportsEachAnswer) {
         EXPECT_EQ(net.m_tcpProbes[0].nAddresses, 4);
         EXPECT_EQ(net.m_tcpProbes[0].nPort, 80);
         EXPECT_EQ(net.m_tcpProbes[0].dwTimeoutMs, 2000u);
-        EXPECT_EQ(report.m_strReport.substr(
-                      report.m_strReport.size() -
-                      std::min(report.m_strReport.size(), std::string(c.pszLines).size())),
-                  c.pszLines);
+        // The web lines, then the report's sum.
+        EXPECT_NE(report.m_strReport.find(std::string(c.pszLines) + "\r\n" + c.pszSum),
+                  std::string::npos)
+            << report.m_strReport;
         EXPECT_EQ(report.m_nWarnings, 0);
         EXPECT_EQ(report.m_nErrors, 0);
     }

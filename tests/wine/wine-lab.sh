@@ -25,4 +25,8 @@ find_exe() {
 }
 
 # The output without the report's first line, which names the program and its build.
-body() { sed -e '1{/^This is morva-find/d;}' -e 's/morva-find\.exe/morva-find/' "$WORK/$1.out"; }
+# The report without what differs between two runs: the banner, and the time in its sum.
+body() {
+  sed -e '1{/^This is morva-find/d;}' -e 's/morva-find\.exe/morva-find/' \
+    -e '${s/ in [0-9.,]* s\.$/ in T s./;}' "$WORK/$1.out"
+}

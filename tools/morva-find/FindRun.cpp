@@ -1,6 +1,7 @@
 #include "FindRun.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -109,6 +110,7 @@ int RunSearch(FindCommandLine& options, const std::vector<Device>& baseline, boo
     // Every device that answers, not the window's 40.
     options.search.bEveryDevice = true;
     theDeviceInfo.m_nVerbosity = options.bVerbose ? 1 : 0;
+    const auto start = std::chrono::steady_clock::now();
     theDeviceInfo.SearchDevices(&options.search);
     const std::vector<ListedDevice>& listed = theDeviceInfo.m_listing;
     progress.Clear();
@@ -121,8 +123,10 @@ int RunSearch(FindCommandLine& options, const std::vector<Device>& baseline, boo
     const BaselineComparison comparison =
         bBaseline ? CompareWithBaseline(listed, baseline) : BaselineComparison{};
     // The text printer's lines go into the report, after the search's own.
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     pPrinter->PrintSearch({listed, record, options.bCheckWeb ? &web : nullptr,
-                           bBaseline ? &comparison : nullptr, options.baselinePath.c_str()});
+                           bBaseline ? &comparison : nullptr, options.baselinePath.c_str(),
+                           took.count()});
     report.Unregister();
     console.Finish();
 

@@ -23,6 +23,7 @@ struct SearchResult {
     const std::vector<ws::TcpAnswer>* pWeb = nullptr;  // --check-web: one for each device
     const BaselineComparison* pBaseline = nullptr;     // --baseline
     const char* pszBaselineFile = "";                  // as the command line named it
+    double dSeconds = 0;                               // how long the search took, all told
 };
 
 class Printer {

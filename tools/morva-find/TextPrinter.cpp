@@ -1,5 +1,9 @@
 #include "TextPrinter.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 #include "discovery/DeviceText.h"
 #include "platform/text/Cp1252.h"
 #include "report/Report.h"
@@ -120,6 +124,23 @@ void ReportBaseline(const SearchResult& result) {
     }
 }
 
+// The report's last line, its sum: "3 devices found in 3.92 s."
+void ReportSum(const SearchResult& result) {
+    const bool bGerman = ReportInGerman();
+    const auto nDevices = static_cast<unsigned long>(result.listed.size());
+    char szSeconds[32];
+    std::snprintf(szSeconds, sizeof szSeconds, "%.2f", result.dSeconds);
+    if (bGerman) {
+        std::replace(szSeconds, szSeconds + std::strlen(szSeconds), '.', ',');
+    }
+    ReportSeparator();
+    ReportWrappedF(bGerman ? (nDevices == 1 ? "%lu Ger\xE4t gefunden in %s s.\r\n"
+                                            : "%lu Ger\xE4te gefunden in %s s.\r\n")
+                           : (nDevices == 1 ? "%lu device found in %s s.\r\n"
+                                            : "%lu devices found in %s s.\r\n"),
+                   nDevices, szSeconds);
+}
+
 }  // namespace
 
 void TextPrinter::PrintSearch(const SearchResult& result) {
@@ -127,6 +148,7 @@ void TextPrinter::PrintSearch(const SearchResult& result) {
     if (result.pBaseline != nullptr) {
         ReportBaseline(result);
     }
+    ReportSum(result);
 }
 
 void TextPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& event) {
