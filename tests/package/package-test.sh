@@ -49,7 +49,8 @@ fi
 
 "$bin/morva-find" --help | grep -q "Usage: morva-find"
 "$bin/morva-sim" --help | grep -q "Usage: morva-sim"
-[[ $("$bin/morva-find" --version) == "morva-find 2.0.48" ]]
+[[ $("$bin/morva-find" --version) == "morva-find version 2.0.48" ]]
+[[ $("$bin/morva-sim" --version) == "morva-sim version 2.0.48" ]]
 for file in applications/morva-finder.desktop metainfo/invalid.morva_finder.finder.metainfo.xml \
   icons/hicolor/256x256/apps/morva-finder.png man/man1/morva-find.1.gz doc/morva-finder/README.md; do
   [[ -f $share/$file ]] || { echo "FAIL: the package lacks $file"; exit 1; }

@@ -86,7 +86,7 @@ lab_check "with the new version, the publisher, the icon, the size, the folder a
 \"Publisher\"=\"The morva-finder developers\"
 \"QuietUninstallString\"=\"\\\"C:\\Program Files\\morva-finder\\Uninstall.exe\\\" /S\""
 lab_check "the installed morva-find.exe names the version" \
-  grep -q "^morva-find $version" "$WINEPREFIX/version.txt"
+  grep -q "^morva-find version $version" "$WINEPREFIX/version.txt"
 lab_check "the Start menu has the finder" grep -q "^morva-finder.lnk$" "$WINEPREFIX/menu.txt"
 rule_name='name="morva-finder (C:\Program Files\morva-finder)"'
 rule="advfirewall firewall add rule $rule_name dir=in action=allow protocol=UDP remoteport=9959"
@@ -106,7 +106,7 @@ in_lab_namespace '
   "$WINESERVER" -w
   "$WINE64" "C:\\Program Files\\morva-finder\\bin\\morva-find.exe" --version > "$WINEPREFIX/version.txt"'
 lab_check "an install with /NOFIREWALL asks nothing of the firewall" test ! -e "$calls"
-lab_check "and works" grep -q "^morva-find $version" "$WINEPREFIX/version.txt"
+lab_check "and works" grep -q "^morva-find version $version" "$WINEPREFIX/version.txt"
 
 in_lab_namespace '"$WINE64" "C:\\Program Files\\morva-finder\\Uninstall.exe" /S'
 in_lab_namespace '"$WINE64" "$INSTALLER" /S /CurrentUser'

@@ -76,7 +76,7 @@ lab_check "Ctrl+C ends the watch with status 0" test "$?" = 0
 wine_stop_server
 
 find_exe version --version
-lab_check "--version names the version" grep -q "^morva-find [0-9]" "$WORK/version.out"
+lab_check "--version names the version" grep -q "^morva-find version [0-9]" "$WORK/version.out"
 stop_sims
 lab_down
 

@@ -53,7 +53,7 @@ int ParseOptions(int argc, char** argv, FindCommandLine& line) {
         case ParseResult::Help:
             return Answered(HelpText(MorvaFindOptions()), "the help");
         case ParseResult::Version:
-            return Answered("morva-find " MORVA_VERSION "\n", "the version");
+            return Answered("morva-find version " MORVA_VERSION "\n", "the version");
         case ParseResult::Refused:
             Refuse(message);
             if (bShowUsage) {

@@ -218,7 +218,7 @@ int TakeOption(int nOption, const char* pszValue, Parsed& parsed) {
         case 'h':
             return Answered((std::string(kUsage) + kSimDeviceHelp).c_str(), "the help");
         case 'V':
-            return Answered("morva-sim " MORVA_VERSION "\n", "the version");
+            return Answered("morva-sim version " MORVA_VERSION "\n", "the version");
         default:
             std::fputs(kUsage, stderr);
             return 2;
