@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing morva-finder need, when they
-# are missing. Usage: scripts/install-deps.sh [--list] [build|test|windows]
+# are missing. Usage: scripts/install-deps.sh [--list] [build|package|test|windows]
 # (windows: what the Windows programs' cross build, their tests under Wine and the
 # installer need; test installs these too). --list prints them, one a line, and installs
 # nothing. This is the one list of the packages; the comments say what each is for.
@@ -36,7 +36,11 @@ if [[ ${1:-} == --list ]]; then
   shift
 fi
 wanted=("${build_packages[@]}")
+# dpkg-dev: dpkg-shlibdeps, which finds the Debian package's dependencies
+# (scripts/package.sh).
+package_packages=(dpkg-dev)
 case "${1:-build}" in
+  package) wanted+=("${package_packages[@]}") ;;
   test) wanted+=("${test_packages[@]}" "${windows_packages[@]}") ;;
   windows) wanted+=("${windows_packages[@]}") ;;
 esac

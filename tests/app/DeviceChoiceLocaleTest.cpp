@@ -6,6 +6,7 @@
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "DeviceChoice.h"
@@ -56,7 +57,8 @@ TEST(EqualIgnoringAsciiCase, FoldsOnlyAsciiLettersWhateverTheLocale) {
 
     std::setlocale(LC_ALL, "C");
     unsetenv("LOCPATH");
-    std::system(("rm -rf " + std::string(szFolder)).c_str());
+    std::error_code error;
+    std::filesystem::remove_all(szFolder, error);
 }
 
 }  // namespace

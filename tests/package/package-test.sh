@@ -6,12 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-echo "== Building the Debian package"
-cmake -S . -B build-pkg -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-pkg -j "$(nproc)" >/dev/null
-rm -f build-pkg/*.deb
-(cd build-pkg && cpack -G DEB >/dev/null)
-deb=$(ls build-pkg/morva-finder_*.deb)
+echo "== Building the Debian package (scripts/package.sh, as a user builds it)"
+deb=$(scripts/package.sh)
+[[ -f $deb ]] || { echo "FAIL: scripts/package.sh printed no package: $deb"; exit 1; }
 echo "built $deb"
 
 echo "== lintian"

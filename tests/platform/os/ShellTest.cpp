@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -25,7 +26,8 @@ protected:
     }
     void TearDown() override {
         setenv("PATH", m_path.c_str(), 1);
-        std::system(("rm -rf " + m_dir).c_str());
+        std::error_code error;
+        std::filesystem::remove_all(m_dir, error);
     }
 
     // An xdg-open that runs the given shell lines and writes down its argument.
