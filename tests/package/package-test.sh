@@ -44,15 +44,19 @@ else
   share=$root/usr/share
 fi
 
-"$bin/morva-find" --help | grep -q "Usage: morva-find"
-"$bin/morva-sim" --help | grep -q "Usage: morva-sim"
-[[ $("$bin/morva-find" --version) == "morva-find version 2.0.48" ]]
-[[ $("$bin/morva-sim" --version) == "morva-sim version 2.0.48" ]]
+# Without a network of their own: a program that ignored the option could reach none.
+offline() {
+  if ((EUID == 0)); then unshare -n "$@"; else unshare -rn "$@"; fi
+}
+offline "$bin/morva-find" --help | grep -q "Usage: morva-find"
+offline "$bin/morva-sim" --help | grep -q "Usage: morva-sim"
+[[ $(offline "$bin/morva-find" --version) == "morva-find version 2.0.48" ]]
+[[ $(offline "$bin/morva-sim" --version) == "morva-sim version 2.0.48" ]]
 for file in applications/morva-finder.desktop metainfo/invalid.morva_finder.finder.metainfo.xml \
   icons/hicolor/256x256/apps/morva-finder.png man/man1/morva-find.1.gz doc/morva-finder/README.md; do
   [[ -f $share/$file ]] || { echo "FAIL: the package lacks $file"; exit 1; }
 done
-[[ $("$bin/morva-finder" --version) == "morva-finder version 2.0.48" ]]
+[[ $(offline "$bin/morva-finder" --version) == "morva-finder version 2.0.48" ]]
 # The screen-reader module where the finder looks for it, with nothing left unresolved.
 module=$bin/../lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/morva-finder/morva-finder-access.so
 [[ -f $module ]] || { echo "FAIL: the package lacks the screen-reader module"; dpkg-deb -c "$deb"; exit 1; }
