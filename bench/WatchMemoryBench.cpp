@@ -12,9 +12,9 @@
 
 #include "JsonPrinter.h"
 #include "Watch.h"
+#include "WatchSession.h"
 #include "common/AppGlobals.h"
 #include "discovery/DeviceInfo.h"
-#include "discovery/DeviceListing.h"
 #include "report/ReportModel.h"
 #include "support/FakeNetwork.h"
 
@@ -83,17 +83,20 @@ int main(int argc, char** argv) {
     size_t nAfterWarm = 0;
     size_t nLines = 0;
     size_t nBytes = 0;
-    JsonPrinter printer([&nBytes](std::string_view line) { nBytes += line.size(); });
+    JsonPrinter printer([&nBytes, &nLines](std::string_view line) {
+        nBytes += line.size();
+        ++nLines;
+    });
+    WatchSession session(watch, {&printer, [] { return std::string("2027-01-02T14:30:00Z"); },
+                                 [] { return true; }, [] { return false; }});
+    g_pSearchSink = &session;
     for (int nRound = 0; nRound < nRounds; ++nRound) {
         // What the scripted network records of each send is its own, not the watch's.
         net.m_sentTo.clear();
         net.m_sendTimes.clear();
         ScriptRound(net, nRound);
         info.SearchDevices(&options);
-        for (const WatchEvent& event : watch.Round(ListedDevices(info, true))) {
-            printer.PrintWatchEvent("2027-01-02T14:30:00Z", event);
-            ++nLines;
-        }
+        session.EndRound();
         if (nRound == 0) {
             nAfterFirst = HeapInUse();
         } else if (nRound == nWarmRound) {
@@ -102,6 +105,7 @@ int main(int argc, char** argv) {
     }
     const size_t nAfterLast = HeapInUse();
     g_AppGlobals.pReportWindow = nullptr;
+    g_pSearchSink = nullptr;
     const double ratio = static_cast<double>(nAfterLast) / static_cast<double>(nAfterWarm);
     std::printf(
         "watch_memory_bench: %d rounds, %zu events (%zu bytes of JSON Lines), %zu "

@@ -19,15 +19,17 @@ std::string_view WithoutClosingLineEnd(std::string_view text) {
     return text;
 }
 
-void Tell(MessageKind kind, const char* pszText, std::string_view location) {
+void Tell(MessageKind kind, const char* pszText, std::string_view location,
+          const DeviceEntry* pDevice) {
     if (SearchSink* pSink = g_pSearchSink) {
-        pSink->Message({kind, WithoutClosingLineEnd(pszText), location});
+        pSink->Message({kind, WithoutClosingLineEnd(pszText), location, pDevice});
     }
 }
 
 // Formats the message once: the report's line (with an error's location line after it)
 // and the sink's event come from the same text.
-__attribute__((format(printf, 3, 0))) void WriteMessage(MessageKind kind, const ErrorPlace* pPlace,
+__attribute__((format(printf, 4, 0))) void WriteMessage(MessageKind kind, const ErrorPlace* pPlace,
+                                                        const DeviceEntry* pDevice,
                                                         const char* pszFormat, va_list args) {
     char szText[kReportFormatBufferSize];
     FormatReportText(szText, pszFormat, args);
@@ -44,7 +46,7 @@ __attribute__((format(printf, 3, 0))) void WriteMessage(MessageKind kind, const 
         }
         location = ErrorLocationText(pPlace->pszFunction, pPlace->pszFile, pPlace->nLine);
     }
-    Tell(kind, szText, location);
+    Tell(kind, szText, location, pDevice);
 }
 
 }  // namespace
@@ -52,20 +54,27 @@ __attribute__((format(printf, 3, 0))) void WriteMessage(MessageKind kind, const 
 void ReportErrorLine(const ErrorPlace& place, const char* pszFormat, ...) {
     va_list args;
     va_start(args, pszFormat);
-    WriteMessage(MessageKind::Error, &place, pszFormat, args);
+    WriteMessage(MessageKind::Error, &place, nullptr, pszFormat, args);
     va_end(args);
 }
 
 void ReportWarningLine(const char* pszFormat, ...) {
     va_list args;
     va_start(args, pszFormat);
-    WriteMessage(MessageKind::Warning, nullptr, pszFormat, args);
+    WriteMessage(MessageKind::Warning, nullptr, nullptr, pszFormat, args);
+    va_end(args);
+}
+
+void ReportDeviceWarningLine(const DeviceEntry& device, const char* pszFormat, ...) {
+    va_list args;
+    va_start(args, pszFormat);
+    WriteMessage(MessageKind::Warning, nullptr, &device, pszFormat, args);
     va_end(args);
 }
 
 void ReportNoteLine(const char* pszFormat, ...) {
     va_list args;
     va_start(args, pszFormat);
-    WriteMessage(MessageKind::Note, nullptr, pszFormat, args);
+    WriteMessage(MessageKind::Note, nullptr, nullptr, pszFormat, args);
     va_end(args);
 }

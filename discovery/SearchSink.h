@@ -23,6 +23,9 @@ struct SearchMessage {
     // For an error, where it was detected, as the location line shows it without its
     // leading blank: `in ::SearchDevices() in "DeviceInfo.cpp" line 212`; else empty.
     std::string_view location;
+    // The device a warning is about, when it is about one device: the record it was
+    // written for (valid during the call); else null.
+    const DeviceEntry* pDevice = nullptr;
 };
 
 // Every operation does nothing unless a program overrides it.

@@ -14,6 +14,7 @@ build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid libatk
   libatk-bridge2.0-dev pkgconf nlohmann-json3-dev)
 # fonts-dejavu-core: the fonts the FLTK windows under Xvfb draw with (fontconfig's default).
 # python3: the lab tests read morva-find's CSV with its csv module.
+# bsdutils: script(1), which gives a watch in the lab a terminal.
 # x11-apps: xwd, which the window tests take pictures of windows with.
 # libxdamage-dev: the start-up benchmark's watcher follows the window's drawing with DAMAGE.
 # dbus-daemon, at-spi2-core, libglib2.0-bin, python3-gi, gir1.2-atspi-2.0: the screen-reader
@@ -21,7 +22,7 @@ build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid libatk
 test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-14-dev iproute2
   nftables jq time xvfb xauth xdotool openbox x11-utils dpkg-dev lintian appstream
   desktop-file-utils xdg-utils locales fonts-dejavu-core python3 x11-apps dbus-daemon at-spi2-core
-  libglib2.0-bin python3-gi gir1.2-atspi-2.0 libxdamage-dev)
+  libglib2.0-bin python3-gi gir1.2-atspi-2.0 libxdamage-dev bsdutils)
 
 # fonts-wine: Wine's own Tahoma, the face behind "MS Shell Dlg" (only recommended by Wine,
 # so --no-install-recommends leaves it out); the dialog tests under Wine draw with it.

@@ -15,6 +15,16 @@ bool IsTerminal(FILE* pStream);
 // exits, also by Ctrl+C, Ctrl+Break or the console being closed.
 bool OutputIsUtf8();
 
+// True when standard output is a pipe (or socket) whose reader has closed it: a program
+// that prints only now and then (morva-find --watch) learns that it writes for no one
+// before it has a line to write.
+bool OutputReaderGone();
+
+// From here on a write to a pipe whose reader has gone fails (EPIPE) instead of ending
+// the program (SIGPIPE on Linux; Windows has no such signal): the program says so and
+// ends with its own status.
+void ReportClosedPipeAsError();
+
 // Standard output takes the program's bytes as they are. On Windows a stream in text
 // mode writes CR before every LF, so the CR LF that ends a CSV row would arrive as
 // CR CR LF; JSON and CSV are written through a binary stream.

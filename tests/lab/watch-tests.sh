@@ -38,7 +38,6 @@ wait_for_lines() {
   until (($(wc -l <"$WORK/$1.out") >= $2)) || ((SECONDS >= deadline)); do sleep 0.1; done
 }
 
-events() { jq -r -s '[.[] | "\(.event) \(.serial_number)"] | join(", ")' "$WORK/$1.out"; }
 
 lab_up
 lab_add_host 1 10
@@ -51,9 +50,11 @@ w1=$!
 start_sim h1-11 w2 --device "serial=W2 host=oven"
 w2=$!
 start_watch watch --watch 1 --json
-lab_wait_for "$WORK/watch.out" '"W2"' 30
+wait_for_lines watch 2
+# Each as its reply arrives.
 lab_check "the first round reports every device present" \
-  test "$(events watch)" = "appeared W1, appeared W2"
+  test "$(jq -r -s '[.[] | "\(.event) \(.serial_number)"] | sort | join(", ")' "$WORK/watch.out")" = \
+  "appeared W1, appeared W2"
 # Within one round: W2 answers from another address, W1 with new firmware.
 kill "$w2" "$w1"
 start_sim h1-12 w2-moved --device "serial=W2 host=oven"
@@ -73,9 +74,10 @@ lab_check "a device not heard in three rounds is gone" \
   test "$(jq -r -s '[.[] | select(.event == "gone") | .serial_number] | join(" ")' "$WORK/watch.out")" = W1
 start_sim h1-10 w1-back --device "serial=W1 host=press firmware=2.0"
 wait_for_lines watch 6
-# The move and the change come in one round, in the order their replies arrive.
+# The first round's devices, and the move and the change in one round, come in the order
+# their replies arrive.
 lab_check "heard again, it appeared again; each event once, as it happened" \
-  test "$(jq -r -s '[.[] | "\(.event) \(.serial_number)"] | .[0:2] + (.[2:4] | sort) + .[4:] | join(", ")' "$WORK/watch.out")" = \
+  test "$(jq -r -s '[.[] | "\(.event) \(.serial_number)"] | (.[0:2] | sort) + (.[2:4] | sort) + .[4:] | join(", ")' "$WORK/watch.out")" = \
   "appeared W1, appeared W2, changed W1, moved W2, gone W1, appeared W1"
 stop_watch INT
 lab_check "Ctrl+C ends the watch with status 0" test "$status" = 0
@@ -102,6 +104,59 @@ status=$?
 lab_check "a watch whose output cannot be written ends, status 2" test "$status" = 2
 lab_check "and says why" \
   grep -q "^morva-find: cannot write the report to standard output: No space left on device" "$WORK/full.err"
+stop_sims
+
+echo "== It speaks at once: a 30-second watch's first device within seconds, its start on a terminal"
+start_sim h1-10 soon --device "serial=Q1"
+started=$SECONDS
+# script(1) gives the watch a terminal for standard error; its output goes to a file.
+lab_check_isolated pc
+lab_spawn pc "$WORK/soon.err" script -qfec \
+  "env LANG=C.UTF-8 TZ=UTC0 '$FIND' --watch 30 --json >'$WORK/soon.out'" "$WORK/soon.tty" >/dev/null
+watch=$!
+lab_wait_for "$WORK/soon.out" '"Q1"' 20
+lab_check "the first device is on standard output within a few seconds, not after the round" \
+  test $((SECONDS - started)) -lt 8
+lab_check "standard output holds the events alone" every_line_an_event soon
+lab_check "the terminal is told what it watches, how often and how it ends" \
+  grep -q "morva-find: watching the networks of every interface, a round every 30 s; .*Ctrl+C ends it\." "$WORK/soon.tty"
+kill -TERM "$watch"
+lab_wait_ended "$watch" 10
+stop_sims
+
+echo "== A reader gone: | head -1 ends the watch, though no event follows"
+start_sim h1-10 head --device "serial=H1"
+lab_check_isolated pc
+{
+  lab_exec pc env LANG=C.UTF-8 "$FIND" --watch 30 2>"$WORK/head.err"
+  echo $? >"$WORK/head.status"
+} | head -1 >"$WORK/head.out" &
+lab_wait_for "$WORK/head.status" . 10
+lab_check "head took the first event" grep -q " appeared H1 at 10.77.1.10 " "$WORK/head.out"
+lab_check "the watch ended within seconds, status 2, saying why" \
+  test "$(cat "$WORK/head.status" 2>/dev/null):$(cat "$WORK/head.err")" = \
+  "2:morva-find: cannot write the report to standard output: Broken pipe"
+stop_sims
+
+echo "== A warning that holds round after round is printed once, and cleared when it no longer holds"
+# A device on network 1 with an address of another network: every round warns of it.
+lab_add_host 1 20
+lab_exec h1-20 ip addr flush dev eth0
+lab_exec h1-20 ip addr add 10.77.60.10/24 dev eth0
+lab_exec h1-20 ip route add 10.77.1.0/24 dev eth0
+lab_exec pc sysctl -qw net.ipv4.conf.all.rp_filter=0 net.ipv4.conf.n1.rp_filter=0
+start_sim h1-20 outside --device "serial=X1"
+outside=$!
+printf 'serial_number,label\nX1,Halle 3\n' >"$WORK/outside.csv"
+start_watch warn --watch 1 --json --baseline "$WORK/outside.csv"
+lab_wait_for "$WORK/warn.out" '"warning"' 20
+sleep 5 # five rounds more
+kill "$outside"
+lab_wait_for "$WORK/warn.out" '"cleared"' 20
+stop_watch TERM
+lab_check "once over six rounds, naming the device and its label; cleared the round it was not heard" \
+  test "$(jq -r -s '[.[] | select(.event == "warning" or .event == "cleared") | "\(.event) \(.serial_number) \(.label) \(.text | test("10.77.60.10 lies outside"))"] | join(", ")' "$WORK/warn.out")" = \
+  "warning X1 Halle 3 true, cleared X1 Halle 3 true"
 stop_sims
 
 echo "== 65,536 devices from one address: each round ends in its time, SIGTERM within a slice"

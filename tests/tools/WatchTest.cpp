@@ -13,6 +13,7 @@
 #include "BaselineReader.h"
 #include "Printer.h"
 #include "Watch.h"
+#include "WatchSession.h"
 #include "support/Addresses.h"
 #include "support/DeviceEntryTexts.h"
 
@@ -29,14 +30,15 @@ struct Heard {
     const char* pszFirmware = "2.0";
 };
 
-// One round's devices, as the search lists them, and the watch's lines for them.
+// One round's devices as the search accepts them, one by one, and the watch's lines for
+// them: its session prints each device's events as it is heard, the devices gone at the
+// round's end.
 class Rounds {
 public:
     std::string Round(DeviceWatch& watch, const std::vector<Heard>& heard,
                       OutputFormat format = OutputFormat::Text) {
         m_listed.clear();
         m_listed.reserve(heard.size());
-        std::vector<ListedDevice> devices;
         for (const Heard& device : heard) {
             m_listed.push_back({test::MakeEntry({.pszManufacturer = "QAX",
                                                  .pszProduct = "morva",
@@ -48,15 +50,15 @@ public:
                                 {}});
             m_listed.back().entry.addrIPv4 = test::Address(device.pszAddress, 9959);
         }
-        for (const Listed& listed : m_listed) {
-            devices.push_back({&listed.entry, &listed.arrival, false});
-        }
         std::string lines;
         const auto pPrinter = MakePrinter(
             format, [&lines](std::string_view text) { lines += text; }, nullptr, true);
-        for (const WatchEvent& event : watch.Round(devices)) {
-            pPrinter->PrintWatchEvent("T", event);
+        WatchSession session(watch, {pPrinter.get(), [] { return std::string("T"); },
+                                     [] { return true; }, [] { return false; }});
+        for (const Listed& listed : m_listed) {
+            session.DeviceAccepted(listed.entry, listed.arrival);
         }
+        session.EndRound();
         return lines;
     }
 
@@ -134,6 +136,78 @@ TEST(DeviceWatch, TheBaselinesDevicesArePresentFromTheStart) {
               std::string::npos);
 }
 
+TEST(WatchSession, AWarningThatHoldsIsPrintedOnceAndClearedWhenItNoLongerHolds) {
+    std::vector<Device> baseline;
+    std::string error;
+    ASSERT_TRUE(ReadBaseline("serial_number,label\nS1,Presse 1\n", baseline, error)) << error;
+    DeviceWatch watch;
+    watch.StartFrom(baseline);
+    std::string lines;
+    const auto pPrinter = MakePrinter(
+        OutputFormat::Text, [&lines](std::string_view text) { lines += text; }, nullptr, true);
+    WatchSession session(watch, {pPrinter.get(), [] { return std::string("T"); },
+                                 [] { return true; }, [] { return false; }});
+    const DeviceEntry s1 = test::MakeEntry({.pszSerial = "S1", .pszIPv4 = "10.9.0.1"});
+    const DeviceEntry s2 = test::MakeEntry({.pszSerial = "S2", .pszIPv4 = "10.9.0.2"});
+    const SearchMessage interfaceDown{MessageKind::Warning, "WARNING: interface down", "", nullptr};
+    const SearchMessage outsideS1{MessageKind::Warning, "WARNING: outside", "", &s1};
+    const SearchMessage outsideS2{MessageKind::Warning, "WARNING: outside", "", &s2};
+    const SearchMessage failed{MessageKind::Error, "ERROR: select", "", nullptr};
+    const struct {
+        const char* pszRound;
+        std::vector<const SearchMessage*> messages;
+        const char* pszLines;
+    } rounds[] = {
+        {"the first round: each warning, the device's named",
+         {&interfaceDown, &outsideS1, &outsideS2},
+         "T WARNING: interface down\n"
+         "T S1 (Presse 1): WARNING: outside\n"
+         "T S2: WARNING: outside\n"},
+        {"the same again, one twice: nothing", {&outsideS2, &interfaceDown, &outsideS1, &outsideS1}, ""},
+        {"one device's no longer holds (the list's device unheard is gone); an error every time",
+         {&interfaceDown, &outsideS2, &failed},
+         "T ERROR: select\n"
+         "T gone S1 (Presse 1), last at \n"
+         "T cleared: S1 (Presse 1): WARNING: outside\n"},
+        {"quiet", {&interfaceDown, &outsideS2, &failed}, "T ERROR: select\n"},
+        {"given again after it cleared", {&interfaceDown, &outsideS2, &outsideS1},
+         "T S1 (Presse 1): WARNING: outside\n"},
+    };
+    for (const auto& round : rounds) {
+        SCOPED_TRACE(round.pszRound);
+        lines.clear();
+        for (const SearchMessage* pMessage : round.messages) {
+            session.Message(*pMessage);
+        }
+        session.EndRound();
+        EXPECT_EQ(lines, round.pszLines);
+    }
+}
+
+TEST(WatchSession, ALineThatDidNotReachItsReaderEndsTheWatchAndNothingMoreIsPrinted) {
+    DeviceWatch watch;
+    int nLines = 0;
+    bool bReaderGone = false;
+    const auto pPrinter = MakePrinter(
+        OutputFormat::Text, [&nLines](std::string_view) { ++nLines; }, nullptr, true);
+    WatchSession session(watch, {pPrinter.get(), [] { return std::string("T"); },
+                                 [] { return false; }, [&bReaderGone] { return bReaderGone; }});
+    const DeviceEntry s1 = test::MakeEntry({.pszSerial = "S1", .pszIPv4 = "10.77.1.1"});
+    const DeviceEntry s2 = test::MakeEntry({.pszSerial = "S2", .pszIPv4 = "10.77.1.2"});
+    session.DeviceAccepted(s1, {});
+    EXPECT_TRUE(session.ReaderGone());
+    session.DeviceAccepted(s2, {});
+    EXPECT_EQ(nLines, 1);
+
+    WatchSession between(watch, {pPrinter.get(), [] { return std::string("T"); },
+                                 [] { return true; }, [&bReaderGone] { return bReaderGone; }});
+    between.Waiting();
+    EXPECT_FALSE(between.ReaderGone());
+    bReaderGone = true;
+    between.Waiting();
+    EXPECT_TRUE(between.ReaderGone());
+}
+
 TEST(WatchLine, EveryJsonLineParsesAndEveryCsvRowHasTheHeadersColumns) {
     DeviceWatch watch;
     Rounds rounds;
@@ -141,14 +215,14 @@ TEST(WatchLine, EveryJsonLineParsesAndEveryCsvRowHasTheHeadersColumns) {
         rounds.Round(watch, {{"S1", "10.77.1.1"}, {"S\"2\n", "10.77.1.2"}}, OutputFormat::Json);
     json += rounds.Round(watch, {{"S1", "10.77.1.5", "2.1"}, {"S\"2\n", "10.77.1.2"}},
                          OutputFormat::Json);
-    const auto Message = [](OutputFormat format, MessageKind kind, const char* pszText) {
+    const auto Message = [](OutputFormat format, WatchMessage::Kind kind, const char* pszText) {
         std::string line;
         MakePrinter(
             format, [&line](std::string_view text) { line += text; }, nullptr, true)
-            ->PrintWatchMessage("T", {kind, pszText, ""});
+            ->PrintWatchMessage("T", {kind, pszText});
         return line;
     };
-    json += Message(OutputFormat::Json, MessageKind::Warning, "a \"quoted\" warning");
+    json += Message(OutputFormat::Json, WatchMessage::Kind::Warning, "a \"quoted\" warning");
     std::istringstream lines(json);
     std::vector<std::string> events;
     for (std::string line; std::getline(lines, line);) {
@@ -187,7 +261,7 @@ TEST(WatchLine, EveryJsonLineParsesAndEveryCsvRowHasTheHeadersColumns) {
     for (std::string row; std::getline(rows, row);) {
         EXPECT_EQ(columns(row), nColumns) << row;
     }
-    EXPECT_EQ(columns(Message(OutputFormat::Csv, MessageKind::Error, "x, y")), nColumns);
+    EXPECT_EQ(columns(Message(OutputFormat::Csv, WatchMessage::Kind::Error, "x, y")), nColumns);
     EXPECT_NE(csv.find("T,moved,"), std::string::npos) << csv;
 }
 

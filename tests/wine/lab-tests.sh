@@ -75,6 +75,17 @@ lab_wait_ended "$watch" 30
 lab_check "Ctrl+C ends the watch with status 0" test "$?" = 0
 wine_stop_server
 
+# | head -1: the watch's next line finds the reader gone, and the watch ends with status
+# 2. The output here is a Linux pipe, whose null write succeeds: the look between lines
+# that a Windows pipe answers (ReaderGoneTest) cannot tell under Wine.
+{
+  run_find_exe --watch 30 2>"$WORK/head.err"
+  echo $? >"$WORK/head.status"
+} | head -1 >"$WORK/head.out" &
+lab_wait_for "$WORK/head.status" . 20
+lab_check "--watch | head -1: head takes the first event, the watch ends, status 2" \
+  test "$(grep -c ' appeared A100 at 10.77.1.10 ' "$WORK/head.out"):$(cat "$WORK/head.status" 2>/dev/null)" = 1:2
+
 find_exe version --version
 lab_check "--version names the version" grep -q "^morva-find version [0-9]" "$WORK/version.out"
 stop_sims

@@ -86,8 +86,9 @@ void CsvPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& even
           CsvField(event.device.label) + "," + CsvField(PreviousText(event.previous)) + ",\r\n");
 }
 
-void CsvPrinter::PrintWatchMessage(const std::string& time, const RecordedMessage& message) {
-    m_out(time + "," + MessageKindName(message.kind) + "," +
-          std::string(DeviceFields().size() - 1, ',') + ",,," +
-          CsvField(Cp1252ToUtf8(message.text)) + "\r\n");
+void CsvPrinter::PrintWatchMessage(const std::string& time, const WatchMessage& message) {
+    // A warning about a device fills the cells that name it.
+    const Device about = message.pDevice != nullptr ? *message.pDevice : Device{};
+    m_out(time + "," + WatchMessageName(message.kind) + "," + CsvDeviceCells(about) + "," +
+          CsvField(about.label) + ",," + CsvField(Cp1252ToUtf8(message.text)) + "\r\n");
 }

@@ -20,7 +20,7 @@ public:
     void PrintSearch(const SearchResult& result) override;
     void PrintWatchStart() override;
     void PrintWatchEvent(const std::string& time, const WatchEvent& event) override;
-    void PrintWatchMessage(const std::string& time, const RecordedMessage& message) override;
+    void PrintWatchMessage(const std::string& time, const WatchMessage& message) override;
 
 private:
     TextSink m_out;

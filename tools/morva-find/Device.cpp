@@ -84,8 +84,12 @@ const DeviceField& AddressField() {
 }
 
 Device DeviceOf(const ListedDevice& listed) {
-    const DeviceEntry& entry = *listed.pEntry;
-    const DeviceArrival& arrival = *listed.pArrival;
+    Device device = DeviceOf(*listed.pEntry, *listed.pArrival);
+    device.addressConflict = listed.bAddressConflict ? "true" : "false";
+    return device;
+}
+
+Device DeviceOf(const DeviceEntry& entry, const DeviceArrival& arrival) {
     Device device;
     device.manufacturer = TextOf(entry.szManufacturer);
     device.product = TextOf(entry.szProduct);
@@ -99,7 +103,13 @@ Device DeviceOf(const ListedDevice& listed) {
     device.interfaceName = Cp1252ToUtf8(arrival.szInterface);
     device.network = NetworkText(arrival);
     device.reachableNetwork = ReachableNetworkOf(entry, arrival);
-    device.addressConflict = listed.bAddressConflict ? "true" : "false";
+    return device;
+}
+
+Device NamedDevice(const DeviceEntry& entry) {
+    Device device;
+    device.serialNumber = TextOf(entry.szSerialNumber);
+    device.ipv4Address = TextOf(entry.szIPv4Address);
     return device;
 }
 

@@ -60,6 +60,11 @@ const DeviceField& AddressField();
 
 // A listed device of the search.
 Device DeviceOf(const ListedDevice& listed);
+// A device as the search accepts it, before the search's end tells whether another
+// serial number answered from its address: its address_conflict is not known (empty).
+Device DeviceOf(const DeviceEntry& entry, const DeviceArrival& arrival);
+// A device as a message names it: its serial number and IPv4 address alone.
+Device NamedDevice(const DeviceEntry& entry);
 
 // What tells one device from another, for the watch and the baseline alike, as a message
 // names it: "serial number A1" (as a report line shows it); a device without one by its

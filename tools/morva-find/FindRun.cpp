@@ -11,9 +11,11 @@
 #include "ExitStatus.h"
 #include "Printer.h"
 #include "SearchRecord.h"
+#include "WatchSession.h"
 #include "WebCheck.h"
 #include "common/AppGlobals.h"
 #include "discovery/DeviceInfo.h"
+#include "platform/os/Console.h"
 #include "platform/os/StopRequest.h"
 #include "report/ReportModel.h"
 
@@ -95,6 +97,47 @@ void HintNothingAnswered() {
                  kName, AskedText(theDeviceInfo.m_asked).c_str());
 }
 
+// The watch under way, which may have lost its reader.
+const WatchSession* g_pWatchSession = nullptr;
+
+bool WatchOver() {
+    return platform::StopRequested() ||
+           (g_pWatchSession != nullptr && g_pWatchSession->ReaderGone());
+}
+
+// Between lines: a reader gone is said as a failed write would say it.
+bool ReaderHasGone() {
+    if (!platform::OutputReaderGone()) {
+        return false;
+    }
+    std::fprintf(stderr, "%s: cannot write the report to standard output: %s\n", kName,
+                 std::strerror(EPIPE));
+    return true;
+}
+
+// On a terminal, what the watch watches, how often, and how it ends; a script reads
+// nothing of the kind.
+void SayWatchStarts(const FindCommandLine& options) {
+    if (!platform::IsTerminal(stderr)) {
+        return;
+    }
+    const SearchOptions& search = options.search;
+    std::string what;
+    if (!search.targets.Empty()) {
+        const uint32_t nAddresses = search.targets.Count();
+        what = std::to_string(nAddresses) + " target address" + (nAddresses == 1 ? "" : "es");
+    } else if (!search.interfaceName.empty()) {
+        what = "the network of interface '" + search.interfaceName + "'";
+    } else {
+        what = "the networks of every interface";
+    }
+    std::fprintf(stderr,
+                 "%s: watching %s, a round every %lu s; a device unheard for %d rounds is "
+                 "gone. Ctrl+C ends it.\n",
+                 kName, what.c_str(), static_cast<unsigned long>(options.nWatchSeconds),
+                 DeviceWatch::kRoundsToGone);
+}
+
 }  // namespace
 
 int RunSearch(FindCommandLine& options, const std::vector<Device>& baseline, bool bUtf8) {
@@ -142,46 +185,37 @@ int RunSearch(FindCommandLine& options, const std::vector<Device>& baseline, boo
 
 int RunWatch(FindCommandLine& options, const std::vector<Device>& baseline, bool bUtf8) {
     platform::CatchStopRequests();
+    platform::ReportClosedPipeAsError();
     options.search.nListenMs = options.nWatchSeconds * 1000;
-    options.search.pfnStop = platform::StopRequested;
+    options.search.pfnStop = WatchOver;
     options.search.bEveryDevice = true;
     theDeviceInfo.m_nVerbosity = options.bVerbose ? 1 : 0;
     const OutputFormat format = FormatOf(options);
-    SearchRecord record;
-    RegisteredReport report(nullptr, &record);
     // A reader gone (a full disk, a closed pipe) ends the watch, which would else go on
-    // unheard: each line is flushed and checked.
+    // unheard: each line is flushed and checked, and between lines the output is watched.
     const std::unique_ptr<Printer> pPrinter =
         MakePrinter(format, kStandardOutput, kStandardError, bUtf8);
+    DeviceWatch watch;
+    watch.StartFrom(baseline);
+    const bool bUtc = format == OutputFormat::Json;
+    WatchSession session(
+        watch, {pPrinter.get(),
+                [bUtc] { return WatchTime(static_cast<long long>(std::time(nullptr)), bUtc); },
+                [] { return ReachedStandardOutput(0); }, ReaderHasGone});
+    RegisteredReport report(nullptr, &session);
+    SayWatchStarts(options);
     pPrinter->PrintWatchStart();
     if (!ReachedStandardOutput(0)) {
         return WatchExitStatus(false);
     }
-    DeviceWatch watch;
-    watch.StartFrom(baseline);
-    while (!platform::StopRequested()) {
-        record.Clear();
+    g_pWatchSession = &session;
+    while (!WatchOver()) {
         theDeviceInfo.SearchDevices(&options.search);
-        if (platform::StopRequested()) {
-            break;
+        if (WatchOver()) {
+            break;  // a round cut short says nothing of the devices it did not hear
         }
-        const std::string time =
-            WatchTime(static_cast<long long>(std::time(nullptr)), format == OutputFormat::Json);
-        for (const RecordedMessage& message : record.Messages()) {
-            if (message.kind == MessageKind::Note) {
-                continue;
-            }
-            pPrinter->PrintWatchMessage(time, message);
-            if (!ReachedStandardOutput(0)) {
-                return WatchExitStatus(false);
-            }
-        }
-        for (const WatchEvent& event : watch.Round(theDeviceInfo.m_listing)) {
-            pPrinter->PrintWatchEvent(time, event);
-            if (!ReachedStandardOutput(0)) {
-                return WatchExitStatus(false);
-            }
-        }
+        session.EndRound();
     }
-    return WatchExitStatus(true);
+    g_pWatchSession = nullptr;
+    return WatchExitStatus(!session.ReaderGone());
 }

@@ -100,7 +100,14 @@ void JsonPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& eve
     m_out(json + "}\n");
 }
 
-void JsonPrinter::PrintWatchMessage(const std::string& time, const RecordedMessage& message) {
-    m_out("{\"event\":" + JsonString(MessageKindName(message.kind)) + ",\"time\":" +
-          JsonString(time) + ",\"text\":" + JsonString(Cp1252ToUtf8(message.text)) + "}\n");
+void JsonPrinter::PrintWatchMessage(const std::string& time, const WatchMessage& message) {
+    std::string json = "{\"event\":" + JsonString(WatchMessageName(message.kind)) +
+                       ",\"time\":" + JsonString(time) +
+                       ",\"text\":" + JsonString(Cp1252ToUtf8(message.text));
+    if (const Device* pDevice = message.pDevice) {
+        json += ",\"serial_number\":" + JsonString(pDevice->serialNumber);
+        json += ",\"ipv4_address\":" + JsonString(pDevice->ipv4Address);
+        json += ",\"label\":" + JsonString(pDevice->label);
+    }
+    m_out(json + "}\n");
 }

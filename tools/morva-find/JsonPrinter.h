@@ -19,7 +19,7 @@ public:
     // Written a device at a time: the text is never held whole, however many devices.
     void PrintSearch(const SearchResult& result) override;
     void PrintWatchEvent(const std::string& time, const WatchEvent& event) override;
-    void PrintWatchMessage(const std::string& time, const RecordedMessage& message) override;
+    void PrintWatchMessage(const std::string& time, const WatchMessage& message) override;
 
 private:
     TextSink m_out;

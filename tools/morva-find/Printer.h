@@ -37,7 +37,7 @@ public:
     // round's errors and warnings, a line each, with its time.
     virtual void PrintWatchStart() {}
     virtual void PrintWatchEvent(const std::string& time, const WatchEvent& event) = 0;
-    virtual void PrintWatchMessage(const std::string& time, const RecordedMessage& message) = 0;
+    virtual void PrintWatchMessage(const std::string& time, const WatchMessage& message) = 0;
 };
 
 enum class OutputFormat { Text, Json, Csv };

@@ -151,13 +151,23 @@ void TextPrinter::PrintSearch(const SearchResult& result) {
     ReportSum(result);
 }
 
+namespace {
+
+// "S1 (Halle 3)": the serial number, and the baseline's label where it gives one.
+std::string NamedInWatch(const Device& device) {
+    std::string name = SerialShown(device);
+    if (!device.label.empty()) {
+        name += " (" + ShownInLine(device.label.c_str()) + ")";
+    }
+    return name;
+}
+
+}  // namespace
+
 void TextPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& event) {
     const Device& device = event.device;
     const std::string address = ShownInLine(device.ipv4Address.c_str());
-    std::string line = time + " " + WatchEventName(event.kind) + " " + SerialShown(device);
-    if (!device.label.empty()) {
-        line += " (" + ShownInLine(device.label.c_str()) + ")";
-    }
+    std::string line = time + " " + WatchEventName(event.kind) + " " + NamedInWatch(device);
     switch (event.kind) {
         case WatchEvent::Kind::Appeared:
             line += " at " + address + " (" + ShownInLine(device.model.c_str()) + ", firmware " +
@@ -184,8 +194,15 @@ void TextPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& eve
     PrintLine(line);
 }
 
-void TextPrinter::PrintWatchMessage(const std::string& time, const RecordedMessage& message) {
-    PrintLine(time + " " + Cp1252ToUtf8(message.text));
+void TextPrinter::PrintWatchMessage(const std::string& time, const WatchMessage& message) {
+    std::string line = time + " ";
+    if (message.kind == WatchMessage::Kind::Cleared) {
+        line += "cleared: ";
+    }
+    if (message.pDevice != nullptr) {
+        line += NamedInWatch(*message.pDevice) + ": ";
+    }
+    PrintLine(line + Cp1252ToUtf8(message.text));
 }
 
 void TextPrinter::PrintLine(const std::string& utf8) {

@@ -14,7 +14,7 @@ public:
 
     void PrintSearch(const SearchResult& result) override;
     void PrintWatchEvent(const std::string& time, const WatchEvent& event) override;
-    void PrintWatchMessage(const std::string& time, const RecordedMessage& message) override;
+    void PrintWatchMessage(const std::string& time, const WatchMessage& message) override;
 
 private:
     // A line of UTF-8 text, in the terminal's encoding.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
-#include <unordered_set>
 
 void DeviceWatch::StartFrom(const std::vector<Device>& baseline) {
     for (const Device& device : baseline) {
@@ -14,54 +13,62 @@ void DeviceWatch::StartFrom(const std::vector<Device>& baseline) {
     }
 }
 
-std::vector<WatchEvent> DeviceWatch::Round(const std::vector<ListedDevice>& listed) {
-    std::vector<WatchEvent> events;
-    std::unordered_set<std::string> heard;
-    for (const ListedDevice& one : listed) {
-        Device device = DeviceOf(one);
-        std::string identity = IdentityOf(device);
-        if (const auto label = m_labels.find(identity); label != m_labels.end()) {
-            device.label = label->second;
-        }
-        if (!heard.insert(identity).second) {
-            continue;  // one serial number from two places in one round: the first
-        }
-        const auto it = m_devices.find(identity);
-        if (it == m_devices.end()) {
-            events.push_back({WatchEvent::Kind::Appeared, device, {}});
-            m_devices.emplace(std::move(identity), Followed{device, 0});
-            continue;
-        }
-        Followed& followed = it->second;
-        if (MovedBetween(followed.device, device)) {
-            events.push_back({WatchEvent::Kind::Moved,
-                              device,
-                              {{&AddressField(), followed.device.ipv4Address}}});
-        }
-        std::vector<FieldChange> changes = ChangesBetween(followed.device, device);
-        if (!changes.empty()) {
-            events.push_back({WatchEvent::Kind::Changed, device, std::move(changes)});
-        }
-        followed.device = device;
-        followed.nMissed = 0;
+void DeviceWatch::Label(Device& device, const std::string& identity) const {
+    if (const auto label = m_labels.find(identity); label != m_labels.end()) {
+        device.label = label->second;
     }
+}
+
+Device DeviceWatch::Named(const DeviceEntry& entry) const {
+    Device device = NamedDevice(entry);
+    Label(device, IdentityOf(device));
+    return device;
+}
+
+std::vector<WatchEvent> DeviceWatch::Heard(Device device) {
+    std::string identity = IdentityOf(device);
+    Label(device, identity);
+    if (!m_heard.insert(identity).second) {
+        return {};
+    }
+    std::vector<WatchEvent> events;
+    const auto it = m_devices.find(identity);
+    if (it == m_devices.end()) {
+        events.push_back({WatchEvent::Kind::Appeared, device, {}});
+        m_devices.emplace(std::move(identity), Followed{std::move(device), 0});
+        return events;
+    }
+    Followed& followed = it->second;
+    if (MovedBetween(followed.device, device)) {
+        events.push_back(
+            {WatchEvent::Kind::Moved, device, {{&AddressField(), followed.device.ipv4Address}}});
+    }
+    if (std::vector<FieldChange> changes = ChangesBetween(followed.device, device);
+        !changes.empty()) {
+        events.push_back({WatchEvent::Kind::Changed, device, std::move(changes)});
+    }
+    followed.device = std::move(device);
+    followed.nMissed = 0;
+    return events;
+}
+
+std::vector<WatchEvent> DeviceWatch::EndRound() {
     // A device gone is forgotten: heard again, it appears again all the same, and devices
     // that come and go with new addresses do not pile up.
     std::vector<WatchEvent> gone;
     for (auto it = m_devices.begin(); it != m_devices.end();) {
-        if (heard.count(it->first) == 0 && ++it->second.nMissed >= kRoundsToGone) {
+        if (m_heard.count(it->first) == 0 && ++it->second.nMissed >= kRoundsToGone) {
             gone.push_back({WatchEvent::Kind::Gone, std::move(it->second.device), {}});
             it = m_devices.erase(it);
         } else {
             ++it;
         }
     }
-    // In the listing's order, as the rest: by serial number.
+    m_heard.clear();
     std::stable_sort(gone.begin(), gone.end(), [](const WatchEvent& a, const WatchEvent& b) {
         return a.device.serialNumber < b.device.serialNumber;
     });
-    events.insert(events.end(), gone.begin(), gone.end());
-    return events;
+    return gone;
 }
 
 const char* WatchEventName(WatchEvent::Kind kind) {
@@ -76,6 +83,18 @@ const char* WatchEventName(WatchEvent::Kind kind) {
             break;
     }
     return "changed";
+}
+
+const char* WatchMessageName(WatchMessage::Kind kind) {
+    switch (kind) {
+        case WatchMessage::Kind::Error:
+            return "error";
+        case WatchMessage::Kind::Warning:
+            return "warning";
+        case WatchMessage::Kind::Cleared:
+            break;
+    }
+    return "cleared";
 }
 
 std::string WatchTime(long long nSecondsSinceEpoch, bool bUtc) {

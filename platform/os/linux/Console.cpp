@@ -1,11 +1,13 @@
 #include "platform/os/Console.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,6 +23,17 @@ bool PrintForUser(const char* pszText, bool bError) {
 
 // Linux streams write bytes as they are.
 void UseBinaryOutput() {}
+
+// A pipe without a reader polls as an error, a socket shut down as hung up; a file or a
+// terminal as neither.
+bool OutputReaderGone() {
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    return poll(&output, 1, 0) == 1 && (output.revents & (POLLERR | POLLHUP)) != 0;
+}
+
+void ReportClosedPipeAsError() {
+    std::signal(SIGPIPE, SIG_IGN);
+}
 
 bool IsTerminal(FILE* pStream) {
     return isatty(fileno(pStream)) == 1;

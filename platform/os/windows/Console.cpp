@@ -10,6 +10,23 @@
 
 namespace platform {
 
+// A pipe has no way to ask for its reader; a null write fails once the reader has closed
+// its end (ERROR_NO_DATA, "the pipe is being closed"), and writes nothing otherwise.
+bool OutputReaderGone() {
+    const HANDLE hOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (GetFileType(hOutput) != FILE_TYPE_PIPE) {
+        return false;
+    }
+    DWORD dwWritten = 0;
+    if (WriteFile(hOutput, "", 0, &dwWritten, nullptr)) {
+        return false;
+    }
+    const DWORD dwError = GetLastError();
+    return dwError == ERROR_NO_DATA || dwError == ERROR_BROKEN_PIPE;
+}
+
+void ReportClosedPipeAsError() {}
+
 bool IsTerminal(FILE* pStream) {
     return GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(pStream)))) ==
            FILE_TYPE_CHAR;
