@@ -98,16 +98,18 @@ void CDeviceInfo::ReportWhereHeard(const DeviceEntry& device, const DeviceArriva
     // One line, written whole: each write is a line of its own in the report.
     if (IsLinkLocal(device)) {
         ReportDeviceWarningLine(
-            device, bGerman ? "WARNING: Dieses Ger\xE4t hat keine IPv4-Adresse eingestellt: seine "
+            device,
+            bGerman ? "WARNING: Dieses Ger\xE4t hat keine IPv4-Adresse eingestellt: seine "
                       "link-lokale Adresse %s" MORVA_OUTSIDE_DE
                     : "WARNING: This device has no IPv4 address configured: its link-local "
                       "address %s" MORVA_OUTSIDE_EN,
             address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
     } else {
-        ReportDeviceWarningLine(device,
-                                bGerman ? "WARNING: Die Adresse %s dieses Ger\xE4ts" MORVA_OUTSIDE_DE
-                                  : "WARNING: This device's address %s" MORVA_OUTSIDE_EN,
-                          address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
+        ReportDeviceWarningLine(
+            device,
+            bGerman ? "WARNING: Die Adresse %s dieses Ger\xE4ts" MORVA_OUTSIDE_DE
+                    : "WARNING: This device's address %s" MORVA_OUTSIDE_EN,
+            address.c_str(), network.c_str(), interfaceName.c_str(), network.c_str());
     }
 }
 

@@ -163,14 +163,17 @@ TEST(WatchSession, AWarningThatHoldsIsPrintedOnceAndClearedWhenItNoLongerHolds) 
          "T WARNING: interface down\n"
          "T S1 (Presse 1): WARNING: outside\n"
          "T S2: WARNING: outside\n"},
-        {"the same again, one twice: nothing", {&outsideS2, &interfaceDown, &outsideS1, &outsideS1}, ""},
+        {"the same again, one twice: nothing",
+         {&outsideS2, &interfaceDown, &outsideS1, &outsideS1},
+         ""},
         {"one device's no longer holds (the list's device unheard is gone); an error every time",
          {&interfaceDown, &outsideS2, &failed},
          "T ERROR: select\n"
          "T gone S1 (Presse 1), last at \n"
          "T cleared: S1 (Presse 1): WARNING: outside\n"},
         {"quiet", {&interfaceDown, &outsideS2, &failed}, "T ERROR: select\n"},
-        {"given again after it cleared", {&interfaceDown, &outsideS2, &outsideS1},
+        {"given again after it cleared",
+         {&interfaceDown, &outsideS2, &outsideS1},
          "T S1 (Presse 1): WARNING: outside\n"},
     };
     for (const auto& round : rounds) {

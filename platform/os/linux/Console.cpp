@@ -1,8 +1,8 @@
 #include "platform/os/Console.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
