@@ -160,6 +160,46 @@ TEST_F(DialogUi, TheListKeepsItsSelectionAndTakesTheListBoxKeys) {
     EXPECT_FALSE(pList->displayed(1));
 }
 
+// As Windows shows a list box's bar: with LBS_DISABLENOSCROLL it stays when the lines fit,
+// disabled; without it, only when they do not fit.
+TEST(ListBoxScrollBar, StaysDisabledWithLbsDisableNoScrollElseShowsOnlyWhenNeeded) {
+    static constexpr DialogControl kLists[] = {
+        {1, WindowKind::ListBox, "", 10, 10, 100, 60,
+         WS_VISIBLE | WS_VSCROLL | LBS_DISABLENOSCROLL},
+        {2, WindowKind::ListBox, "", 120, 10, 100, 60, WS_VISIBLE | WS_VSCROLL},
+    };
+    static constexpr DialogTemplate kListsTemplate = {300, 240, 90, 0, "lists under test", kLists};
+    CDialogEx dialog{300};
+    dialog.CreateIndirect(kListsTemplate);
+    const HWND hStays = dialog.GetDlgItem(1);
+    const HWND hShown = dialog.GetDlgItem(2);
+    const auto AddLines = [&](int nLines) {
+        for (int i = 0; i < nLines; ++i) {
+            for (const HWND hList : {hStays, hShown}) {
+                SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("line"));
+            }
+        }
+    };
+    const auto Bar = [](HWND hList) -> const Fl_Scrollbar& {
+        return static_cast<const Fl_Hold_Browser*>(Widget(hList))->scrollbar;
+    };
+    AddLines(3);
+    platform::CurrentUiBackend()->ShowView(dialog.m_hWnd);
+    Fl_Window* pWindow = Widget(dialog.m_hWnd)->as_window();
+    ASSERT_TRUE(PumpUntil([&] { return pWindow->shown() && pWindow->visible(); }));
+    test::Settle();
+    EXPECT_TRUE(Bar(hStays).visible());
+    EXPECT_FALSE(Bar(hStays).active());
+    EXPECT_FALSE(Bar(hShown).visible());
+
+    AddLines(20);
+    test::Settle();
+    EXPECT_TRUE(Bar(hStays).visible());
+    EXPECT_TRUE(Bar(hStays).active());
+    EXPECT_TRUE(Bar(hShown).visible());
+    DestroyWindow(dialog.m_hWnd);
+}
+
 // Centred, a dialog taller than the screen would put its caption above it, out of reach.
 TEST(DialogPlace, ADialogLargerThanTheWorkAreaKeepsItsTopLeftCornerInIt) {
     DialogTemplate tall = kTemplate;

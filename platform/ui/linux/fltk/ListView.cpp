@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/ui/WinMessages.h"
+
 namespace platform {
 
 ListView::ListView(ListBoxWindow* hWnd, int x, int y, int w, int h, int nFontSize,
@@ -14,8 +16,22 @@ ListView::ListView(ListBoxWindow* hWnd, int x, int y, int w, int h, int nFontSiz
     column_char(0);
     textsize(nFontSize);
     scrollbar_size(nScrollBarWidth);
-    has_scrollbar(Fl_Browser_::VERTICAL_ALWAYS);
     when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
+}
+
+// As a Windows list box: with LBS_DISABLENOSCROLL the bar stays when the lines fit,
+// disabled; without it, it is shown only when they do not fit. Decided at each drawing,
+// since lines come and go.
+void ListView::draw() {
+    const bool bNothingToScroll = full_height() <= h() - Fl::box_dh(box());
+    const bool bBarStays = (m_hWnd->Style() & LBS_DISABLENOSCROLL) != 0;
+    has_scrollbar(bBarStays || !bNothingToScroll ? Fl_Browser_::VERTICAL_ALWAYS : 0);
+    if (bNothingToScroll && scrollbar.active()) {
+        scrollbar.deactivate();
+    } else if (!bNothingToScroll && !scrollbar.active()) {
+        scrollbar.activate();
+    }
+    Fl_Hold_Browser::draw();
 }
 
 int ListView::handle(int event) {
