@@ -12,6 +12,8 @@
 
 #include "FinderApp.h"
 #include "FinderOptions.h"
+#include "common/AppGlobals.h"
+#include "common/ProgramText.h"
 #include "discovery/CommandLine.h"
 #include "platform/net/WinSock.h"
 #include "platform/os/Console.h"
@@ -29,9 +31,9 @@ CommandLine g_commandLine;
 
 // Said where the user sees it, also when a desktop entry or shortcut started the program.
 int Refuse(const std::string& message) {
-    platform::TellWhyNotStarted(UserInterfaceIsGerman()
-                                    ? "morva-finder konnte mit dieser Befehlszeile nicht starten:"
-                                    : "morva-finder could not start with this command line:",
+    platform::TellWhyNotStarted(ProgramText("morva-finder could not start with this command line:",
+                                            "morva-finder konnte mit dieser Befehlszeile nicht "
+                                            "starten:"),
                                 ("morva-finder: " + message + "\n").c_str());
     return kExitWrongCommandLine;
 }
@@ -41,8 +43,11 @@ int Answered(const char* pszText, const char* pszWhat) {
     if (platform::PrintForUser(pszText, false)) {
         return 0;
     }
-    std::fprintf(stderr, "morva-finder: cannot write %s to standard output: %s\n", pszWhat,
-                 std::strerror(errno));
+    std::fprintf(stderr,
+                 ProgramInGerman() ? "morva-finder: kann %s nicht auf die Standardausgabe "
+                                     "schreiben: %s\n"
+                                   : "morva-finder: cannot write %s to standard output: %s\n",
+                 pszWhat, std::strerror(errno));
     return kExitWrongCommandLine;
 }
 
@@ -53,9 +58,11 @@ int ParseOptions(int argc, char** argv) {
     switch (
         ParseCommandLine(MorvaFinderOptions(), argc, argv, g_commandLine, message, bShowUsage)) {
         case ParseResult::Help:
-            return Answered(HelpText(MorvaFinderOptions()).c_str(), "the help");
+            return Answered(HelpText(MorvaFinderOptions()).c_str(),
+                            ProgramText("the help", "die Hilfe"));
         case ParseResult::Version:
-            return Answered("morva-finder version " MORVA_VERSION "\n", "the version");
+            return Answered("morva-finder version " MORVA_VERSION "\n",
+                            ProgramText("the version", "die Version"));
         case ParseResult::Refused:
             return Refuse(message);
         case ParseResult::Run:
@@ -71,7 +78,8 @@ int ParseOptions(int argc, char** argv) {
         ws::WSACleanup();
     }
     if (!bComplete) {
-        return Refuse(bStarted ? message : "WSAStartup() failed");
+        return Refuse(bStarted ? message
+                               : ProgramText("WSAStartup() failed", "WSAStartup() schlug fehl"));
     }
     theApp.m_pSearchOptions = &g_commandLine.search;
     return -1;
@@ -80,6 +88,10 @@ int ParseOptions(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // What it says of its command line is in the user's language; the application sets
+    // the tag again from its resources when it starts.
+    std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s",
+                  UserInterfaceIsGerman() ? "de-DE" : "en-US");
     if (const int nExit = ParseOptions(argc, argv); nExit >= 0) {
         return nExit;
     }

@@ -6,8 +6,14 @@
 #include <cstring>
 #include <iterator>
 
+#include "common/ProgramText.h"
+
 std::string Refusal(const char* pszOption, const std::string& value, const std::string& reason) {
     return std::string("--") + pszOption + " '" + value + "': " + reason;
+}
+
+std::string TryHelpLine(const char* pszProgram) {
+    return std::string(ProgramInGerman() ? "Mehr mit '" : "Try '") + pszProgram + " --help'.\n";
 }
 
 bool ParseCount(const char* pszText, uint32_t nMin, uint32_t nMax, uint32_t& nValue) {
@@ -50,9 +56,13 @@ bool ParseMilliseconds(const char* pszText, uint32_t& nMs) {
     return true;
 }
 
-constexpr char kTargetWithInterface[] =
-    "--target and --interface cannot be used together: targets are asked by the system's "
-    "routes, --interface says where broadcasts go";
+const char* TargetWithInterface() {
+    return ProgramText(
+        "--target and --interface cannot be used together: targets are asked by the system's "
+        "routes, --interface says where broadcasts go",
+        "--target und --interface gehen nicht zusammen: Ziele werden über die Routen des "
+        "Systems gefragt, --interface sagt, wohin Broadcasts gehen");
+}
 
 constexpr uint32_t kShortestWaitMs = 50;
 constexpr uint32_t kLongestWaitMs = 60000;
@@ -72,7 +82,7 @@ bool TakeVersion(const char* /*pszValue*/, CommandLine& line, std::string& /*mes
 bool TakeTarget(const char* pszValue, CommandLine& line, std::string& message) {
     SearchOptions& options = line.search;
     if (!options.interfaceName.empty()) {
-        message = kTargetWithInterface;
+        message = TargetWithInterface();
         return false;
     }
     std::string reason;
@@ -87,13 +97,16 @@ bool TakeTarget(const char* pszValue, CommandLine& line, std::string& message) {
 bool TakeInterface(const char* pszValue, CommandLine& line, std::string& message) {
     SearchOptions& options = line.search;
     if (!options.targets.Empty()) {
-        message = kTargetWithInterface;
+        message = TargetWithInterface();
         return false;
     }
     if (*pszValue == '\0' || !options.interfaceName.empty()) {
-        message = Refusal(
-            "interface", pszValue,
-            *pszValue == '\0' ? "an interface name is needed" : "only one interface can be named");
+        message =
+            Refusal("interface", pszValue,
+                    *pszValue == '\0'
+                        ? ProgramText("an interface name is needed", "ein Schnittstellenname fehlt")
+                        : ProgramText("only one interface can be named",
+                                      "nur eine Schnittstelle kann genannt werden"));
         return false;
     }
     options.interfaceName = pszValue;
@@ -105,7 +118,9 @@ bool TakeWait(const char* pszValue, CommandLine& line, std::string& message) {
     uint32_t nValue = 0;
     if (!ParseMilliseconds(pszValue, nValue) || nValue < kShortestWaitMs ||
         nValue > kLongestWaitMs) {
-        message = Refusal("wait", pszValue, "give seconds from 0.05 to 60, such as 0.5");
+        message = Refusal("wait", pszValue,
+                          ProgramText("give seconds from 0.05 to 60, such as 0.5",
+                                      "Sekunden von 0.05 bis 60 angeben, etwa 0.5"));
         return false;
     }
     line.search.nWaitMs = nValue;
@@ -117,7 +132,9 @@ bool TakeWait(const char* pszValue, CommandLine& line, std::string& message) {
 bool TakeRepeat(const char* pszValue, CommandLine& line, std::string& message) {
     uint32_t nValue = 0;
     if (!ParseCount(pszValue, 1, kMostRounds, nValue)) {
-        message = Refusal("repeat", pszValue, "give a whole number from 1 to 10");
+        message = Refusal("repeat", pszValue,
+                          ProgramText("give a whole number from 1 to 10",
+                                      "eine ganze Zahl von 1 bis 10 angeben"));
         return false;
     }
     line.search.nRounds = static_cast<int>(nValue);
@@ -128,7 +145,9 @@ bool TakeRepeat(const char* pszValue, CommandLine& line, std::string& message) {
 bool TakeRate(const char* pszValue, CommandLine& line, std::string& message) {
     uint32_t nValue = 0;
     if (!ParseCount(pszValue, 1, kFastestRate, nValue)) {
-        message = Refusal("rate", pszValue, "give datagrams a second, from 1 to 1000000");
+        message = Refusal("rate", pszValue,
+                          ProgramText("give datagrams a second, from 1 to 1000000",
+                                      "Datagramme je Sekunde angeben, von 1 bis 1000000"));
         return false;
     }
     line.search.nRate = nValue;
@@ -143,19 +162,31 @@ constexpr OptionRow kSharedRows[] = {
      "A.B.C.D/N (every host address of the network),\n"
      "A.B.C.D-E.F.G.H (a range) or a host name; repeatable,\n"
      "at most 65536 addresses in all",
+     "diese Adressen fragen statt eines Broadcasts: A.B.C.D,\n"
+     "A.B.C.D/N (jede Host-Adresse des Netzes),\n"
+     "A.B.C.D-E.F.G.H (ein Bereich) oder ein Hostname;\n"
+     "wiederholbar, höchstens 65536 Adressen insgesamt",
      0, true, false, TakeTarget},
-    {"interface", 0, "NAME", "broadcast out of this interface only", 0, false, false,
-     TakeInterface},
+    {"interface", 0, "NAME", "broadcast out of this interface only",
+     "nur über diese Schnittstelle senden", 0, false, false, TakeInterface},
     {"wait", 0, "SECONDS",
      "the quiet period after the last datagram that ends the\n"
      "search (0.05 to 60; default 3.9)",
+     "die Ruhezeit nach dem letzten Datagramm, die die Suche\n"
+     "beendet (0.05 bis 60; sonst 3.9)",
      0, false, false, TakeWait},
-    {"repeat", 0, "N", "send the request N times, one second apart (1 to 10)", 0, false, false,
-     TakeRepeat},
-    {"rate", 0, "N", "target datagrams a second (1 to 1000000; default 2000)", 0, false, false,
-     TakeRate},
-    {"help", 'h', nullptr, "show this help and exit", 0, false, true, TakeHelp},
-    {"version", 'V', nullptr, "show the version and exit", 0, false, true, TakeVersion},
+    {"repeat", 0, "N", "send the request N times, one second apart (1 to 10)",
+     "die Anfrage N-mal senden, im Abstand von einer Sekunde\n"
+     "(1 bis 10)",
+     0, false, false, TakeRepeat},
+    {"rate", 0, "N", "target datagrams a second (1 to 1000000; default 2000)",
+     "Datagramme an Ziele je Sekunde (1 bis 1000000; sonst\n"
+     "2000)",
+     0, false, false, TakeRate},
+    {"help", 'h', nullptr, "show this help and exit", "diese Hilfe zeigen und beenden", 0, false,
+     true, TakeHelp},
+    {"version", 'V', nullptr, "show the version and exit", "die Version zeigen und beenden", 0,
+     false, true, TakeVersion},
 };
 
 // The getopt_long value of a row: its letter, or a value above every letter.
@@ -220,8 +251,11 @@ ParseResult ParseCommandLine(const ProgramOptions& program, int argc, char** arg
     while ((nCode = getopt_long(argc, argv, shortOptions.c_str(), longOptions.data(), nullptr)) !=
            -1) {
         if (nCode == ':' || nCode == '?') {
-            message = std::string(nCode == ':' ? "option '" : "unknown option '") +
-                      argv[optind - 1] + (nCode == ':' ? "' needs a value" : "'");
+            message =
+                std::string(nCode == ':' ? ProgramText("option '", "Option '")
+                                         : ProgramText("unknown option '", "unbekannte Option '")) +
+                argv[optind - 1] +
+                (nCode == ':' ? ProgramText("' needs a value", "' braucht einen Wert") : "'");
             bShowUsage = true;
             return ParseResult::Refused;
         }
@@ -240,7 +274,8 @@ ParseResult ParseCommandLine(const ProgramOptions& program, int argc, char** arg
         }
     }
     if (optind < argc) {
-        message = std::string("unexpected argument '") + argv[optind] + "'";
+        message = std::string(ProgramText("unexpected argument '", "unerwartetes Argument '")) +
+                  argv[optind] + "'";
         bShowUsage = true;
         return ParseResult::Refused;
     }
@@ -254,7 +289,7 @@ std::string UsageLines(const ProgramOptions& program) {
     const std::vector<const OptionRow*> rows = RowsOf(program);
     constexpr size_t kWidth = 80;
     const char* pszName = program.pszName;
-    const std::string head = std::string("Usage: ") + pszName;
+    const std::string head = std::string(ProgramText("Usage: ", "Aufruf: ")) + pszName;
     const std::string indent(head.size(), ' ');
     std::string text = head;
     size_t nLineStart = 0;
@@ -278,7 +313,8 @@ std::string UsageLines(const ProgramOptions& program) {
 std::string HelpText(const ProgramOptions& program) {
     // The option's names in a column of 23, its help beside them.
     constexpr size_t kHelpColumn = 23;
-    std::string text = UsageLines(program) + program.pszDescription + "\n";
+    std::string text = UsageLines(program) +
+                       ProgramText(program.pszDescription, program.pszDescriptionGerman) + "\n";
     for (const OptionRow* pRow : RowsOf(program)) {
         const OptionRow& row = *pRow;
         std::string names = row.cShort != 0 ? std::string("  -") + row.cShort + ", " : "      ";
@@ -287,16 +323,17 @@ std::string HelpText(const ProgramOptions& program) {
             names += std::string(" ") + row.pszValue;
         }
         names.resize(std::max(names.size() + 1, kHelpColumn), ' ');
-        for (const char* pszLine = row.pszHelp; *pszLine != '\0';) {
+        const char* pszHelp = ProgramText(row.pszHelp, row.pszHelpGerman);
+        for (const char* pszLine = pszHelp; *pszLine != '\0';) {
             const char* pszEnd = std::strchr(pszLine, '\n');
             const size_t nLength =
                 pszEnd != nullptr ? static_cast<size_t>(pszEnd - pszLine) : std::strlen(pszLine);
-            text += (pszLine == row.pszHelp ? names : std::string(kHelpColumn, ' ')) +
+            text += (pszLine == pszHelp ? names : std::string(kHelpColumn, ' ')) +
                     std::string(pszLine, nLength) + "\n";
             pszLine += nLength + (pszEnd != nullptr ? 1 : 0);
         }
     }
-    return text + "\n" + program.pszAfter;
+    return text + "\n" + ProgramText(program.pszAfter, program.pszAfterGerman);
 }
 
 bool CompleteSearchOptions(SearchOptions& options, std::string& message) {
@@ -311,11 +348,13 @@ bool CompleteSearchOptions(SearchOptions& options, std::string& message) {
     }
     ws::NamedInterface found{};
     if (ws::FindInterface(options.interfaceName.c_str(), &found) == ws::SOCKET_ERROR) {
-        reason = "there is no such interface";
+        reason = ProgramText("there is no such interface", "diese Schnittstelle gibt es nicht");
     } else if (!found.bOperational) {
-        reason = "the interface is down or has no carrier";
+        reason = ProgramText("the interface is down or has no carrier",
+                             "die Schnittstelle ist aus oder hat keine Verbindung");
     } else if (found.nAddresses == 0) {
-        reason = "the interface has no IPv4 address";
+        reason = ProgramText("the interface has no IPv4 address",
+                             "die Schnittstelle hat keine IPv4-Adresse");
     } else {
         options.interface = found;
         return true;

@@ -26,6 +26,7 @@ struct OptionRow {
     char cShort;           // the one-letter name, or 0
     const char* pszValue;  // the value's name in the help, or null for a switch
     const char* pszHelp;   // the help text, its lines separated by "\n"
+    const char* pszHelpGerman;
     int nGroup;            // rows of one group (not 0) exclude each other: [--a | --b]
     bool bRepeatable;      // "[--target SPEC]..."
     bool bInfo;            // --help and --version: a usage line of their own
@@ -40,7 +41,9 @@ struct OptionRow {
 struct ProgramOptions {
     const char* pszName;
     const char* pszDescription;  // after the usage lines
-    const char* pszAfter;        // after the option lines
+    const char* pszDescriptionGerman;
+    const char* pszAfter;  // after the option lines
+    const char* pszAfterGerman;
     std::span<const OptionRow> ownRows;
     // Checks the whole line once every option is taken (what no single option can see);
     // null: nothing more to check. False, with the message, refuses the line.
@@ -66,12 +69,15 @@ ParseResult ParseCommandLine(const ProgramOptions& program, int argc, char** arg
                              CommandLine& line, std::string& message, bool& bShowUsage);
 
 // The usage lines ("Usage: morva-find [--json | --csv] ...") and the help text of a
-// program: the usage lines, a description, the option lines and what follows them.
+// program: the usage lines, a description, the option lines and what follows them. These,
+// and every refusal, are in the program's language (common/ProgramText.h).
 std::string UsageLines(const ProgramOptions& program);
 std::string HelpText(const ProgramOptions& program);
 
 // For the functions that take an option: "--wait '0,5': give seconds ..." for every
 // refusal, so the user sees which argument it was.
+// The line after a refusal of the command line's form: "Try 'morva-find --help'."
+std::string TryHelpLine(const char* pszProgram);
 std::string Refusal(const char* pszOption, const std::string& value, const std::string& reason);
 // A whole number from nMin to nMax, in decimal digits only.
 bool ParseCount(const char* pszText, uint32_t nMin, uint32_t nMax, uint32_t& nValue);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "common/ProgramText.h"
 #include "platform/net/WinSock.h"
 
 namespace {
@@ -86,7 +87,8 @@ bool TargetList::Add(const std::string& spec, std::string& reason) {
         const std::optional<uint32_t> address = ParseAddress(text.substr(0, nSlash));
         const std::string_view prefix = text.substr(nSlash + 1);
         if (!address) {
-            reason = "not an IPv4 address before the '/'";
+            reason =
+                ProgramText("not an IPv4 address before the '/'", "keine IPv4-Adresse vor dem '/'");
             return false;
         }
         const bool bDigits =
@@ -94,7 +96,8 @@ bool TargetList::Add(const std::string& spec, std::string& reason) {
             std::all_of(prefix.begin(), prefix.end(), [](char c) { return c >= '0' && c <= '9'; });
         const int nPrefix = bDigits ? std::stoi(std::string(prefix)) : -1;
         if (nPrefix < 0 || nPrefix > 32 || (prefix.size() > 1 && prefix[0] == '0')) {
-            reason = "the prefix length after the '/' must be 0 to 32";
+            reason = ProgramText("the prefix length after the '/' must be 0 to 32",
+                                 "die Präfixlänge nach dem '/' muss 0 bis 32 sein");
             return false;
         }
         const uint32_t nMask = nPrefix == 0 ? 0 : ~uint32_t{0} << (32 - nPrefix);
@@ -109,12 +112,14 @@ bool TargetList::Add(const std::string& spec, std::string& reason) {
                nDash != std::string_view::npos && ParseAddress(text.substr(0, nDash))) {
         const std::optional<uint32_t> last = ParseAddress(text.substr(nDash + 1));
         if (!last) {
-            reason = "not an IPv4 address after the '-'";
+            reason =
+                ProgramText("not an IPv4 address after the '-'", "keine IPv4-Adresse nach dem '-'");
             return false;
         }
         range = {*ParseAddress(text.substr(0, nDash)), *last};
         if (range.nLast < range.nFirst) {
-            reason = "the range ends before it starts";
+            reason = ProgramText("the range ends before it starts",
+                                 "der Bereich endet, bevor er beginnt");
             return false;
         }
     } else if (const std::optional<uint32_t> address = ParseAddress(text)) {
@@ -123,7 +128,10 @@ bool TargetList::Add(const std::string& spec, std::string& reason) {
         m_named.push_back({spec, 0, spec});
         return true;
     } else {
-        reason = "not an IPv4 address, network (A.B.C.D/N), range (A.B.C.D-E.F.G.H) or host name";
+        reason = ProgramText(
+            "not an IPv4 address, network (A.B.C.D/N), range (A.B.C.D-E.F.G.H) or host name",
+            "keine IPv4-Adresse, kein Netz (A.B.C.D/N), kein Bereich (A.B.C.D-E.F.G.H) und kein "
+            "Hostname");
         return false;
     }
     if (!AddRange(range, reason)) {
@@ -135,14 +143,18 @@ bool TargetList::Add(const std::string& spec, std::string& reason) {
 
 bool TargetList::AddRange(Range range, std::string& reason) {
     if (SizeOf(range) > kMaxTargetAddresses) {
-        reason = "names " + std::to_string(SizeOf(range)) + " addresses; at most " +
-                 std::to_string(kMaxTargetAddresses) + " can be asked";
+        reason = ProgramText("names ", "nennt ") + std::to_string(SizeOf(range)) +
+                 ProgramText(" addresses; at most ", " Adressen; höchstens ") +
+                 std::to_string(kMaxTargetAddresses) +
+                 ProgramText(" can be asked", " können gefragt werden");
         return false;
     }
     if (range.nFirst < kFirstUnicast || range.nLast >= kFirstMulticast) {
-        reason =
+        reason = ProgramText(
             "names addresses that no device has (0.0.0.0/8, multicast, 240.0.0.0/4 or "
-            "255.255.255.255)";
+            "255.255.255.255)",
+            "nennt Adressen, die kein Gerät hat (0.0.0.0/8, Multicast, 240.0.0.0/4 oder "
+            "255.255.255.255)");
         return false;
     }
     std::vector<Range> merged = m_ranges;
@@ -163,8 +175,11 @@ bool TargetList::AddRange(Range range, std::string& reason) {
         nCount += SizeOf(kept);
     }
     if (nCount > kMaxTargetAddresses) {
-        reason = "the targets together name " + std::to_string(nCount) + " addresses; at most " +
-                 std::to_string(kMaxTargetAddresses) + " can be asked";
+        reason = ProgramText("the targets together name ", "die Ziele nennen zusammen ") +
+                 std::to_string(nCount) +
+                 ProgramText(" addresses; at most ", " Adressen; höchstens ") +
+                 std::to_string(kMaxTargetAddresses) +
+                 ProgramText(" can be asked", " können gefragt werden");
         return false;
     }
     m_ranges = std::move(merged);
@@ -182,11 +197,17 @@ bool TargetList::ResolveNames(std::string& argument, std::string& reason) {
         const int nFound = ws::ResolveIPv4(named.hostName.c_str(), addresses, kMaxAddressesOfName);
         if (nFound <= 0) {
             const int nError = nFound == 0 ? ws::WSANO_DATA : ws::WSAGetLastError();
-            reason = nError == ws::WSAHOST_NOT_FOUND || nError == ws::WSANO_DATA
-                         ? "no such host, or it has no IPv4 address"
-                     : nError == ws::WSATRY_AGAIN
-                         ? "the name server did not answer; try again"
-                         : "the name could not be looked up (error " + std::to_string(nError) + ")";
+            if (nError == ws::WSAHOST_NOT_FOUND || nError == ws::WSANO_DATA) {
+                reason = ProgramText("no such host, or it has no IPv4 address",
+                                     "diesen Host gibt es nicht, oder er hat keine IPv4-Adresse");
+            } else if (nError == ws::WSATRY_AGAIN) {
+                reason = ProgramText("the name server did not answer; try again",
+                                     "der Nameserver hat nicht geantwortet; bitte noch einmal");
+            } else {
+                reason = ProgramText("the name could not be looked up (error ",
+                                     "der Name ließ sich nicht nachschlagen (Fehler ");
+                reason += std::to_string(nError) + ")";
+            }
             return false;
         }
         for (int i = 0; i < nFound; ++i) {

@@ -11,7 +11,8 @@ bool IsTerminal(FILE* pStream);
 
 // True when text printed to standard output should be UTF-8 (the program's own text is
 // Windows-1252 and is converted then). On Windows the console's output code page is
-// switched to UTF-8 for as long as the program runs: it is put back when the program
+// switched to UTF-8 for as long as the program runs (also when only standard error leads
+// to it: the program's own messages are UTF-8 too): it is put back when the program
 // exits, also by Ctrl+C, Ctrl+Break or the console being closed.
 bool OutputIsUtf8();
 

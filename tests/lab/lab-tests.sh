@@ -93,6 +93,23 @@ lab_check "German device block" grep -q "^morva ML-8 Gerät gefunden$" "$WORK/ge
 lab_check "the sum in German" grep -qE "^1 Gerät gefunden in [0-9]+,[0-9]{2} s\.$" "$WORK/german.out"
 lab_check "--verbose names every destination" \
   test "$(grep -c "^IPv4 broadcast auf '" "$WORK/german.out")" = 3
+# The programs' own texts follow the report's rule: LANGUAGE=de, as a German desktop sets it.
+german() { lab_exec pc env LANG=C.UTF-8 LANGUAGE=de "$@"; }
+german "$FIND" --help >"$WORK/hilfe.out" 2>&1
+lab_check "LANGUAGE=de: morva-find's help is German" grep -q "^Aufruf: morva-find \[--json | --csv\]" "$WORK/hilfe.out"
+german "$FIND" --wait 0,5 >/dev/null 2>"$WORK/fehler.err"
+lab_check "and a command-line error, status 2" \
+  test "$?:$(cat "$WORK/fehler.err")" = "2:morva-find: --wait '0,5': Sekunden von 0.05 bis 60 angeben, etwa 0.5"
+german "$FIND" --bogus >/dev/null 2>"$WORK/fehler.err"
+lab_check "and a wrong option, with where to read more" \
+  test "$(tr '\n' '|' <"$WORK/fehler.err")" = "morva-find: unbekannte Option '--bogus'|Mehr mit 'morva-find --help'.|"
+german "$FIND" --target 10.77.1.99 --wait 0.2 >/dev/null 2>"$WORK/keins.err"
+lab_check "and the hint when nothing answered" \
+  grep -q "^morva-find: kein Gerät hat geantwortet; --verbose zeigt, wohin die Anfragen gingen (1 Zieladresse)" "$WORK/keins.err"
+if [[ -x $finder ]]; then
+  german "$finder" --help >"$WORK/fenster-hilfe.out" 2>&1
+  lab_check "the window program's help is German too" grep -q "^Öffnet ein Fenster, das die IPv4-Netze" "$WORK/fenster-hilfe.out"
+fi
 stop_sims
 
 echo "== A plant's devices against the list it keeps (--baseline)"

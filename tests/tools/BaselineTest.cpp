@@ -231,6 +231,18 @@ TEST(CompareWithBaseline, EachDeviceGetsItsStatusAndTheRestAreMissing) {
                                       "missing.\r\n"),
               std::string::npos)
         << report.m_strReport;
+
+    // In German, each field's German word and the count in the singular where it is one.
+    test::TestReportWindow german(test::Control::Absent);
+    german.m_pszLanguageTag = "de-DE";
+    test::Printed(OutputFormat::Text, devices, SearchRecord(), nullptr, &comparison);
+    EXPECT_NE(german.m_strReport.find("  ge\xE4ndert: S3: Firmware 1.9 -> 2.0\r\n"),
+              std::string::npos)
+        << german.m_strReport;
+    EXPECT_NE(german.m_strReport.find("Verglichen mit list.csv: 2 gleich, 1 neu, 1 umgezogen, 1 "
+                                      "ge\xE4ndert, 1 fehlt.\r\n"),
+              std::string::npos)
+        << german.m_strReport;
 }
 
 // A label is kept as the list has it, in JSON and CSV alike, whatever its letters; the

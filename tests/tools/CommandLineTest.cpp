@@ -13,6 +13,7 @@
 
 #include "FindOptions.h"
 #include "FinderOptions.h"
+#include "common/AppGlobals.h"
 
 namespace {
 
@@ -140,6 +141,53 @@ TEST(CommandLine, HelpListsEveryOptionOfTheProgramAndUsageLinesFitATerminal) {
             EXPECT_LE(line.size(), 80u) << line;
         }
     }
+}
+
+// Characters, not bytes: the German help is UTF-8.
+size_t Columns(const std::string& utf8) {
+    return static_cast<size_t>(std::count_if(utf8.begin(), utf8.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+// Where the user reads German, the command line speaks German: its help (every line of it
+// within a terminal's 80 columns, as the English) and its refusals.
+TEST(CommandLine, InGermanTheHelpAndTheRefusalsAreGerman) {
+    const std::string tagBefore = g_AppGlobals.szLanguageTag;
+    for (const char* pszTag : {"en-US", "de-DE"}) {
+        std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s", pszTag);
+        for (const ProgramOptions* pProgram : {&kMorvaFind, &kMorvaFinder}) {
+            std::istringstream lines(HelpText(*pProgram));
+            for (std::string line; std::getline(lines, line);) {
+                EXPECT_LE(Columns(line), 80u) << pszTag << ": " << line;
+            }
+        }
+    }
+    const std::string help = HelpText(kMorvaFind);
+    EXPECT_EQ(help.rfind("Aufruf: morva-find [--json | --csv]", 0), 0u) << help;
+    EXPECT_NE(help.find("Exit-Status: 0 Geräte haben geantwortet"), std::string::npos) << help;
+    EXPECT_NE(help.find("diese Hilfe zeigen und beenden"), std::string::npos) << help;
+    EXPECT_NE(HelpText(kMorvaFinder).find("Öffnet ein Fenster"), std::string::npos);
+    const struct {
+        std::vector<std::string> args;
+        const char* pszMessage;
+    } cases[] = {
+        {{"--json", "--csv"}, "--json und --csv gehen nicht zusammen: jedes ist die ganze Ausgabe"},
+        {{"--wait", "0,5"}, "--wait '0,5': Sekunden von 0.05 bis 60 angeben, etwa 0.5"},
+        {{"--bogus"}, "unbekannte Option '--bogus'"},
+        {{"--target"}, "Option '--target' braucht einen Wert"},
+        {{"--target", "10.0.0.0/8"},
+         "--target '10.0.0.0/8': nennt 16777214 Adressen; höchstens 65536 können gefragt werden"},
+        {{"--watch", "5", "--wait", "1"},
+         "--watch und --wait gehen nicht zusammen: jede Runde einer Beobachtung horcht bis zur "
+         "nächsten, keine Ruhezeit beendet sie"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Parse(kMorvaFind, c.args).message, c.pszMessage);
+    }
+    EXPECT_EQ(TryHelpLine("morva-find"), "Mehr mit 'morva-find --help'.\n");
+    std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s",
+                  tagBefore.c_str());
 }
 
 std::string ReadFile(const std::string& path) {

@@ -14,6 +14,7 @@
 #include "Printer.h"
 #include "Watch.h"
 #include "WatchSession.h"
+#include "common/AppGlobals.h"
 #include "support/Addresses.h"
 #include "support/DeviceEntryTexts.h"
 
@@ -134,6 +135,29 @@ TEST(DeviceWatch, TheBaselinesDevicesArePresentFromTheStart) {
               std::string::npos);
     EXPECT_NE(rounds.Round(watch, {{"S1", "10.77.1.3"}}, OutputFormat::Csv).find(",Presse 1,ipv4"),
               std::string::npos);
+}
+
+// Where the user reads German, a watch's text lines are German; JSON and CSV keep their
+// names, which scripts read.
+TEST(DeviceWatch, InGermanTheTextLinesAreGerman) {
+    const std::string tagBefore = g_AppGlobals.szLanguageTag;
+    std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "de-DE");
+    DeviceWatch watch;
+    Rounds rounds;
+    EXPECT_EQ(rounds.Round(watch, {{"S1", "10.77.1.1"}, {"", "10.77.1.9"}}),
+              "T erschienen S1 an 10.77.1.1 (ML-8, Firmware 2.0)\n"
+              "T erschienen (ohne Seriennummer) an 10.77.1.9 (ML-8, Firmware 2.0)\n");
+    EXPECT_EQ(rounds.Round(watch, {{"S1", "10.77.1.2", "2.1"}}),
+              "T umgezogen S1 von 10.77.1.1 nach 10.77.1.2\n"
+              "T geändert S1 an 10.77.1.2: Firmware 2.0 -> 2.1\n");
+    rounds.Round(watch, {{"S1", "10.77.1.2", "2.1"}});
+    EXPECT_EQ(rounds.Round(watch, {{"S1", "10.77.1.2", "2.1"}}),
+              "T verschwunden (ohne Seriennummer), zuletzt an 10.77.1.9\n");
+    EXPECT_NE(rounds.Round(watch, {{"S2", "10.77.1.3"}}, OutputFormat::Json)
+                  .find("{\"event\":\"appeared\""),
+              std::string::npos);
+    std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s",
+                  tagBefore.c_str());
 }
 
 TEST(WatchSession, AWarningThatHoldsIsPrintedOnceAndClearedWhenItNoLongerHolds) {

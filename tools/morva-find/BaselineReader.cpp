@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "Csv.h"
+#include "common/ProgramText.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Utf8.h"
 
@@ -17,9 +18,13 @@ namespace {
 // memory.
 constexpr size_t kMostDevices = 4 * 65536;
 
-constexpr char kNotADeviceList[] =
-    "not a device list: a JSON object with a \"devices\" array, as morva-find --json writes, "
-    "was expected";
+const char* NotADeviceList() {
+    return ProgramText(
+        "not a device list: a JSON object with a \"devices\" array, as morva-find --json "
+        "writes, was expected",
+        "keine Geräteliste: erwartet war ein JSON-Objekt mit einem Array \"devices\", wie "
+        "morva-find --json es schreibt");
+}
 
 size_t CharactersOf(std::string_view utf8) {
     size_t nCharacters = 0;
@@ -35,7 +40,7 @@ struct Place {
     size_t n;
     std::string Text() const {
         return pszList != nullptr ? std::string(pszList) + "[" + std::to_string(n) + "]"
-                                  : "line " + std::to_string(n);
+                                  : LineOfFile(n);
     }
 };
 
@@ -49,27 +54,39 @@ public:
 
     bool Add(Device&& device, const Place& place, std::string& error) {
         if (m_devices.size() >= kMostDevices) {
-            error = place.Text() + ": more than " + std::to_string(kMostDevices) +
-                    " devices, more than any plant's list (a search lists 65536 at the most)";
+            error = place.Text() + ProgramText(": more than ", ": mehr als ") +
+                    std::to_string(kMostDevices) +
+                    ProgramText(
+                        " devices, more than any plant's list (a search lists 65536 at "
+                        "the most)",
+                        " Geräte, mehr als die Liste jeder Anlage (eine Suche führt "
+                        "höchstens 65536 auf)");
             return false;
         }
         for (const DeviceField& field : BaselineFields()) {
             if (!IsValidUtf8(device.*field.pText)) {
-                error = place.Text() + ": " + field.pszName + " is not UTF-8 text";
+                error = place.Text() + ": " + field.pszName +
+                        ProgramText(" is not UTF-8 text", " ist kein UTF-8-Text");
                 return false;
             }
             if (CharactersOf(device.*field.pText) > field.nLongest) {
-                error = place.Text() + ": " + field.pszName + " is longer than " +
-                        std::to_string(field.nLongest) + " characters";
+                error = place.Text() + ": " + field.pszName +
+                        ProgramText(" is longer than ", " ist länger als ") +
+                        std::to_string(field.nLongest) + ProgramText(" characters", " Zeichen");
                 return false;
             }
         }
         std::string identity = IdentityOf(device);
         if (!m_seen.insert(identity).second) {
             const bool bNothing = device.serialNumber.empty() && device.ipv4Address.empty();
-            error = place.Text() + ": " +
-                    (bNothing ? "a device without serial number and address" : identity) +
-                    " is there twice";
+            error = place.Text() + ": ";
+            if (bNothing) {
+                error += ProgramText("a device without serial number and address",
+                                     "ein Gerät ohne Seriennummer und Adresse");
+            } else {
+                error += identity;
+            }
+            error += ProgramText(" is there twice", " steht zweimal darin");
             return false;
         }
         m_devices.push_back(std::move(device));
@@ -144,8 +161,9 @@ private:
     // Something else where the top object or one of its lists was expected.
     bool NoList() {
         m_error = m_pszList == nullptr || m_pszList == std::string_view("devices")
-                      ? std::string(kNotADeviceList)
-                      : std::string("\"") + m_pszList + "\" is not an array";
+                      ? std::string(NotADeviceList())
+                      : std::string("\"") + m_pszList +
+                            ProgramText("\" is not an array", "\" ist kein Array");
         return false;
     }
 
@@ -200,11 +218,13 @@ private:
     }
 
     bool NotAnObject() {
-        m_error = Place{m_pszInList, m_nIndex}.Text() + ": not an object";
+        m_error =
+            Place{m_pszInList, m_nIndex}.Text() + ProgramText(": not an object", ": kein Objekt");
         return false;
     }
     bool NotAText() {
-        m_error = Place{m_pszInList, m_nIndex}.Text() + ": " + m_pField->pszName + " is not a text";
+        m_error = Place{m_pszInList, m_nIndex}.Text() + ": " + m_pField->pszName +
+                  ProgramText(" is not a text", " ist kein Text");
         return false;
     }
 
@@ -232,7 +252,7 @@ std::string LineAndColumn(std::string_view bytes, size_t nByte) {
             nLineStart = i + 1;
         }
     }
-    return "line " + std::to_string(nLine) + ", column " +
+    return LineOfFile(nLine) + ProgramText(", column ", ", Spalte ") +
            std::to_string(CharactersOf(bytes.substr(nLineStart, nAt - nLineStart)) + 1);
 }
 
@@ -242,14 +262,15 @@ bool ReadJson(std::string_view bytes, std::vector<Device>& devices, std::string&
     // The list's own faults stop the reader before the text is read to its end; a text
     // that is no JSON is told by the parser.
     if (!nlohmann::json::sax_parse(bytes, &reader) && error.empty()) {
-        error = LineAndColumn(bytes, reader.m_nSyntaxByte) + ": not JSON (" + reader.m_syntax + ")";
+        error = LineAndColumn(bytes, reader.m_nSyntaxByte) +
+                ProgramText(": not JSON (", ": kein JSON (") + reader.m_syntax + ")";
         return false;
     }
     if (!error.empty()) {
         return false;
     }
     if (!reader.HasDevices()) {
-        error = kNotADeviceList;
+        error = NotADeviceList();
         return false;
     }
     return true;
@@ -322,14 +343,26 @@ std::string NoSerialColumn(std::string_view bytes) {
         for (const std::string& field : HeaderFields(bytes, cSeen)) {
             seen += (seen.empty() ? "'" : ", '") + field.substr(0, 40) + "'";
         }
-        seen = "the first line names " + seen + " (separated by " +
-               (cSeen == '\t' ? std::string("tabs") : std::string("'") + cSeen + "'") + ")";
+        seen = ProgramText("the first line names ", "die erste Zeile nennt ") + seen +
+               ProgramText(" (separated by ", " (getrennt durch ") +
+               (cSeen == '\t' ? std::string(ProgramText("tabs", "Tabulatoren"))
+                              : std::string("'") + cSeen + "'") +
+               ")";
     } else {
-        seen = "the first line is '" + std::string(line.substr(0, 60)) + "'" +
-               (cSeen != 0 ? std::string(" (separated by '") + cSeen + "'?)" : "");
+        seen = ProgramText("the first line is '", "die erste Zeile ist '") +
+               std::string(line.substr(0, 60)) + "'";
+        if (cSeen != 0) {
+            seen += ProgramText(" (separated by '", " (getrennt durch '");
+            seen += cSeen;
+            seen += "'?)";
+        }
     }
-    return "line 1: neither JSON nor CSV with a serial_number column, as morva-find --json or "
-           "--csv writes: " +
+    return LineOfFile(1) +
+           ProgramText(
+               ": neither JSON nor CSV with a serial_number column, as morva-find "
+               "--json or --csv writes: ",
+               ": weder JSON noch CSV mit einer Spalte serial_number, wie morva-find "
+               "--json oder --csv es schreibt: ") +
            seen;
 }
 
@@ -353,7 +386,7 @@ bool ReadCsv(std::string_view bytes, std::vector<Device>& devices, std::string& 
         return false;
     }
     if (!reader.bHeaderRead) {
-        error = "empty: neither JSON nor CSV";
+        error = ProgramText("empty: neither JSON nor CSV", "leer: weder JSON noch CSV");
         return false;
     }
     return true;
@@ -363,7 +396,8 @@ bool ReadCsv(std::string_view bytes, std::vector<Device>& devices, std::string& 
 // in UTF-8. False, with where, for a text that is no UTF-16.
 bool Utf16ToUtf8(std::string_view bytes, bool bBigEndian, std::string& utf8, std::string& error) {
     if (bytes.size() % 2 != 0) {
-        error = "not UTF-16 text: an odd number of bytes";
+        error = ProgramText("not UTF-16 text: an odd number of bytes",
+                            "kein UTF-16-Text: eine ungerade Zahl von Bytes");
         return false;
     }
     const auto unit = [&](size_t i) {
@@ -379,7 +413,9 @@ bool Utf16ToUtf8(std::string_view bytes, bool bBigEndian, std::string& utf8, std
             codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (unit(i + 2) - 0xDC00);
             i += 2;
         } else if (codePoint >= 0xD800 && codePoint <= 0xDFFF) {
-            error = "not UTF-16 text: a lone surrogate at byte " + std::to_string(i + 2);
+            error = ProgramText("not UTF-16 text: a lone surrogate at byte ",
+                                "kein UTF-16-Text: ein einzelnes Surrogat bei Byte ") +
+                    std::to_string(i + 2);
             return false;
         }
         AppendUtf8(utf8, codePoint);
@@ -405,7 +441,7 @@ bool ReadBaseline(std::string_view bytes, std::vector<Device>& devices, std::str
     }
     const size_t nFirst = bytes.find_first_not_of(" \t\r\n");
     if (nFirst == std::string_view::npos) {
-        error = "empty: neither JSON nor CSV";
+        error = ProgramText("empty: neither JSON nor CSV", "leer: weder JSON noch CSV");
         return false;
     }
     if (bytes[nFirst] == '{' || bytes[nFirst] == '[') {

@@ -1,5 +1,7 @@
 #include "Csv.h"
 
+#include "common/ProgramText.h"
+
 namespace {
 
 // What a formula starts with, for the apostrophe that keeps it a text.
@@ -10,6 +12,10 @@ bool LooksLikeFormula(std::string_view text) {
 }
 
 }  // namespace
+
+std::string LineOfFile(size_t nLine) {
+    return ProgramText("line ", "Zeile ") + std::to_string(nLine);
+}
 
 std::string CsvField(std::string_view utf8) {
     std::string text(utf8);
@@ -42,8 +48,9 @@ bool ReadCsvRows(std::string_view bytes, char cSeparator, CsvRowHandler pfnRow, 
                 ++i;
                 for (;;) {
                     if (i >= bytes.size()) {
-                        error =
-                            "line " + std::to_string(nQuoteLine) + ": a quoted field has no end";
+                        error = LineOfFile(nQuoteLine) +
+                                ProgramText(": a quoted field has no end",
+                                            ": ein Feld in Anführungszeichen endet nicht");
                         return false;
                     }
                     if (bytes[i] == '"') {
@@ -75,7 +82,8 @@ bool ReadCsvRows(std::string_view bytes, char cSeparator, CsvRowHandler pfnRow, 
             break;
         }
         if (i < bytes.size() && bytes[i] != '\r' && bytes[i] != '\n') {
-            error = "line " + std::to_string(nLine) + ": text after a quoted field";
+            error = LineOfFile(nLine) + ProgramText(": text after a quoted field",
+                                                    ": Text nach einem Feld in Anführungszeichen");
             return false;
         }
         if (i < bytes.size() && bytes[i] == '\r') {

@@ -15,6 +15,9 @@
 // A CSV field of UTF-8 text.
 std::string CsvField(std::string_view utf8);
 
+// "line 7" (German "Zeile 7"), as a message on a list's file names where it is.
+std::string LineOfFile(size_t nLine);
+
 // One row of a CSV text, with the line it began on.
 struct CsvRow {
     std::vector<std::string> fields;

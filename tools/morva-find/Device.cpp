@@ -1,5 +1,6 @@
 #include "Device.h"
 
+#include "common/ProgramText.h"
 #include "discovery/DeviceText.h"
 #include "platform/text/Cp1252.h"
 
@@ -16,23 +17,26 @@ constexpr size_t kLongestLabel = 255;
 const DeviceEntry kEntry{};
 
 const DeviceField kFields[] = {
-    {"manufacturer", &Device::manufacturer, false, 0, nullptr, 1u << 0},
-    {"product", &Device::product, false, 0, nullptr, 1u << 1},
-    {"model", &Device::model, false, Longest(kEntry.szModel), "model", 1u << 2},
+    {"manufacturer", &Device::manufacturer, false, 0, nullptr, nullptr, 1u << 0},
+    {"product", &Device::product, false, 0, nullptr, nullptr, 1u << 1},
+    {"model", &Device::model, false, Longest(kEntry.szModel), "model", "Modell", 1u << 2},
     {"serial_number", &Device::serialNumber, false, Longest(kEntry.szSerialNumber), nullptr,
-     1u << 3},
-    {"host_name", &Device::hostName, false, Longest(kEntry.szHostName), "host name", 1u << 4},
-    {"dns_name", &Device::dnsName, false, Longest(kEntry.szDNSName), "DNS name", 1u << 5},
-    {"ipv4_address", &Device::ipv4Address, false, Longest(kEntry.szIPv4Address), nullptr, 1u << 6},
-    {"source_port", &Device::sourcePort, true, 0, nullptr, 1u << 7},
+     nullptr, 1u << 3},
+    {"host_name", &Device::hostName, false, Longest(kEntry.szHostName), "host name", "Hostname",
+     1u << 4},
+    {"dns_name", &Device::dnsName, false, Longest(kEntry.szDNSName), "DNS name", "DNS-Name",
+     1u << 5},
+    {"ipv4_address", &Device::ipv4Address, false, Longest(kEntry.szIPv4Address), nullptr, nullptr,
+     1u << 6},
+    {"source_port", &Device::sourcePort, true, 0, nullptr, nullptr, 1u << 7},
     {"firmware_version", &Device::firmwareVersion, false, Longest(kEntry.szFirmwareVersion),
-     "firmware", 1u << 8},
-    {"interface", &Device::interfaceName, false, 0, nullptr, 1u << 9},
-    {"network", &Device::network, false, 0, nullptr, 1u << 10},
-    {"reachable_network", &Device::reachableNetwork, true, 0, nullptr, 1u << 11},
-    {"address_conflict", &Device::addressConflict, true, 0, nullptr, 1u << 12},
+     "firmware", "Firmware", 1u << 8},
+    {"interface", &Device::interfaceName, false, 0, nullptr, nullptr, 1u << 9},
+    {"network", &Device::network, false, 0, nullptr, nullptr, 1u << 10},
+    {"reachable_network", &Device::reachableNetwork, true, 0, nullptr, nullptr, 1u << 11},
+    {"address_conflict", &Device::addressConflict, true, 0, nullptr, nullptr, 1u << 12},
     // Read from a baseline and printed after its status, not among the device's fields.
-    {"label", &Device::label, false, kLongestLabel, nullptr, 1u << 13},
+    {"label", &Device::label, false, kLongestLabel, nullptr, nullptr, 1u << 13},
 };
 constexpr size_t kLabel = std::size(kFields) - 1;
 
@@ -114,13 +118,13 @@ Device NamedDevice(const DeviceEntry& entry) {
 }
 
 std::string IdentityOf(const Device& device) {
-    return !device.serialNumber.empty()
-               ? "serial number " + ShownInLine(device.serialNumber.c_str())
-               : "address " + device.ipv4Address;
+    return !device.serialNumber.empty() ? ProgramText("serial number ", "Seriennummer ") +
+                                              ShownInLine(device.serialNumber.c_str())
+                                        : ProgramText("address ", "Adresse ") + device.ipv4Address;
 }
 
 std::string SerialShown(const Device& device) {
-    return device.serialNumber.empty() ? "(no serial number)"
+    return device.serialNumber.empty() ? ProgramText("(no serial number)", "(ohne Seriennummer)")
                                        : ShownInLine(device.serialNumber.c_str());
 }
 

@@ -47,6 +47,7 @@ struct DeviceField {
     // For a field whose change makes a device "changed": the report's word for it
     // ("firmware"); else null.
     const char* pszChangeWord;
+    const char* pszChangeWordGerman;  // "Firmware"
     uint32_t nBit;  // its bit in Device::nKnown
 };
 
@@ -67,11 +68,12 @@ Device DeviceOf(const DeviceEntry& entry, const DeviceArrival& arrival);
 Device NamedDevice(const DeviceEntry& entry);
 
 // What tells one device from another, for the watch and the baseline alike, as a message
-// names it: "serial number A1" (as a report line shows it); a device without one by its
-// IPv4 address, "address 10.77.1.9" (a saved list keeps no source port, and a device that
-// answers again from a new port is the same device).
+// names it, in the program's language: "serial number A1" (as a report line shows it); a
+// device without one by its IPv4 address, "address 10.77.1.9" (a saved list keeps no source port,
+// and a device that answers again from a new port is the same device).
 std::string IdentityOf(const Device& device);
-// The serial number as the text lines name the device: "(no serial number)" when empty.
+// The serial number as the text lines name the device: "(no serial number)" (in the
+// program's language) when empty.
 std::string SerialShown(const Device& device);
 
 // One field of a device as it was before.

@@ -1,5 +1,7 @@
 #include "FindOptions.h"
 
+#include "common/ProgramText.h"
+
 namespace {
 
 // The rows below are read only into a FindCommandLine (MorvaFindOptions says so).
@@ -7,12 +9,14 @@ FindCommandLine& Own(CommandLine& line) {
     return static_cast<FindCommandLine&>(line);
 }
 
-constexpr char kJsonWithCsv[] =
-    "--json and --csv cannot be used together: each is the whole output";
+const char* JsonWithCsv() {
+    return ProgramText("--json and --csv cannot be used together: each is the whole output",
+                       "--json und --csv gehen nicht zusammen: jedes ist die ganze Ausgabe");
+}
 
 bool TakeJson(const char* /*pszValue*/, CommandLine& line, std::string& message) {
     if (Own(line).bCsv) {
-        message = kJsonWithCsv;
+        message = JsonWithCsv();
         return false;
     }
     Own(line).bJson = true;
@@ -21,7 +25,7 @@ bool TakeJson(const char* /*pszValue*/, CommandLine& line, std::string& message)
 
 bool TakeCsv(const char* /*pszValue*/, CommandLine& line, std::string& message) {
     if (Own(line).bJson) {
-        message = kJsonWithCsv;
+        message = JsonWithCsv();
         return false;
     }
     Own(line).bCsv = true;
@@ -33,13 +37,17 @@ bool TakeVerbose(const char* /*pszValue*/, CommandLine& line, std::string& /*mes
     return true;
 }
 
-constexpr char kWatchWithCheckWeb[] =
-    "--watch and --check-web cannot be used together: a watch reports devices as they come "
-    "and go, not their web pages";
+const char* WatchWithCheckWeb() {
+    return ProgramText(
+        "--watch and --check-web cannot be used together: a watch reports devices as they come "
+        "and go, not their web pages",
+        "--watch und --check-web gehen nicht zusammen: eine Beobachtung meldet Geräte, wie sie "
+        "kommen und gehen, nicht ihre Webseiten");
+}
 
 bool TakeCheckWeb(const char* /*pszValue*/, CommandLine& line, std::string& message) {
     if (Own(line).nWatchSeconds > 0) {
-        message = kWatchWithCheckWeb;
+        message = WatchWithCheckWeb();
         return false;
     }
     Own(line).bCheckWeb = true;
@@ -48,7 +56,9 @@ bool TakeCheckWeb(const char* /*pszValue*/, CommandLine& line, std::string& mess
 
 bool TakeBaseline(const char* pszValue, CommandLine& line, std::string& message) {
     if (*pszValue == '\0') {
-        message = Refusal("baseline", pszValue, "give the file to compare with");
+        message = Refusal("baseline", pszValue,
+                          ProgramText("give the file to compare with",
+                                      "die Datei angeben, mit der verglichen wird"));
         return false;
     }
     Own(line).baselinePath = pszValue;
@@ -57,25 +67,31 @@ bool TakeBaseline(const char* pszValue, CommandLine& line, std::string& message)
 
 bool TakeWatch(const char* pszValue, CommandLine& line, std::string& message) {
     if (Own(line).bCheckWeb) {
-        message = kWatchWithCheckWeb;
+        message = WatchWithCheckWeb();
         return false;
     }
 
     if (!ParseCount(pszValue, 1, 3600, Own(line).nWatchSeconds)) {
-        message = Refusal("watch", pszValue, "give seconds from 1 to 3600");
+        message =
+            Refusal("watch", pszValue,
+                    ProgramText("give seconds from 1 to 3600", "Sekunden von 1 bis 3600 angeben"));
         return false;
     }
     return true;
 }
 
-constexpr char kWatchWithWait[] =
-    "--watch and --wait cannot be used together: each round of a watch listens until the "
-    "next, so no quiet period ends it";
+const char* WatchWithWait() {
+    return ProgramText(
+        "--watch and --wait cannot be used together: each round of a watch listens until the "
+        "next, so no quiet period ends it",
+        "--watch und --wait gehen nicht zusammen: jede Runde einer Beobachtung horcht bis zur "
+        "nächsten, keine Ruhezeit beendet sie");
+}
 
 // What holds of the whole line, whatever the order of its options.
 bool CheckWholeLine(CommandLine& line, std::string& message) {
     if (Own(line).nWatchSeconds > 0 && line.bWaitGiven) {
-        message = kWatchWithWait;
+        message = WatchWithWait();
         return false;
     }
     return true;
@@ -86,38 +102,63 @@ constexpr OptionRow kRows[] = {
     {"json", 'j', nullptr,
      "print one JSON object with the devices, and the search's\n"
      "errors, warnings and verbose lines, instead of the report",
+     "ein JSON-Objekt mit den Geräten und den Fehlern,\n"
+     "Warnungen und ausführlichen Zeilen der Suche ausgeben,\n"
+     "statt des Berichts",
      1, false, false, TakeJson},
     {"csv", 0, nullptr,
      "print one CSV row per device, after a header row, instead\n"
      "of the report",
+     "eine CSV-Zeile je Gerät nach einer Kopfzeile ausgeben,\n"
+     "statt des Berichts",
      1, false, false, TakeCsv},
     {"verbose", 'v', nullptr,
      "also report every address the request was sent to,\n"
      "and where each device was heard",
+     "auch jede Adresse melden, an die die Anfrage ging, und\n"
+     "wo jedes Gerät gehört wurde",
      0, false, false, TakeVerbose},
     {"check-web", 0, nullptr,
      "after the search, try a connection to each listed\n"
      "device's web page (TCP port 80), all at once, 2 s at most",
+     "nach der Suche eine Verbindung zur Webseite jedes\n"
+     "aufgeführten Geräts versuchen (TCP-Port 80), alle\n"
+     "zugleich, höchstens 2 s",
      0, false, false, TakeCheckWeb},
     {"baseline", 0, "FILE",
      "compare the devices with a saved list, an earlier --json\n"
      "or --csv output (perhaps edited; a label column names a\n"
      "device): exit status 0 the same, 1 differences",
+     "die Geräte mit einer gespeicherten Liste vergleichen,\n"
+     "einer früheren Ausgabe von --json oder --csv (auch\n"
+     "bearbeitet; eine Spalte label benennt ein Gerät):\n"
+     "Status 0 gleich, 1 Unterschiede",
      0, false, false, TakeBaseline},
     {"watch", 0, "SECONDS",
      "search again every SECONDS (1 to 3600) until Ctrl+C, and\n"
-     "print each device that appeared, is gone, moved or changed",
+     "print each device that appeared, is gone, moved or\n"
+     "changed",
+     "alle SECONDS Sekunden (1 bis 3600) neu suchen, bis\n"
+     "Strg+C, und jedes Gerät ausgeben, das erschien,\n"
+     "verschwand, umzog oder sich änderte",
      0, false, false, TakeWatch},
 };
 
 const ProgramOptions kProgram = {
     "morva-find",
-    "Finds the morva devices on the computer's IPv4 networks: broadcasts \"*IDN?\" to UDP\n"
-    "port 9959 on every interface and reports every device that answers; with --target,\n"
-    "asks the given addresses instead, also behind routers.\n",
-    "Exit status: 0 devices answered, 1 no device answered, 2 the search failed, the\n"
-    "report could not be written, or the command line was wrong; with --baseline 0 no\n"
-    "difference, 1 differences, 2 trouble.\n",
+    "Finds the morva devices on the computer's IPv4 networks: broadcasts \"*IDN?\"\n"
+    "to UDP port 9959 on every interface and reports every device that answers;\n"
+    "with --target, asks the given addresses instead, also behind routers.\n",
+    "Findet die morva-Geräte in den IPv4-Netzen des Computers: sendet \"*IDN?\" als\n"
+    "Broadcast an UDP-Port 9959 über jede Schnittstelle und meldet jedes Gerät,\n"
+    "das antwortet; mit --target fragt es stattdessen die genannten Adressen, auch\n"
+    "hinter Routern.\n",
+    "Exit status: 0 devices answered, 1 no device answered, 2 the search failed,\n"
+    "the report could not be written, or the command line was wrong; with\n"
+    "--baseline 0 no difference, 1 differences, 2 trouble.\n",
+    "Exit-Status: 0 Geräte haben geantwortet, 1 kein Gerät hat geantwortet, 2 die\n"
+    "Suche schlug fehl, der Bericht ließ sich nicht schreiben oder die Befehlszeile\n"
+    "war falsch; mit --baseline 0 kein Unterschied, 1 Unterschiede, 2 ein Problem.\n",
     kRows,
     CheckWholeLine,
 };

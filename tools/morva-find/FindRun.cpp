@@ -14,6 +14,7 @@
 #include "WatchSession.h"
 #include "WebCheck.h"
 #include "common/AppGlobals.h"
+#include "common/ProgramText.h"
 #include "discovery/DeviceInfo.h"
 #include "platform/os/Console.h"
 #include "platform/os/StopRequest.h"
@@ -65,6 +66,13 @@ const TextSink kStandardError = [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 };
 
+void SayCannotWrite(int nErrno) {
+    std::fprintf(stderr, "%s: %s%s%s\n", kName,
+                 ProgramText("cannot write the report to standard output",
+                             "kann den Bericht nicht auf die Standardausgabe schreiben"),
+                 nErrno != 0 ? ": " : "", nErrno != 0 ? std::strerror(nErrno) : "");
+}
+
 // A report that did not reach its reader is a failure: false, after saying so on
 // standard error. nFirstErrno: the errno of an earlier failed print, 0 for none.
 bool ReachedStandardOutput(int nFirstErrno) {
@@ -72,28 +80,39 @@ bool ReachedStandardOutput(int nFirstErrno) {
     if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0) {
         return true;
     }
-    const int nErrno = nFirstErrno != 0 ? nFirstErrno : errno;
-    std::fprintf(stderr, "%s: cannot write the report to standard output%s%s\n", kName,
-                 nErrno != 0 ? ": " : "", nErrno != 0 ? std::strerror(nErrno) : "");
+    SayCannotWrite(nFirstErrno != 0 ? nFirstErrno : errno);
     return false;
+}
+
+// "3 target addresses": a count and its noun, singular or plural.
+std::string Counted(uint32_t nCount, const char* pszOne, const char* pszMany) {
+    return std::to_string(nCount) + " " + (nCount == 1 ? pszOne : pszMany);
 }
 
 // What the search asked, for the hint when nothing answered.
 std::string AskedText(const SearchScope& asked) {
+    const bool bGerman = ProgramInGerman();
     if (asked.nAddresses > 0) {
-        return std::to_string(asked.nAddresses) + " target address" +
-               (asked.nAddresses == 1 ? "" : "es");
+        return bGerman ? Counted(asked.nAddresses, "Zieladresse", "Zieladressen")
+                       : Counted(asked.nAddresses, "target address", "target addresses");
     }
-    return std::to_string(asked.nInterfaces) + " interface" + (asked.nInterfaces == 1 ? "" : "s") +
-           ", " + std::to_string(asked.nBroadcasts) + " broadcast address" +
-           (asked.nBroadcasts == 1 ? "" : "es");
+    const auto nInterfaces = static_cast<uint32_t>(asked.nInterfaces);
+    const auto nBroadcasts = static_cast<uint32_t>(asked.nBroadcasts);
+    return bGerman ? Counted(nInterfaces, "Schnittstelle", "Schnittstellen") + ", " +
+                         Counted(nBroadcasts, "Broadcast-Adresse", "Broadcast-Adressen")
+                   : Counted(nInterfaces, "interface", "interfaces") + ", " +
+                         Counted(nBroadcasts, "broadcast address", "broadcast addresses");
 }
 
 void HintNothingAnswered() {
     std::fprintf(stderr,
-                 "%s: no device answered; --verbose shows where the requests went (%s); a "
-                 "firewall must let in UDP from port 9959; --target asks devices on other "
-                 "networks.\n",
+                 ProgramInGerman()
+                     ? "%s: kein Gerät hat geantwortet; --verbose zeigt, wohin die "
+                       "Anfragen gingen (%s); eine Firewall muss UDP von Port 9959 "
+                       "hereinlassen; --target fragt Geräte in anderen Netzen.\n"
+                     : "%s: no device answered; --verbose shows where the requests went "
+                       "(%s); a firewall must let in UDP from port 9959; --target asks "
+                       "devices on other networks.\n",
                  kName, AskedText(theDeviceInfo.m_asked).c_str());
 }
 
@@ -110,8 +129,7 @@ bool ReaderHasGone() {
     if (!platform::OutputReaderGone()) {
         return false;
     }
-    std::fprintf(stderr, "%s: cannot write the report to standard output: %s\n", kName,
-                 std::strerror(EPIPE));
+    SayCannotWrite(EPIPE);
     return true;
 }
 
@@ -122,18 +140,23 @@ void SayWatchStarts(const FindCommandLine& options) {
         return;
     }
     const SearchOptions& search = options.search;
+    const bool bGerman = ProgramInGerman();
     std::string what;
     if (!search.targets.Empty()) {
-        const uint32_t nAddresses = search.targets.Count();
-        what = std::to_string(nAddresses) + " target address" + (nAddresses == 1 ? "" : "es");
+        what = bGerman ? Counted(search.targets.Count(), "Zieladresse", "Zieladressen")
+                       : Counted(search.targets.Count(), "target address", "target addresses");
     } else if (!search.interfaceName.empty()) {
-        what = "the network of interface '" + search.interfaceName + "'";
+        what = (bGerman ? "das Netz der Schnittstelle '" : "the network of interface '") +
+               search.interfaceName + "'";
     } else {
-        what = "the networks of every interface";
+        what = bGerman ? "die Netze aller Schnittstellen" : "the networks of every interface";
     }
     std::fprintf(stderr,
-                 "%s: watching %s, a round every %lu s; a device unheard for %d rounds is "
-                 "gone. Ctrl+C ends it.\n",
+                 ProgramInGerman()
+                     ? "%s: beobachtet %s, eine Runde alle %lu s; ein Gerät, das %d Runden "
+                       "lang nicht antwortet, ist verschwunden. Strg+C beendet es.\n"
+                     : "%s: watching %s, a round every %lu s; a device unheard for %d "
+                       "rounds is gone. Ctrl+C ends it.\n",
                  kName, what.c_str(), static_cast<unsigned long>(options.nWatchSeconds),
                  DeviceWatch::kRoundsToGone);
 }

@@ -1,5 +1,6 @@
 #include "ProgressLine.h"
 
+#include "common/ProgramText.h"
 #include "platform/os/Console.h"
 
 ProgressLine::ProgressLine(FILE* pErr) : m_pErr(platform::IsTerminal(pErr) ? pErr : nullptr) {}
@@ -13,10 +14,12 @@ void ProgressLine::Show(uint32_t nAsked, uint32_t nTotal, int nFound) {
         return;
     }
     char szLine[96];
-    const int nLength =
-        std::snprintf(szLine, sizeof szLine, "%lu of %lu addresses asked, %d device%s found",
-                      static_cast<unsigned long>(nAsked), static_cast<unsigned long>(nTotal),
-                      nFound, nFound == 1 ? "" : "s");
+    const int nLength = std::snprintf(
+        szLine, sizeof szLine,
+        ProgramInGerman() ? "%lu von %lu Adressen gefragt, %d %s gefunden"
+                          : "%lu of %lu addresses asked, %d %s found",
+        static_cast<unsigned long>(nAsked), static_cast<unsigned long>(nTotal), nFound,
+        nFound == 1 ? ProgramText("device", "Gerät") : ProgramText("devices", "Geräte"));
     // The blanks cover what is left of a longer line before.
     std::fprintf(m_pErr, "\r%s%*s", szLine, m_nShownLength > nLength ? m_nShownLength - nLength : 0,
                  "");

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/ProgramText.h"
 #include "discovery/DeviceText.h"
 #include "platform/text/Cp1252.h"
 #include "report/Report.h"
@@ -55,11 +56,15 @@ std::string Named(const Device& device, const std::string& label, bool& bLabelCu
 }
 
 // "firmware 1.0 -> 2.0, host name a -> b"
-std::string ChangesText(const std::vector<FieldChange>& changes, const Device& now) {
+std::string ChangesText(const std::vector<FieldChange>& changes, const Device& now, bool bGerman) {
     std::string text;
     for (const FieldChange& change : changes) {
-        text += (text.empty() ? "" : ", ") + std::string(change.pField->pszChangeWord) + " " +
-                Shown(change.before) + " -> " + Shown(now.*change.pField->pText);
+        text += text.empty() ? "" : ", ";
+        text += bGerman ? change.pField->pszChangeWordGerman : change.pField->pszChangeWord;
+        text += " ";
+        text += Shown(change.before);
+        text += " -> ";
+        text += Shown(now.*change.pField->pText);
     }
     return text;
 }
@@ -78,7 +83,7 @@ void ReportBaseline(const SearchResult& result) {
         const Device device = DeviceOf(result.listed[i]);
         const std::string name =
             Named(device, match.pBaseline != nullptr ? match.pBaseline->label : "", bLabelCut);
-        const std::string changes = ChangesText(match.changes, device);
+        const std::string changes = ChangesText(match.changes, device, bGerman);
         switch (match.status) {
             case BaselineStatus::Same:
             case BaselineStatus::Missing:
@@ -108,10 +113,14 @@ void ReportBaseline(const SearchResult& result) {
     const auto count = [&](BaselineStatus status) {
         return static_cast<unsigned long>(nCounts[static_cast<int>(status)]);
     };
-    ReportWrappedF(bGerman ? "Verglichen mit %s: %lu gleich, %lu neu, %lu umgezogen, %lu "
-                             "ge\xE4ndert, %lu fehlen.\r\n"
-                           : "Against %s: %lu same, %lu new, %lu moved, %lu changed, %lu "
-                             "missing.\r\n",
+    const bool bOneMissing = comparison.missing.size() == 1;
+    ReportWrappedF(bGerman
+                       ? (bOneMissing ? "Verglichen mit %s: %lu gleich, %lu neu, %lu umgezogen, "
+                                        "%lu ge\xE4ndert, %lu fehlt.\r\n"
+                                      : "Verglichen mit %s: %lu gleich, %lu neu, %lu umgezogen, "
+                                        "%lu ge\xE4ndert, %lu fehlen.\r\n")
+                       : "Against %s: %lu same, %lu new, %lu moved, %lu changed, %lu "
+                         "missing.\r\n",
                    result.pszBaselineFile, count(BaselineStatus::Same), count(BaselineStatus::New),
                    count(BaselineStatus::Moved), count(BaselineStatus::Changed),
                    static_cast<unsigned long>(comparison.missing.size()));
@@ -153,6 +162,25 @@ void TextPrinter::PrintSearch(const SearchResult& result) {
 
 namespace {
 
+// The text line's word for an event: the JSON name, or in German "erschienen",
+// "verschwunden", "umgezogen", "geändert".
+const char* WatchEventWord(WatchEvent::Kind kind) {
+    if (!ProgramInGerman()) {
+        return WatchEventName(kind);
+    }
+    switch (kind) {
+        case WatchEvent::Kind::Appeared:
+            return "erschienen";
+        case WatchEvent::Kind::Gone:
+            return "verschwunden";
+        case WatchEvent::Kind::Moved:
+            return "umgezogen";
+        case WatchEvent::Kind::Changed:
+            break;
+    }
+    return "geändert";
+}
+
 // "S1 (Halle 3)": the serial number, and the baseline's label where it gives one.
 std::string NamedInWatch(const Device& device) {
     std::string name = SerialShown(device);
@@ -166,26 +194,41 @@ std::string NamedInWatch(const Device& device) {
 
 void TextPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& event) {
     const Device& device = event.device;
+    const bool bGerman = ProgramInGerman();
     const std::string address = ShownInLine(device.ipv4Address.c_str());
-    std::string line = time + " " + WatchEventName(event.kind) + " " + NamedInWatch(device);
+    std::string line = time + " " + WatchEventWord(event.kind) + " " + NamedInWatch(device);
     switch (event.kind) {
         case WatchEvent::Kind::Appeared:
-            line += " at " + address + " (" + ShownInLine(device.model.c_str()) + ", firmware " +
-                    ShownInLine(device.firmwareVersion.c_str()) + ")";
+            line += bGerman ? " an " : " at ";
+            line += address;
+            line += " (";
+            line += ShownInLine(device.model.c_str());
+            line += bGerman ? ", Firmware " : ", firmware ";
+            line += ShownInLine(device.firmwareVersion.c_str());
+            line += ")";
             break;
         case WatchEvent::Kind::Gone:
-            line += ", last at " + address;
+            line += bGerman ? ", zuletzt an " : ", last at ";
+            line += address;
             break;
         case WatchEvent::Kind::Moved:
-            line += " from " + ShownInLine(event.previous[0].before.c_str()) + " to " + address;
+            line += bGerman ? " von " : " from ";
+            line += ShownInLine(event.previous[0].before.c_str());
+            line += bGerman ? " nach " : " to ";
+            line += address;
             break;
         case WatchEvent::Kind::Changed: {
-            line += " at " + address + ":";
+            line += bGerman ? " an " : " at ";
+            line += address;
+            line += ":";
             const char* pszSeparator = " ";
             for (const FieldChange& change : event.previous) {
-                line += pszSeparator + std::string(change.pField->pszName) + " " +
-                        ShownInLine(change.before.c_str()) + " -> " +
-                        ShownInLine((device.*change.pField->pText).c_str());
+                line += pszSeparator;
+                line += bGerman ? change.pField->pszChangeWordGerman : change.pField->pszName;
+                line += " ";
+                line += ShownInLine(change.before.c_str());
+                line += " -> ";
+                line += ShownInLine((device.*change.pField->pText).c_str());
                 pszSeparator = ", ";
             }
             break;
@@ -197,7 +240,7 @@ void TextPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& eve
 void TextPrinter::PrintWatchMessage(const std::string& time, const WatchMessage& message) {
     std::string line = time + " ";
     if (message.kind == WatchMessage::Kind::Cleared) {
-        line += "cleared: ";
+        line += ProgramText("cleared: ", "behoben: ");
     }
     if (message.pDevice != nullptr) {
         line += NamedInWatch(*message.pDevice) + ": ";

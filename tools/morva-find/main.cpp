@@ -16,6 +16,7 @@
 #include "FindOptions.h"
 #include "FindRun.h"
 #include "common/AppGlobals.h"
+#include "common/ProgramText.h"
 #include "platform/net/WinSock.h"
 #include "platform/os/Console.h"
 #include "platform/os/NamedFile.h"
@@ -41,8 +42,10 @@ int Answered(const std::string& text, const char* pszWhat) {
         std::ferror(stdout) == 0) {
         return kExitFound;
     }
-    return Refuse(std::string("cannot write ") + pszWhat +
-                  " to standard output: " + std::strerror(errno));
+    std::string message = ProgramText("cannot write ", "kann ");
+    message += pszWhat;
+    message += ProgramText(" to standard output: ", " nicht auf die Standardausgabe schreiben: ");
+    return Refuse(message + std::strerror(errno));
 }
 
 // Returns -1 to go on with the search, else the exit status.
@@ -51,13 +54,14 @@ int ParseOptions(int argc, char** argv, FindCommandLine& line) {
     bool bShowUsage = false;
     switch (ParseCommandLine(MorvaFindOptions(), argc, argv, line, message, bShowUsage)) {
         case ParseResult::Help:
-            return Answered(HelpText(MorvaFindOptions()), "the help");
+            return Answered(HelpText(MorvaFindOptions()), ProgramText("the help", "die Hilfe"));
         case ParseResult::Version:
-            return Answered("morva-find version " MORVA_VERSION "\n", "the version");
+            return Answered("morva-find version " MORVA_VERSION "\n",
+                            ProgramText("the version", "die Version"));
         case ParseResult::Refused:
             Refuse(message);
             if (bShowUsage) {
-                std::fprintf(stderr, "Try '%s --help'.\n", kName);
+                std::fputs(TryHelpLine(kName).c_str(), stderr);
             }
             return kExitTrouble;
         case ParseResult::Run:
@@ -87,9 +91,17 @@ int Prepare(FindCommandLine& options, std::vector<Device>& baseline) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (!platform::OpenClosedStandardStreams()) {
-        std::fprintf(stderr, "%s: standard output is closed: the report has nowhere to go\n",
-                     kName);
+    // Its own texts are in the user's language from the first, and in UTF-8, to which a
+    // Windows console is switched before anything is printed.
+    std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s",
+                  UserInterfaceIsGerman() ? "de-DE" : "en-US");
+    const bool bStandardOutput = platform::OpenClosedStandardStreams();
+    const bool bTerminalUtf8 = platform::OutputIsUtf8();
+    if (!bStandardOutput) {
+        std::fprintf(stderr, "%s: %s\n", kName,
+                     ProgramText("standard output is closed: the report has nowhere to go",
+                                 "die Standardausgabe ist geschlossen: der Bericht kann nirgends "
+                                 "hin"));
         return kExitTrouble;
     }
     FindCommandLine options;
@@ -99,13 +111,14 @@ int main(int argc, char** argv) {
     const platform::RunningMarker running;
     // JSON and CSV are always UTF-8; the locale only decides how the report is printed.
     const bool bScript = options.bJson || options.bCsv;
-    const bool bUtf8 = bScript || platform::OutputIsUtf8();
+    const bool bUtf8 = bScript || bTerminalUtf8;
     if (bScript) {
         platform::UseBinaryOutput();  // CSV rows end in CR LF of their own
     }
     ws::WSADATA data{};
     if (ws::WSAStartup(0x0202, &data) != 0) {
-        std::fprintf(stderr, "%s: WSAStartup() failed.\n", kName);
+        std::fprintf(stderr, "%s: %s\n", kName,
+                     ProgramText("WSAStartup() failed.", "WSAStartup() schlug fehl."));
         return kExitTrouble;
     }
     int nExit = kExitTrouble;
@@ -116,14 +129,15 @@ int main(int argc, char** argv) {
         std::vector<Device> baseline;
         nExit = Prepare(options, baseline);
         if (nExit < 0) {
-            std::snprintf(g_AppGlobals.szLanguageTag, sizeof g_AppGlobals.szLanguageTag, "%s",
-                          UserInterfaceIsGerman() ? "de-DE" : "en-US");
             nExit = options.nWatchSeconds > 0 ? RunWatch(options, baseline, bUtf8)
                                               : RunSearch(options, baseline, bUtf8);
         }
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: not enough memory%s\n", kName,
-                     options.baselinePath.empty() ? "" : " for the --baseline file");
+        std::fprintf(stderr, "%s: %s\n", kName,
+                     options.baselinePath.empty()
+                         ? ProgramText("not enough memory", "nicht genug Speicher")
+                         : ProgramText("not enough memory for the --baseline file",
+                                       "nicht genug Speicher für die Datei von --baseline"));
         nExit = kExitTrouble;
     }
     ws::WSACleanup();

@@ -35,7 +35,8 @@ bool IsTerminal(FILE* pStream) {
 // Always: a console is switched to UTF-8 output, and files and pipes get UTF-8 as on
 // Linux, so a script reads the same bytes from both systems.
 bool OutputIsUtf8() {
-    if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR) {
+    if (GetFileType(GetStdHandle(STD_OUTPUT_HANDLE)) == FILE_TYPE_CHAR ||
+        GetFileType(GetStdHandle(STD_ERROR_HANDLE)) == FILE_TYPE_CHAR) {
         SwitchConsoleToUtf8();
     }
     return true;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/os/Console.h"
+#include "platform/os/windows/ConsoleCodePage.h"
 #include "platform/system/WinTypes.h"
 
 namespace platform {
@@ -16,14 +17,24 @@ bool PrintForUser(const char* pszText, bool bError) {
                                  GetFileType(hStandard) != FILE_TYPE_UNKNOWN;
     if (bLeadsSomewhere || (AttachConsole(ATTACH_PARENT_PROCESS) &&
                             std::freopen("CONOUT$", "w", pStream) != nullptr)) {
+        // The program's texts are UTF-8: a console shows them so once switched.
+        if (GetFileType(GetStdHandle(bError ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE)) ==
+            FILE_TYPE_CHAR) {
+            SwitchConsoleToUtf8();
+        }
         return std::fputs(pszText, pStream) >= 0 && std::fflush(pStream) == 0 &&
                std::ferror(pStream) == 0;
     }
-    // The text may hold a command-line argument, which reaches main in the ANSI code
-    // page: converted from it here, as the wide call wants.
-    const int nChars = MultiByteToWideChar(CP_ACP, 0, pszText, -1, nullptr, 0);
+    // The program's texts are UTF-8; a command-line argument among them reaches main in
+    // the ANSI code page, and a text that is no UTF-8 then is read in that.
+    UINT nCodePage = CP_UTF8;
+    int nChars = MultiByteToWideChar(nCodePage, MB_ERR_INVALID_CHARS, pszText, -1, nullptr, 0);
+    if (nChars <= 0) {
+        nCodePage = CP_ACP;
+        nChars = MultiByteToWideChar(nCodePage, 0, pszText, -1, nullptr, 0);
+    }
     std::wstring text(nChars > 0 ? static_cast<size_t>(nChars) : 1, L'\0');
-    MultiByteToWideChar(CP_ACP, 0, pszText, -1, text.data(), nChars);
+    MultiByteToWideChar(nCodePage, 0, pszText, -1, text.data(), nChars);
     MessageBoxW(nullptr, text.c_str(), L"morva-finder",
                 MB_OK | (bError ? MB_ICONERROR : MB_ICONINFORMATION));
     return true;
