@@ -27,9 +27,9 @@ struct OptionRow {
     const char* pszValue;  // the value's name in the help, or null for a switch
     const char* pszHelp;   // the help text, its lines separated by "\n"
     const char* pszHelpGerman;
-    int nGroup;            // rows of one group (not 0) exclude each other: [--a | --b]
-    bool bRepeatable;      // "[--target SPEC]..."
-    bool bInfo;            // --help and --version: a usage line of their own
+    int nGroup;        // rows of one group (not 0) exclude each other: [--a | --b]
+    bool bRepeatable;  // "[--target SPEC]..."
+    bool bInfo;        // --help and --version: a usage line of their own
     // Takes the option with its value (null for a switch) into the program's command
     // line (its own rows' functions know its type). False, with a message that names the
     // option, its value and what is wrong, when it is refused.
