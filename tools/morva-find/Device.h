@@ -48,7 +48,7 @@ struct DeviceField {
     // ("firmware"); else null.
     const char* pszChangeWord;
     const char* pszChangeWordGerman;  // "Firmware"
-    uint32_t nBit;  // its bit in Device::nKnown
+    uint32_t nBit;                    // its bit in Device::nKnown
 };
 
 // The fields JSON and CSV write for each device, in their order (the label, a baseline's,
