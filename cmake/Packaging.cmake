@@ -22,8 +22,15 @@ add_custom_command(OUTPUT ${changelog}
 list(APPEND compressed_docs ${changelog})
 add_custom_target(compressed_docs ALL DEPENDS ${compressed_docs})
 
-# The README, to which the finder's report points when nothing is found.
-install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/docs/copyright ${PROJECT_SOURCE_DIR}/README.md
+# The README, to which the finder's report points when nothing is found, as it is shipped:
+# its links to the source tree's files made plain text.
+set(shipped_readme ${PROJECT_BINARY_DIR}/doc/README.md)
+add_custom_command(OUTPUT ${shipped_readme}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/README.md -DTARGET=${shipped_readme}
+          -DMANUALS_INSTALLED=ON -P ${PROJECT_SOURCE_DIR}/cmake/ShippedReadme.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/ShippedReadme.cmake VERBATIM)
+add_custom_target(shipped_readme ALL DEPENDS ${shipped_readme})
+install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/docs/copyright ${shipped_readme}
         DESTINATION share/doc/morva-finder)
 # The component id is reverse-DNS under the reserved .invalid domain of the package
 # contact: the project has no web home, so the metainfo names no addresses (no

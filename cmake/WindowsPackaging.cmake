@@ -1,7 +1,13 @@
 # The Windows installer (NSIS) and the portable zip: cpack -G "NSIS;ZIP" in a Windows
 # build folder. The version comes from the project() line.
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/copyright
-        DESTINATION .)
+# The README as it is shipped: its links to the source tree's files made plain text.
+set(shipped_readme ${PROJECT_BINARY_DIR}/doc/README.md)
+add_custom_command(OUTPUT ${shipped_readme}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${PROJECT_SOURCE_DIR}/README.md -DTARGET=${shipped_readme}
+          -P ${PROJECT_SOURCE_DIR}/cmake/ShippedReadme.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/ShippedReadme.cmake VERBATIM)
+add_custom_target(shipped_readme ALL DEPENDS ${shipped_readme})
+install(FILES ${shipped_readme} ${PROJECT_SOURCE_DIR}/docs/copyright DESTINATION .)
 
 set(CPACK_PACKAGE_NAME morva-finder)
 set(CPACK_PACKAGE_VENDOR "The morva-finder developers")

@@ -1,6 +1,7 @@
 #include "discovery/SearchMessages.h"
 
 #include "discovery/ReportMessage.h"
+#include "platform/os/Readme.h"
 #include "report/Report.h"
 
 void ReportCallFailure(const ErrorPlace& place, const char* pszCall, int nError) {
@@ -71,10 +72,6 @@ void ReportInterfaceListFull(int nCapacity) {
         nCapacity);
 }
 
-const char* ReadmePlace(bool bGerman) {
-    return bGerman ? MORVA_README_DE : MORVA_README_EN;
-}
-
 void ReportReversePathDrops(unsigned long long nDropped) {
     if (nDropped == 0) {
         return;
@@ -94,7 +91,7 @@ void ReportReversePathDrops(unsigned long long nDropped) {
                    "ber die sie kamen (Reverse-Path-Filter): so geht die Antwort eines "
                    "Ger\xE4ts verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe "
                    "\"When nothing is found\" im README (%s).\r\n",
-            nDropped, ReadmePlace(true));
+            nDropped, platform::ReadmePlace(true));
     } else {
         ReportWarningLine(
             bOne ? "WARNING: The system dropped %llu datagram during the search whose sender "
@@ -105,6 +102,6 @@ void ReportReversePathDrops(unsigned long long nDropped) {
                    "senders it does not reach through the interface they came by "
                    "(reverse-path filter): this is how the reply of a device set up for "
                    "another network is lost. See \"When nothing is found\" in the README (%s).\r\n",
-            nDropped, ReadmePlace(false));
+            nDropped, platform::ReadmePlace(false));
     }
 }

@@ -17,10 +17,6 @@ void ReportWaitCutShort(unsigned long nDatagrams, const WaitTiming& timing);
 void ReportUnroutable(unsigned long nUnroutable, unsigned long nTried);
 // Verbose: the interfaces the limited broadcast just sent on the socket left by.
 void ReportBroadcastInterfaces(ws::SOCKET s);
-// Where the README is once the finder is installed, for the lines that point to it (the
-// build names it for each system: the Debian package's documentation folder, the
-// Windows installation's folder).
-const char* ReadmePlace(bool bGerman);
 
 // The system's reverse-path filter dropped datagrams during the search. Nothing when it
 // dropped none.

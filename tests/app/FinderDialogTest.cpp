@@ -10,6 +10,7 @@
 #include "FinderDialog.h"
 #include "OpenDeviceDialog.h"
 #include "common/AppGlobals.h"
+#include "platform/os/Readme.h"
 #include "platform/os/ShellCalls.h"
 #include "platform/ui/linux/ListBoxWindow.h"
 #include "res/resource.h"
@@ -202,8 +203,7 @@ TEST_F(FinderDialog, NoDeviceEndsTheReportWithWhatWasAskedAndTheLikelyCauses) {
          "    in.\r\n"
          "- The request may leave by the wrong adapter (several networks, a\r\n"
          "    VPN): start the finder with --interface.\r\n"
-         "See \"When nothing is found\" in the README\r\n"
-         "    (/usr/share/doc/morva-finder/README.md).\r\n"},
+         "See \"When nothing is found\" in the README"},
         {"German", "de_DE.UTF-8", "de-DE", nullptr, 0,
          "\r\nKein Ger\xE4t hat geantwortet. Gefragt: 1 Schnittstelle, 2\r\n"
          "    Broadcast-Adressen.\r\n"
@@ -218,8 +218,7 @@ TEST_F(FinderDialog, NoDeviceEndsTheReportWithWhatWasAskedAndTheLikelyCauses) {
          "ber den falschen Adapter hinaus\r\n"
          "    (mehrere Netze, ein VPN): starten Sie den Finder mit\r\n"
          "    --interface.\r\n"
-         "Siehe \"When nothing is found\" im README\r\n"
-         "    (/usr/share/doc/morva-finder/README.md).\r\n"},
+         "Siehe \"When nothing is found\" im README"},
         {"target", "en_US.UTF-8", "en-US", "10.77.9.11", 0,
          "\r\nNo device answered. Asked: 1 target address.\r\n"},
         {"failed", "en_US.UTF-8", "en-US", nullptr, ws::WSAEMFILE, ""},
@@ -241,10 +240,23 @@ TEST_F(FinderDialog, NoDeviceEndsTheReportWithWhatWasAskedAndTheLikelyCauses) {
             const size_t nDone = report.find(c.nSocketError == 0 ? "... " : "line ");
             ASSERT_NE(nDone, std::string::npos) << report;
             const std::string end = report.substr(report.find("\r\n", nDone) + 2);
-            if (c.pszTarget == nullptr) {
-                EXPECT_EQ(end, c.pszEnd);
-            } else {
-                EXPECT_EQ(end.substr(0, std::string(c.pszEnd).size()), c.pszEnd);
+            const std::string expected = c.pszEnd;
+            EXPECT_EQ(end.substr(0, expected.size()), expected);
+            if (c.pszTarget == nullptr && c.nSocketError == 0) {
+                // The README this build has, wherever it is: the line ends with its path,
+                // however the report's width breaks it.
+                std::string rest;
+                for (size_t i = expected.size(); i < end.size(); ++i) {
+                    const bool bBreak = end.compare(i, 6, "\r\n    ") == 0;
+                    rest += bBreak ? ' ' : end[i];
+                    i += bBreak ? 5 : 0;
+                }
+                std::string readme = " (";
+                readme += platform::ReadmePlace(std::string(c.pszTag) == "de-DE");
+                readme += ").\r\n";
+                EXPECT_EQ(rest, readme);
+            } else if (c.pszTarget == nullptr) {
+                EXPECT_EQ(end, expected);
             }
             EXPECT_EQ(dialog.m_nWarnings, 0) << report;
             Click(IDC_QUIT);

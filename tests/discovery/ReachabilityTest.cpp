@@ -8,6 +8,8 @@
 
 #include "discovery/AddressConflict.h"
 #include "discovery/DeviceInfo.h"
+#include "platform/os/Readme.h"
+#include "report/Report.h"
 #include "support/FakeNetwork.h"
 #include "support/TestReportWindow.h"
 
@@ -262,14 +264,14 @@ TEST(ReversePathDrops, ACountThatGrewDuringTheSearchIsWarnedAbout) {
          "WARNING: The system dropped 1 datagram during the search whose sender it does not "
          "reach through the interface it came by (reverse-path filter): this is how the reply "
          "of a device set up for another network is lost. See \"When nothing is found\" in the "
-         "README (/usr/share/doc/morva-finder/README.md).\r\n"},
+         "README ("},
         {"three",
          {7, 10},
          "en-US",
          "WARNING: The system dropped 3 datagrams during the search whose senders it does not "
          "reach through the interface they came by (reverse-path filter): this is how the "
          "reply of a device set up for another network is lost. See \"When nothing is found\" in "
-         "the README (/usr/share/doc/morva-finder/README.md).\r\n"},
+         "the README ("},
         {"three, German",
          {7, 10},
          "de-DE",
@@ -278,7 +280,7 @@ TEST(ReversePathDrops, ACountThatGrewDuringTheSearchIsWarnedAbout) {
          "ber die Schnittstelle erreicht, \xFC"
          "ber die sie kamen (Reverse-Path-Filter): so geht die Antwort eines Ger\xE4ts "
          "verloren, das f\xFCr ein anderes Netz eingestellt ist. Siehe \"When nothing is found\" "
-         "im README (/usr/share/doc/morva-finder/README.md).\r\n"},
+         "im README ("},
         {"readable before only", {7}, "en-US", nullptr},
     };
     for (const auto& c : cases) {
@@ -293,7 +295,10 @@ TEST(ReversePathDrops, ACountThatGrewDuringTheSearchIsWarnedAbout) {
         const std::string& text = report.m_strReport;
         EXPECT_EQ(report.m_nWarnings, c.pszWarning != nullptr ? 1 : 0) << text;
         if (c.pszWarning != nullptr) {
-            EXPECT_NE(text.find(c.pszWarning), std::string::npos) << text;
+            // The warning ends with the README this build has, wherever it is.
+            const std::string warning =
+                std::string(c.pszWarning) + platform::ReadmePlace(ReportInGerman()) + ").\r\n";
+            EXPECT_NE(text.find(warning), std::string::npos) << text;
         }
         EXPECT_TRUE(net.m_reversePathDrops.empty()) << "read once before and once after";
     }

@@ -56,6 +56,10 @@ for file in applications/morva-finder.desktop metainfo/invalid.morva_finder.find
   icons/hicolor/256x256/apps/morva-finder.png man/man1/morva-find.1.gz doc/morva-finder/README.md; do
   [[ -f $share/$file ]] || { echo "FAIL: the package lacks $file"; exit 1; }
 done
+# The README the report points to, with no link to a file that only the source tree has.
+readme=$share/doc/morva-finder/README.md
+grep -q '^### When nothing is found' "$readme" || { echo "FAIL: the shipped README lacks its hints"; exit 1; }
+if grep -n '](' "$readme"; then echo "FAIL: the shipped README links to files the package lacks"; exit 1; fi
 [[ $(offline "$bin/morva-finder" --version) == "morva-finder version 2.0.48" ]]
 # The screen-reader module where the finder looks for it, with nothing left unresolved.
 module=$bin/../lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/morva-finder/morva-finder-access.so
