@@ -45,7 +45,8 @@ void ReportNothingFound(const SearchScope& asked) {
             "- Die Anfrage geht vielleicht \xFC"
             "ber den falschen Adapter hinaus (mehrere Netze, ein VPN): starten Sie den "
             "Finder mit --interface.\r\n");
-        ReportWrappedF("Siehe \"When nothing is found\" im README (%s).\r\n", platform::ReadmePlace(true));
+        ReportWrappedF("Siehe \"When nothing is found\" im README (%s).\r\n",
+                       platform::ReadmePlace(true));
     } else {
         ReportWrappedF(
             "- A device on another network hears no broadcast: start the finder with "
@@ -55,6 +56,7 @@ void ReportNothingFound(const SearchScope& asked) {
         ReportWrappedF(
             "- The request may leave by the wrong adapter (several networks, a VPN): start "
             "the finder with --interface.\r\n");
-        ReportWrappedF("See \"When nothing is found\" in the README (%s).\r\n", platform::ReadmePlace(false));
+        ReportWrappedF("See \"When nothing is found\" in the README (%s).\r\n",
+                       platform::ReadmePlace(false));
     }
 }
