@@ -15,6 +15,7 @@
 #include "platform/ui/Resources.h"
 #include "platform/ui/UserInterface.h"
 #include "platform/ui/linux/UiBackend.h"
+#include "platform/ui/linux/fltk/EditView.h"
 #include "platform/ui/linux/fltk/FltkBackend.h"
 #include "support/TestReportWindow.h"
 
@@ -38,14 +39,18 @@ std::string Shown(const TestReportWindow& report) {
     return text;
 }
 
-Fl_Scrollbar* VerticalScrollBar(Fl_Text_Display* pDisplay) {
+Fl_Scrollbar* ScrollBar(Fl_Text_Display* pDisplay, int nType) {
     for (int i = 0; i < pDisplay->children(); ++i) {
         auto* pBar = dynamic_cast<Fl_Scrollbar*>(pDisplay->child(i));
-        if (pBar != nullptr && pBar->type() == FL_VERTICAL) {
+        if (pBar != nullptr && pBar->type() == nType) {
             return pBar;
         }
     }
     return nullptr;
+}
+
+Fl_Scrollbar* VerticalScrollBar(Fl_Text_Display* pDisplay) {
+    return ScrollBar(pDisplay, FL_VERTICAL);
 }
 
 class ReportWindowUi : public testing::Test {
@@ -159,6 +164,43 @@ TEST_F(ReportWindowUi, TheViewFollowsTheEndAndTheControlKnowsWhatItShows) {
     ASSERT_TRUE(PumpUntil([&] { return firstVisible() < nFirst; }));
     EXPECT_TRUE(drawn(lineStart(firstVisible())));
     EXPECT_FALSE(drawn(lineStart(firstVisible() - 1)));
+}
+
+// As Windows shows an edit control with both scroll bars in its style: the bars are there
+// from the first line, disabled while there is nothing to scroll, and the text never
+// moves to make room for them.
+TEST_F(ReportWindowUi, BothScrollBarsStayDisabledUntilThereIsSomethingToScroll) {
+    m_report.WriteReport("a short report\r\n");
+    test::Settle();
+    auto* pDisplay = static_cast<platform::EditView*>(ReportDisplay(m_report));
+    Fl_Scrollbar* pVertical = ScrollBar(pDisplay, FL_VERTICAL);
+    Fl_Scrollbar* pHorizontal = ScrollBar(pDisplay, FL_HORIZONTAL);
+    ASSERT_NE(pVertical, nullptr);
+    ASSERT_NE(pHorizontal, nullptr);
+    EXPECT_TRUE(pVertical->visible());
+    EXPECT_TRUE(pHorizontal->visible());
+    EXPECT_FALSE(pVertical->active());
+    EXPECT_FALSE(pHorizontal->active());
+    const int nRows = pDisplay->FullyVisibleLines();
+    int x = 0, yTop = 0;
+    pDisplay->position_to_xy(0, &x, &yTop);
+
+    // One line wider than the view: only the horizontal bar has something to scroll.
+    m_report.WriteReport((std::string(400, 'w') + "\r\n").c_str());
+    test::Settle();
+    EXPECT_TRUE(pHorizontal->active());
+    EXPECT_FALSE(pVertical->active());
+    EXPECT_EQ(pDisplay->FullyVisibleLines(), nRows);
+    int yTopNow = 0;
+    pDisplay->position_to_xy(0, &x, &yTopNow);
+    EXPECT_EQ(yTopNow, yTop);
+
+    for (int i = 0; i < 100; ++i) {
+        m_report.WriteReport("a line of the report\r\n");
+    }
+    test::Settle();
+    EXPECT_TRUE(pVertical->active());
+    EXPECT_EQ(pDisplay->FullyVisibleLines(), nRows);
 }
 
 TEST_F(ReportWindowUi, SelectingTheReportOffersItForAMiddleClick) {

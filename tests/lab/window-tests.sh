@@ -283,19 +283,19 @@ shown_message_window() {
     sleep 0.1
   done
 }
-refused_from_desktop() {  # LANG
+refused_from_desktop() {  # LANG MESSAGE
   start_finder "refused-$1" "$1" "$WORK/bin" --no-such-option
   shown_message_window || return 1
   finder_running || { echo "it ended before the window was closed" >&2; return 1; }
   x windowactivate --sync "$(message_window)" key Return
   lab_wait_ended "$finder_pid"
   local status=$?
-  ((status == 2)) && grep -q "^morva-finder: unknown option '--no-such-option'" "$WORK/refused-$1.out" ||
+  ((status == 2)) && grep -q "^morva-finder: $2 '--no-such-option'" "$WORK/refused-$1.out" ||
     { echo "status $status" >&2; finder_output; return 1; }
 }
 lab_check "started from the desktop with a wrong option: a window says why, then status 2" \
-  refused_from_desktop C.UTF-8
-lab_check "also in German" refused_from_desktop de_DE.UTF-8
+  refused_from_desktop C.UTF-8 "unknown option"
+lab_check "also in German, in German" refused_from_desktop de_DE.UTF-8 "unbekannte Option"
 refused_on_terminal() {
   lab_exec pc env DISPLAY="$DISPLAY" timeout 20 script -qec "'$FINDER' --no-such-option" /dev/null \
     >"$WORK/terminal.out" 2>&1

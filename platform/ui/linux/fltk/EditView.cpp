@@ -103,6 +103,59 @@ void EditView::draw() {
     NoteFirstVisibleLine();
 }
 
+void EditView::resize(int x, int y, int w, int h) {
+    Fl_Text_Display::resize(x, y, w, h);
+    KeepBothScrollBars();
+}
+
+// FLTK's text display shows a bar only when it is needed and then shrinks its text area,
+// which moves the text; a Windows edit control keeps the bars of its style (the report's
+// WS_VSCROLL | WS_HSCROLL) and disables one with nothing to scroll.
+void EditView::KeepBothScrollBars() {
+    const int nBar = scrollbar_width();
+    if (buffer() == nullptr || nBar <= 0 || mMaxsize <= 0) {
+        return;  // not laid out yet
+    }
+    const bool bRoomMade = !mVScrollBar->visible() || !mHScrollBar->visible();
+    if (!mVScrollBar->visible()) {
+        text_area.w -= nBar;
+        mVScrollBar->set_visible();
+    }
+    if (!mHScrollBar->visible()) {
+        text_area.h -= nBar;
+        mHScrollBar->set_visible();
+    }
+    if (bRoomMade) {
+        // Where the display puts the two when it shows both itself.
+        const int nX = this->x() + Fl::box_dx(box());
+        const int nY = this->y() + Fl::box_dy(box());
+        const int nW = this->w() - Fl::box_dw(box());
+        const int nH = this->h() - Fl::box_dh(box());
+        mVScrollBar->resize(nX + nW - nBar, nY, nBar, nH - nBar);
+        mHScrollBar->resize(nX, nY + nH - nBar, nW - nBar, nBar);
+        // The lines that the smaller text area holds.
+        const int nVisible = std::max(1, (text_area.h + mMaxsize - 1) / mMaxsize);
+        if (nVisible != mNVisibleLines) {
+            mNVisibleLines = nVisible;
+            delete[] mLineStarts;
+            mLineStarts = new int[mNVisibleLines];
+        }
+        calc_line_starts(0, mNVisibleLines);
+        calc_last_char();
+        update_v_scrollbar();
+        update_h_scrollbar();
+    }
+    const auto enable = [](Fl_Scrollbar* pBar, bool bScrolls) {
+        if (bScrolls && !pBar->active()) {
+            pBar->activate();
+        } else if (!bScrolls && pBar->active()) {
+            pBar->deactivate();
+        }
+    };
+    enable(mVScrollBar, mNBufferLines + 1 > FullyVisibleLines() || mTopLineNum > 1);
+    enable(mHScrollBar, longest_vline() > text_area.w || mHorizOffset > 0);
+}
+
 void EditView::Apply() {
     if (m_nStale == 0 || !IsWindow(m_hWnd)) {
         return;

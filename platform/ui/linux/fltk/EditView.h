@@ -1,6 +1,7 @@
-// The report's text box on screen: read-only, both scroll bars, and the scroll messages
-// of a thumb drag as Windows sends them: SB_THUMBTRACK while the thumb is held,
-// SB_THUMBPOSITION and SB_ENDSCROLL when it is let go.
+// The report's text box on screen: read-only, both scroll bars always there as a Windows
+// edit control of that style shows them (disabled while there is nothing to scroll), and
+// the scroll messages of a thumb drag as Windows sends them: SB_THUMBTRACK while the
+// thumb is held, SB_THUMBPOSITION and SB_ENDSCROLL when it is let go.
 #pragma once
 
 #include <FL/Fl_Scrollbar.H>
@@ -30,9 +31,14 @@ public:
 
     int handle(int event) override;
     void draw() override;
+    // The text display lays out its text and its bars anew on every change of its text too.
+    void resize(int x, int y, int w, int h) override;
 
 private:
     void Apply();
+    // After the text display's layout: the bars it left hidden shown, the text kept clear
+    // of them, and each bar enabled only when there is something to scroll.
+    void KeepBothScrollBars();
     // True when the mouse went down on the scroll bar's thumb, not its arrows or trough.
     static bool OnThumb(Fl_Scrollbar* pBar);
     Fl_Scrollbar* DraggedBar() const;
