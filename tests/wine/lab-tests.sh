@@ -40,6 +40,12 @@ lab_check "it names the Windows program and its version" \
 
 FIND_LANG=de_DE.UTF-8 find_exe german
 lab_check "with LANG=de_DE.UTF-8 the report is German" grep -q "^\.\.\. fertig\.$" "$WORK/german.out"
+FIND_LANG=de_DE.UTF-8 find_exe hilfe --help
+lab_check "and so is the help, in UTF-8 as on Linux" \
+  test "$(grep -c -e '^Aufruf: morva-find ' -e '^Exit-Status: 0 Geräte haben geantwortet' "$WORK/hilfe.out")" = 2
+FIND_LANG=de_DE.UTF-8 find_exe fehler --wait 0,5
+lab_check "and a command-line error, status 2" \
+  test "$status:$(cat "$WORK/fehler.err")" = "2:morva-find: --wait '0,5': Sekunden von 0.05 bis 60 angeben, etwa 0.5"
 
 # A baseline named with a letter outside ASCII, as a German plant names its list, on a
 # system whose ANSI code page has no byte for it (Cyrillic): the file is found by its
