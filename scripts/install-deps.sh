@@ -15,6 +15,10 @@ build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid libatk
 # fonts-dejavu-core: the fonts the FLTK windows under Xvfb draw with (fontconfig's default).
 # python3: the lab tests read morva-find's CSV with its csv module.
 # bsdutils: script(1), which gives a watch in the lab a terminal.
+# prometheus, prometheus-node-exporter: the monitoring test's real Prometheus server (and
+# promtool, which checks every metrics file and the alert rules) and each site's node
+# exporter. nagios4-core: the check's test runs the real Nagios 4 core. Their services are
+# not started by the installation (see below): the tests start what they need.
 # x11-apps: xwd, which the window tests take pictures of windows with.
 # libxdamage-dev: the start-up benchmark's watcher follows the window's drawing with DAMAGE.
 # dbus-daemon, at-spi2-core, libglib2.0-bin, python3-gi, gir1.2-atspi-2.0: the screen-reader
@@ -22,7 +26,8 @@ build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid libatk
 test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-14-dev iproute2
   nftables jq time xvfb xauth xdotool openbox x11-utils dpkg-dev lintian appstream
   desktop-file-utils xdg-utils locales fonts-dejavu-core python3 x11-apps dbus-daemon at-spi2-core
-  libglib2.0-bin python3-gi gir1.2-atspi-2.0 libxdamage-dev bsdutils)
+  libglib2.0-bin python3-gi gir1.2-atspi-2.0 libxdamage-dev bsdutils prometheus
+  prometheus-node-exporter nagios4-core)
 
 # fonts-wine: Wine's own Tahoma, the face behind "MS Shell Dlg" (only recommended by Wine,
 # so --no-install-recommends leaves it out); the dialog tests under Wine draw with it.
@@ -69,5 +74,13 @@ if ((EUID != 0)); then
 fi
 echo "Installing missing Debian packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+# No service of a package starts on this machine (a Prometheus or a mail server listening
+# on its network): where nothing forbids it yet, a policy says so while apt runs.
+policy=/usr/sbin/policy-rc.d
+if [[ ! -e $policy ]]; then
+  printf '#!/bin/sh\nexit 101\n' | "${sudo[@]}" tee "$policy" >/dev/null
+  "${sudo[@]}" chmod 755 "$policy"
+  trap '"${sudo[@]}" rm -f "$policy"' EXIT
+fi
 "${sudo[@]}" apt-get update
 "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
