@@ -16,7 +16,7 @@ inline std::string Printed(OutputFormat format, const std::vector<ListedDevice>&
                            const SearchRecord& record = SearchRecord(),
                            const std::vector<ws::TcpAnswer>* pWeb = nullptr,
                            const BaselineComparison* pBaseline = nullptr,
-                           std::string* pErr = nullptr) {
+                           std::string* pErr = nullptr, const std::string& site = {}) {
     std::string out;
     const auto pPrinter = MakePrinter(
         format, [&out](std::string_view text) { out += text; },
@@ -25,7 +25,7 @@ inline std::string Printed(OutputFormat format, const std::vector<ListedDevice>&
                 *pErr += text;
             }
         },
-        true);
+        true, site);
     pPrinter->PrintSearch({listed, record, pWeb, pBaseline, "list.csv"});
     return out;
 }

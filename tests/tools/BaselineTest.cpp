@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -243,6 +245,62 @@ TEST(CompareWithBaseline, EachDeviceGetsItsStatusAndTheRestAreMissing) {
                                       "ge\xE4ndert, 1 fehlt.\r\n"),
               std::string::npos)
         << german.m_strReport;
+}
+
+// --site: every output names the site, escaped as its format escapes a device's text, so
+// that the lists of many sites merge.
+TEST(Site, EveryOutputNamesItAsItsFormatEscapesText) {
+    const std::string site =
+        "Halle \"3\" \\ S\xC3\xBC"
+        "d";
+    std::vector<Device> baseline;
+    std::string error;
+    ASSERT_TRUE(ReadBaseline("serial_number,label\nS1,Presse\nS9,Lager\n", baseline, error));
+    const Listed one = ListedAt("S1", "10.77.1.1");
+    const std::vector<ListedDevice> devices = {{&one.entry, &one.arrival, false}};
+    const BaselineComparison comparison = CompareWithBaseline(devices, baseline);
+
+    const nlohmann::json json = nlohmann::json::parse(test::Printed(
+        OutputFormat::Json, devices, SearchRecord(), nullptr, &comparison, nullptr, site));
+    EXPECT_EQ(json.at("site"), site);
+    EXPECT_EQ(json.at("devices").at(0).at("site"), site);
+    EXPECT_EQ(json.at("missing").at(0).at("site"), site);
+
+    const std::string csv = test::Printed(OutputFormat::Csv, devices, SearchRecord(), nullptr,
+                                          &comparison, nullptr, site);
+    const std::string cell =
+        "\"Halle \"\"3\"\" \\ S\xC3\xBC"
+        "d\",";
+    EXPECT_EQ(csv.rfind("site,manufacturer,", 0), 0u) << csv;
+    EXPECT_NE(csv.find("\r\n" + cell + "QAX,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find("\r\n" + cell + ",,,S9,"), std::string::npos) << csv;
+
+    test::TestReportWindow report(test::Control::Absent);
+    test::Printed(OutputFormat::Text, devices, SearchRecord(), nullptr, nullptr, nullptr, site);
+    EXPECT_NE(report.m_strReport.find("1 device found at site Halle \"3\" \\ S\xFC"
+                                      "d in "),
+              std::string::npos)
+        << report.m_strReport;
+
+    // A watch's lines: JSON Lines, CSV rows and text.
+    DeviceWatch watch;
+    for (const OutputFormat format : {OutputFormat::Json, OutputFormat::Csv, OutputFormat::Text}) {
+        std::string lines;
+        const auto pPrinter = MakePrinter(
+            format, [&lines](std::string_view text) { lines += text; }, nullptr, true, site);
+        pPrinter->PrintWatchEvent("T", {WatchEvent::Kind::Gone, baseline[1], {}});
+        pPrinter->PrintWatchMessage("T", {WatchMessage::Kind::Warning, "WARNING: w"});
+        std::istringstream rows(lines);
+        for (std::string row; std::getline(rows, row);) {
+            if (format == OutputFormat::Json) {
+                EXPECT_EQ(nlohmann::json::parse(row).at("site"), site);
+            } else if (format == OutputFormat::Csv) {
+                EXPECT_EQ(row.rfind(cell + "T,", 0), 0u) << row;
+            } else {
+                EXPECT_EQ(row.rfind("T [" + site + "] ", 0), 0u) << row;
+            }
+        }
+    }
 }
 
 // A label is kept as the list has it, in JSON and CSV alike, whatever its letters; the

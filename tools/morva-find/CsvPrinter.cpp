@@ -43,8 +43,13 @@ std::string HeaderCells() {
 
 }  // namespace
 
+void CsvPrinter::Row(const std::string& cells) {
+    m_out(m_site.empty() ? cells + "\r\n" : CsvField(m_site) + "," + cells + "\r\n");
+}
+
 void CsvPrinter::PrintSearch(const SearchResult& result) {
-    std::string csv = HeaderCells();
+    // The header names the site's column as the rows fill it.
+    std::string csv = m_site.empty() ? HeaderCells() : "site," + HeaderCells();
     csv += result.pWeb != nullptr ? ",web" : "";
     csv += result.pBaseline != nullptr ? ",baseline,label,previous" : "";
     m_out(csv + "\r\n");
@@ -61,13 +66,13 @@ void CsvPrinter::PrintSearch(const SearchResult& result) {
             csv += ',';
             csv += CsvField(PreviousText(PreviousOf(match)));
         }
-        m_out(csv + "\r\n");
+        Row(csv);
     }
     if (result.pBaseline != nullptr) {
         // The baseline's devices that did not answer: what the baseline knows of them.
         for (const Device* pDevice : result.pBaseline->missing) {
             csv = CsvDeviceCells(*pDevice) + (result.pWeb != nullptr ? "," : "");
-            m_out(csv + ",missing," + CsvField(pDevice->label) + ",\r\n");
+            Row(csv + ",missing," + CsvField(pDevice->label) + ",");
         }
     }
     for (const RecordedMessage& message : result.record.Messages()) {
@@ -78,17 +83,18 @@ void CsvPrinter::PrintSearch(const SearchResult& result) {
 }
 
 void CsvPrinter::PrintWatchStart() {
-    m_out("time,event," + HeaderCells() + ",label,previous,message\r\n");
+    m_out((m_site.empty() ? "" : "site,") + std::string("time,event,") + HeaderCells() +
+          ",label,previous,message\r\n");
 }
 
 void CsvPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& event) {
-    m_out(time + "," + WatchEventName(event.kind) + "," + CsvDeviceCells(event.device) + "," +
-          CsvField(event.device.label) + "," + CsvField(PreviousText(event.previous)) + ",\r\n");
+    Row(time + "," + WatchEventName(event.kind) + "," + CsvDeviceCells(event.device) + "," +
+        CsvField(event.device.label) + "," + CsvField(PreviousText(event.previous)) + ",");
 }
 
 void CsvPrinter::PrintWatchMessage(const std::string& time, const WatchMessage& message) {
     // A warning about a device fills the cells that name it.
     const Device about = message.pDevice != nullptr ? *message.pDevice : Device{};
-    m_out(time + "," + WatchMessageName(message.kind) + "," + CsvDeviceCells(about) + "," +
-          CsvField(about.label) + ",," + CsvField(Cp1252ToUtf8(message.text)) + "\r\n");
+    Row(time + "," + WatchMessageName(message.kind) + "," + CsvDeviceCells(about) + "," +
+        CsvField(about.label) + ",," + CsvField(Cp1252ToUtf8(message.text)));
 }

@@ -14,7 +14,9 @@ std::string CsvDeviceCells(const Device& device);
 
 class CsvPrinter : public Printer {
 public:
-    CsvPrinter(TextSink out, TextSink err) : m_out(std::move(out)), m_err(std::move(err)) {}
+    // site: a "site" column first, in every row.
+    CsvPrinter(TextSink out, TextSink err, std::string site = {})
+        : m_out(std::move(out)), m_err(std::move(err)), m_site(std::move(site)) {}
 
     // Written a row at a time: the text is never held whole, however many devices.
     void PrintSearch(const SearchResult& result) override;
@@ -23,6 +25,10 @@ public:
     void PrintWatchMessage(const std::string& time, const WatchMessage& message) override;
 
 private:
+    // Writes a row, the site's cell first where there is a site.
+    void Row(const std::string& cells);
+
     TextSink m_out;
     TextSink m_err;
+    std::string m_site;
 };

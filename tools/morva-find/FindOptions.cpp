@@ -1,6 +1,7 @@
 #include "FindOptions.h"
 
 #include "common/ProgramText.h"
+#include "platform/text/Utf8.h"
 
 namespace {
 
@@ -80,6 +81,32 @@ bool TakeWatch(const char* pszValue, CommandLine& line, std::string& message) {
     return true;
 }
 
+// The longest site name, in characters: a plant's, a hall's, a line's name.
+constexpr size_t kLongestSite = 64;
+
+// A name that every output can carry as it is: UTF-8 text without control characters
+// (a line end would split a text line or a CSV row), not too long.
+bool TakeSite(const char* pszValue, CommandLine& line, std::string& message) {
+    const std::string site = pszValue;
+    size_t nCharacters = 0;
+    bool bControl = false;
+    for (const char c : site) {
+        const auto byte = static_cast<unsigned char>(c);
+        nCharacters += (byte & 0xC0) != 0x80 ? 1 : 0;
+        bControl = bControl || byte < 0x20 || byte == 0x7F;
+    }
+    if (site.empty() || nCharacters > kLongestSite || bControl || !IsValidUtf8(site)) {
+        message = Refusal("site", pszValue,
+                          ProgramText("give a name of 1 to 64 characters (UTF-8, no control "
+                                      "characters)",
+                                      "einen Namen mit 1 bis 64 Zeichen angeben (UTF-8, keine "
+                                      "Steuerzeichen)"));
+        return false;
+    }
+    Own(line).site = site;
+    return true;
+}
+
 const char* WatchWithWait() {
     return ProgramText(
         "--watch and --wait cannot be used together: each round of a watch listens until the "
@@ -142,6 +169,14 @@ constexpr OptionRow kRows[] = {
      "Strg+C, und jedes Gerät ausgeben, das erschien,\n"
      "verschwand, umzog oder sich änderte",
      0, false, false, TakeWatch},
+    {"site", 0, "NAME",
+     "name the site in every output (a text line, a JSON\n"
+     "member, a CSV column), so that the lists of many sites\n"
+     "merge",
+     "den Standort in jeder Ausgabe nennen (eine Textzeile, ein\n"
+     "JSON-Member, eine CSV-Spalte), damit sich die Listen\n"
+     "vieler Standorte zusammenführen lassen",
+     0, false, false, TakeSite},
 };
 
 const ProgramOptions kProgram = {

@@ -1,5 +1,5 @@
 // morva-find's command line: the options only it has (--json, --csv, --verbose,
-// --check-web, --baseline, --watch), read by the shared table (discovery/CommandLine.h)
+// --check-web, --baseline, --watch, --site), read by the shared table (discovery/CommandLine.h)
 // before the search options both programs take.
 #pragma once
 
@@ -15,6 +15,7 @@ struct FindCommandLine : CommandLine {
     bool bCheckWeb = false;      // after the search, try each device's web page (port 80)
     std::string baselinePath;    // --baseline: the saved list to compare with, or empty
     uint32_t nWatchSeconds = 0;  // --watch: a round every this many seconds; 0: one search
+    std::string site;            // --site: the name every output gives, UTF-8; empty: none
 };
 
 // Its rows and texts; parse with a FindCommandLine, which its rows take.

@@ -171,7 +171,7 @@ int RunSearch(FindCommandLine& options, const std::vector<Device>& baseline, boo
     SearchRecord record(&progress);
     RegisteredReport report(&console, &record);
     const std::unique_ptr<Printer> pPrinter =
-        MakePrinter(format, kStandardOutput, kStandardError, bUtf8);
+        MakePrinter(format, kStandardOutput, kStandardError, bUtf8, options.site);
 
     // Every device that answers, not the window's 40.
     options.search.bEveryDevice = true;
@@ -217,7 +217,7 @@ int RunWatch(FindCommandLine& options, const std::vector<Device>& baseline, bool
     // A reader gone (a full disk, a closed pipe) ends the watch, which would else go on
     // unheard: each line is flushed and checked, and between lines the output is watched.
     const std::unique_ptr<Printer> pPrinter =
-        MakePrinter(format, kStandardOutput, kStandardError, bUtf8);
+        MakePrinter(format, kStandardOutput, kStandardError, bUtf8, options.site);
     DeviceWatch watch;
     watch.StartFrom(baseline);
     const bool bUtc = format == OutputFormat::Json;

@@ -46,10 +46,16 @@ std::string MessageObject(const RecordedMessage& message) {
 
 }  // namespace
 
+std::string JsonPrinter::SiteMember() const {
+    return m_site.empty() ? std::string() : "\"site\":" + JsonString(m_site) + ",";
+}
+
 void JsonPrinter::PrintSearch(const SearchResult& result) {
-    std::string json = "{\"devices\":[";
+    const std::string site = SiteMember();
+    std::string json = "{" + site + "\"devices\":[";
     for (size_t i = 0; i < result.listed.size(); ++i) {
         json += i == 0 ? "{" : ",{";
+        json += site;
         json += JsonDeviceMembers(DeviceOf(result.listed[i]));
         if (result.pWeb != nullptr && i < result.pWeb->size()) {
             json += ",\"web\":" + JsonString(WebAnswerName((*result.pWeb)[i]));
@@ -73,6 +79,7 @@ void JsonPrinter::PrintSearch(const SearchResult& result) {
         json += "],\"missing\":[";
         for (size_t i = 0; i < result.pBaseline->missing.size(); ++i) {
             json += i == 0 ? "{" : ",{";
+            json += site;
             json += MissingMembers(*result.pBaseline->missing[i]) + "}";
             m_out(json);
             json.clear();
@@ -92,7 +99,8 @@ void JsonPrinter::PrintSearch(const SearchResult& result) {
 
 void JsonPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& event) {
     std::string json = "{\"event\":" + JsonString(WatchEventName(event.kind)) +
-                       ",\"time\":" + JsonString(time) + "," + JsonDeviceMembers(event.device) +
+                       ",\"time\":" + JsonString(time) + "," + SiteMember() +
+                       JsonDeviceMembers(event.device) +
                        ",\"label\":" + JsonString(event.device.label);
     if (!event.previous.empty()) {
         json += ",\"previous\":" + PreviousObject(event.previous);
@@ -102,8 +110,8 @@ void JsonPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& eve
 
 void JsonPrinter::PrintWatchMessage(const std::string& time, const WatchMessage& message) {
     std::string json = "{\"event\":" + JsonString(WatchMessageName(message.kind)) +
-                       ",\"time\":" + JsonString(time) +
-                       ",\"text\":" + JsonString(Cp1252ToUtf8(message.text));
+                       ",\"time\":" + JsonString(time) + "," + SiteMember() +
+                       "\"text\":" + JsonString(Cp1252ToUtf8(message.text));
     if (const Device* pDevice = message.pDevice) {
         json += ",\"serial_number\":" + JsonString(pDevice->serialNumber);
         json += ",\"ipv4_address\":" + JsonString(pDevice->ipv4Address);

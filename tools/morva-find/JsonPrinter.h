@@ -14,7 +14,9 @@ std::string JsonDeviceMembers(const Device& device);
 
 class JsonPrinter : public Printer {
 public:
-    explicit JsonPrinter(TextSink out) : m_out(std::move(out)) {}
+    // site: a "site" member first in the search's object, each device and each line.
+    explicit JsonPrinter(TextSink out, std::string site = {})
+        : m_out(std::move(out)), m_site(std::move(site)) {}
 
     // Written a device at a time: the text is never held whole, however many devices.
     void PrintSearch(const SearchResult& result) override;
@@ -22,5 +24,9 @@ public:
     void PrintWatchMessage(const std::string& time, const WatchMessage& message) override;
 
 private:
+    // "\"site\":\"A\"," before an object's members, or nothing.
+    std::string SiteMember() const;
+
     TextSink m_out;
+    std::string m_site;
 };

@@ -44,5 +44,7 @@ enum class OutputFormat { Text, Json, Csv };
 
 // The printer of a format, writing to out. Text goes in UTF-8 where bUtf8 says so, else
 // in Windows-1252 (JSON and CSV are always UTF-8). err takes what CSV has no place for:
-// the search's errors and warnings.
-std::unique_ptr<Printer> MakePrinter(OutputFormat format, TextSink out, TextSink err, bool bUtf8);
+// the search's errors and warnings. site (--site, UTF-8): the name each output gives its
+// devices and lines, so that the lists of many sites merge; empty: none.
+std::unique_ptr<Printer> MakePrinter(OutputFormat format, TextSink out, TextSink err, bool bUtf8,
+                                     std::string site = {});

@@ -133,8 +133,9 @@ void ReportBaseline(const SearchResult& result) {
     }
 }
 
-// The report's last line, its sum: "3 devices found in 3.92 s."
-void ReportSum(const SearchResult& result) {
+// The report's last line, its sum: "3 devices found in 3.92 s.", with a site "3 devices
+// found at site Halle 3 in 3.92 s.".
+void ReportSum(const SearchResult& result, const std::string& site) {
     const bool bGerman = ReportInGerman();
     const auto nDevices = static_cast<unsigned long>(result.listed.size());
     char szSeconds[32];
@@ -142,12 +143,17 @@ void ReportSum(const SearchResult& result) {
     if (bGerman) {
         std::replace(szSeconds, szSeconds + std::strlen(szSeconds), '.', ',');
     }
+    std::string where;
+    if (!site.empty()) {
+        where = bGerman ? " am Standort " : " at site ";
+        where += ShownInLine(Utf8ToCp1252(site).c_str());
+    }
     ReportSeparator();
-    ReportWrappedF(bGerman ? (nDevices == 1 ? "%lu Ger\xE4t gefunden in %s s.\r\n"
-                                            : "%lu Ger\xE4te gefunden in %s s.\r\n")
-                           : (nDevices == 1 ? "%lu device found in %s s.\r\n"
-                                            : "%lu devices found in %s s.\r\n"),
-                   nDevices, szSeconds);
+    ReportWrappedF(bGerman ? (nDevices == 1 ? "%lu Ger\xE4t%s gefunden in %s s.\r\n"
+                                            : "%lu Ger\xE4te%s gefunden in %s s.\r\n")
+                           : (nDevices == 1 ? "%lu device found%s in %s s.\r\n"
+                                            : "%lu devices found%s in %s s.\r\n"),
+                   nDevices, where.c_str(), szSeconds);
 }
 
 }  // namespace
@@ -157,7 +163,7 @@ void TextPrinter::PrintSearch(const SearchResult& result) {
     if (result.pBaseline != nullptr) {
         ReportBaseline(result);
     }
-    ReportSum(result);
+    ReportSum(result, m_site);
 }
 
 namespace {
@@ -196,7 +202,8 @@ void TextPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& eve
     const Device& device = event.device;
     const bool bGerman = ProgramInGerman();
     const std::string address = ShownInLine(device.ipv4Address.c_str());
-    std::string line = time + " " + WatchEventWord(event.kind) + " " + NamedInWatch(device);
+    std::string line =
+        time + SiteTag() + " " + WatchEventWord(event.kind) + " " + NamedInWatch(device);
     switch (event.kind) {
         case WatchEvent::Kind::Appeared:
             line += bGerman ? " an " : " at ";
@@ -238,7 +245,7 @@ void TextPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& eve
 }
 
 void TextPrinter::PrintWatchMessage(const std::string& time, const WatchMessage& message) {
-    std::string line = time + " ";
+    std::string line = time + SiteTag() + " ";
     if (message.kind == WatchMessage::Kind::Cleared) {
         line += ProgramText("cleared: ", "behoben: ");
     }
@@ -246,6 +253,10 @@ void TextPrinter::PrintWatchMessage(const std::string& time, const WatchMessage&
         line += NamedInWatch(*message.pDevice) + ": ";
     }
     PrintLine(line + Cp1252ToUtf8(message.text));
+}
+
+std::string TextPrinter::SiteTag() const {
+    return m_site.empty() ? std::string() : " [" + ShownInLine(m_site.c_str()) + "]";
 }
 
 void TextPrinter::PrintLine(const std::string& utf8) {

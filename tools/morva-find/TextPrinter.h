@@ -10,7 +10,9 @@
 
 class TextPrinter : public Printer {
 public:
-    TextPrinter(TextSink out, bool bUtf8) : m_out(std::move(out)), m_bUtf8(bUtf8) {}
+    // site: named in the report's sum and after each watch line's time.
+    TextPrinter(TextSink out, bool bUtf8, std::string site = {})
+        : m_out(std::move(out)), m_bUtf8(bUtf8), m_site(std::move(site)) {}
 
     void PrintSearch(const SearchResult& result) override;
     void PrintWatchEvent(const std::string& time, const WatchEvent& event) override;
@@ -19,7 +21,10 @@ public:
 private:
     // A line of UTF-8 text, in the terminal's encoding.
     void PrintLine(const std::string& utf8);
+    // " [Halle 3]" after a watch line's time, or nothing.
+    std::string SiteTag() const;
 
     TextSink m_out;
     bool m_bUtf8;
+    std::string m_site;
 };
