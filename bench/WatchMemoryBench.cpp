@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         net.m_sendTimes.clear();
         ScriptRound(net, nRound);
         info.SearchDevices(&options);
-        session.EndRound();
+        session.EndRound(0);
         if (nRound == 0) {
             nAfterFirst = HeapInUse();
         } else if (nRound == nWarmRound) {

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -14,5 +15,16 @@ namespace platform {
 // or a file that never ends is read no further).
 bool ReadNamedFile(const char* pszArgument, size_t nMostBytes, std::string& bytes,
                    std::string& reason);
+
+// Makes bytes the whole content of the file the argument names, atomically: written into
+// a new file in the same folder, readable to all (a monitoring agent that runs as another
+// user reads it), flushed to the disk, then renamed over the file (on Windows MoveFileExW
+// with MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH). A reader sees the old file
+// or the new one, never a part. False, with the system's reason, when it cannot: the
+// file is then as it was.
+bool ReplaceNamedFile(const char* pszArgument, std::string_view bytes, std::string& reason);
+// Whether the file's folder takes a new file (the one ReplaceNamedFile writes first):
+// tried with a file made and removed at once. False, with the system's reason.
+bool CanReplaceNamedFile(const char* pszArgument, std::string& reason);
 
 }  // namespace platform

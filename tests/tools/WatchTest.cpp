@@ -59,7 +59,7 @@ public:
         for (const Listed& listed : m_listed) {
             session.DeviceAccepted(listed.entry, listed.arrival);
         }
-        session.EndRound();
+        session.EndRound(0);
         return lines;
     }
 
@@ -206,7 +206,7 @@ TEST(WatchSession, AWarningThatHoldsIsPrintedOnceAndClearedWhenItNoLongerHolds) 
         for (const SearchMessage* pMessage : round.messages) {
             session.Message(*pMessage);
         }
-        session.EndRound();
+        session.EndRound(0);
         EXPECT_EQ(lines, round.pszLines);
     }
 }

@@ -81,6 +81,17 @@ bool TakeWatch(const char* pszValue, CommandLine& line, std::string& message) {
     return true;
 }
 
+bool TakePrometheus(const char* pszValue, CommandLine& line, std::string& message) {
+    if (*pszValue == '\0') {
+        message =
+            Refusal("prometheus", pszValue,
+                    ProgramText("give the file to write", "die zu schreibende Datei angeben"));
+        return false;
+    }
+    Own(line).prometheusPath = pszValue;
+    return true;
+}
+
 // The longest site name, in characters: a plant's, a hall's, a line's name.
 constexpr size_t kLongestSite = 64;
 
@@ -177,6 +188,14 @@ constexpr OptionRow kRows[] = {
      "JSON-Member, eine CSV-Spalte), damit sich die Listen\n"
      "vieler Standorte zusammenführen lassen",
      0, false, false, TakeSite},
+    {"prometheus", 0, "FILE",
+     "also write the result as Prometheus metrics into FILE,\n"
+     "replaced whole after each search (a watch's rounds too),\n"
+     "for a textfile collector",
+     "das Ergebnis auch als Prometheus-Metriken in FILE\n"
+     "schreiben, nach jeder Suche (auch jeder Runde einer\n"
+     "Beobachtung) ganz ersetzt, für einen Textfile-Collector",
+     0, false, false, TakePrometheus},
 };
 
 const ProgramOptions kProgram = {

@@ -16,6 +16,7 @@ struct FindCommandLine : CommandLine {
     std::string baselinePath;    // --baseline: the saved list to compare with, or empty
     uint32_t nWatchSeconds = 0;  // --watch: a round every this many seconds; 0: one search
     std::string site;            // --site: the name every output gives, UTF-8; empty: none
+    std::string prometheusPath;  // --prometheus: the metrics file to keep, or empty
 };
 
 // Its rows and texts; parse with a FindCommandLine, which its rows take.

@@ -5,11 +5,14 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "ConsoleReport.h"
 #include "ExitStatus.h"
 #include "Printer.h"
+#include "PrometheusFile.h"
 #include "SearchRecord.h"
 #include "WatchSession.h"
 #include "WebCheck.h"
@@ -65,6 +68,13 @@ const TextSink kStandardOutput = [](std::string_view text) {
 const TextSink kStandardError = [](std::string_view text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
 };
+
+void SayCannotWritePrometheus(const std::string& path, const std::string& reason) {
+    std::fprintf(
+        stderr, "%s: %s'%s': %s\n", kName,
+        ProgramText("cannot write the metrics file ", "kann die Metrikdatei nicht schreiben: "),
+        path.c_str(), reason.c_str());
+}
 
 void SayCannotWrite(int nErrno) {
     std::fprintf(stderr, "%s: %s%s%s\n", kName,
@@ -161,6 +171,50 @@ void SayWatchStarts(const FindCommandLine& options) {
                  DeviceWatch::kRoundsToGone);
 }
 
+// The single search's metrics, as they came out: false, after saying why on standard
+// error, when the file could not be written.
+bool WrotePrometheus(const FindCommandLine& options, const SearchRecord& record,
+                     const std::vector<ListedDevice>& listed, const BaselineComparison* pComparison,
+                     double dSeconds) {
+    PrometheusFile file(options.prometheusPath, options.site);
+    SearchFigures figures{listed.size(),
+                          record.LeftOut(),
+                          record.Errors(),
+                          record.Warnings(),
+                          record.DatagramsLostCount(),
+                          dSeconds,
+                          static_cast<long long>(std::time(nullptr)),
+                          {}};
+    for (size_t i = 0; i < listed.size(); ++i) {
+        Device device = DeviceOf(listed[i]);
+        if (pComparison != nullptr && pComparison->listed[i].pBaseline != nullptr) {
+            device.label = pComparison->listed[i].pBaseline->label;
+        }
+        file.Up(device);
+    }
+    if (pComparison != nullptr) {
+        std::map<std::string, size_t> byStatus;
+        for (const BaselineStatus status :
+             {BaselineStatus::Same, BaselineStatus::New, BaselineStatus::Moved,
+              BaselineStatus::Changed, BaselineStatus::Missing}) {
+            byStatus[BaselineStatusName(status)] = 0;
+        }
+        for (const BaselineMatch& match : pComparison->listed) {
+            ++byStatus[BaselineStatusName(match.status)];
+        }
+        for (const Device* pMissing : pComparison->missing) {
+            file.Down(*pMissing);
+        }
+        byStatus["missing"] = pComparison->missing.size();
+        figures.byStatus = std::move(byStatus);
+    }
+    if (std::string reason; !file.Write(figures, reason)) {
+        SayCannotWritePrometheus(file.Path(), reason);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunSearch(FindCommandLine& options, const std::vector<Device>& baseline, bool bUtf8) {
@@ -195,10 +249,13 @@ int RunSearch(FindCommandLine& options, const std::vector<Device>& baseline, boo
                            took.count()});
     report.Unregister();
     console.Finish();
+    const bool bMetricsWritten =
+        options.prometheusPath.empty() ||
+        WrotePrometheus(options, record, listed, bBaseline ? &comparison : nullptr, took.count());
 
     const int nExit =
-        SearchExitStatus({ReachedStandardOutput(console.WriteErrno()), record.Errors(),
-                          listed.size(), bBaseline ? &comparison : nullptr});
+        SearchExitStatus({ReachedStandardOutput(console.WriteErrno()) && bMetricsWritten,
+                          record.Errors(), listed.size(), bBaseline ? &comparison : nullptr});
     if (nExit == kExitNoneFound && !bBaseline && format == OutputFormat::Text &&
         !options.bVerbose) {
         HintNothingAnswered();
@@ -221,10 +278,17 @@ int RunWatch(FindCommandLine& options, const std::vector<Device>& baseline, bool
     DeviceWatch watch;
     watch.StartFrom(baseline);
     const bool bUtc = format == OutputFormat::Json;
+    std::optional<PrometheusFile> metrics;
+    if (!options.prometheusPath.empty()) {
+        metrics.emplace(options.prometheusPath, options.site);
+    }
     WatchSession session(
-        watch, {pPrinter.get(),
-                [bUtc] { return WatchTime(static_cast<long long>(std::time(nullptr)), bUtc); },
-                [] { return ReachedStandardOutput(0); }, ReaderHasGone});
+        watch,
+        {pPrinter.get(),
+         [bUtc] { return WatchTime(static_cast<long long>(std::time(nullptr)), bUtc); },
+         [] { return ReachedStandardOutput(0); }, ReaderHasGone, metrics ? &*metrics : nullptr,
+         [](const std::string& text) { std::fprintf(stderr, "%s: %s\n", kName, text.c_str()); }});
+    session.StartWith(baseline);
     RegisteredReport report(nullptr, &session);
     SayWatchStarts(options);
     pPrinter->PrintWatchStart();
@@ -233,11 +297,13 @@ int RunWatch(FindCommandLine& options, const std::vector<Device>& baseline, bool
     }
     g_pWatchSession = &session;
     while (!WatchOver()) {
+        const auto start = std::chrono::steady_clock::now();
         theDeviceInfo.SearchDevices(&options.search);
         if (WatchOver()) {
             break;  // a round cut short says nothing of the devices it did not hear
         }
-        session.EndRound();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        session.EndRound(took.count());
     }
     g_pWatchSession = nullptr;
     return WatchExitStatus(!session.ReaderGone());

@@ -26,6 +26,7 @@ public:
 
     void Message(const SearchMessage& message) override;
     void DevicesLeftOut(size_t nDevices, bool bAtLeast) override;
+    void DatagramsLost(unsigned long nDatagrams) override { m_nDatagramsLost = nDatagrams; }
     void SweepProgress(uint32_t nAsked, uint32_t nTotal, int nFound) override;
 
     // Forgets what the searches told so far: a watch takes it round by round.
@@ -36,6 +37,7 @@ public:
     int Warnings() const { return m_nWarnings; }
     size_t LeftOut() const { return m_nLeftOut; }
     bool LeftOutAtLeast() const { return m_bLeftOutAtLeast; }
+    unsigned long DatagramsLostCount() const { return m_nDatagramsLost; }
 
 private:
     ProgressLine* m_pProgress;
@@ -44,4 +46,5 @@ private:
     int m_nWarnings = 0;
     size_t m_nLeftOut = 0;
     bool m_bLeftOutAtLeast = false;
+    unsigned long m_nDatagramsLost = 0;
 };

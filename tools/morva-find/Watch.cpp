@@ -20,7 +20,10 @@ void DeviceWatch::Label(Device& device, const std::string& identity) const {
 }
 
 Device DeviceWatch::Named(const DeviceEntry& entry) const {
-    Device device = NamedDevice(entry);
+    return Labelled(NamedDevice(entry));
+}
+
+Device DeviceWatch::Labelled(Device device) const {
     Label(device, IdentityOf(device));
     return device;
 }

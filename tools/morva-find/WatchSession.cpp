@@ -1,11 +1,35 @@
 #include "WatchSession.h"
 
+#include <ctime>
+
+#include "common/ProgramText.h"
 #include "discovery/DeviceEntry.h"
 
 void WatchSession::DeviceAccepted(const DeviceEntry& entry, const DeviceArrival& arrival) {
-    for (const WatchEvent& event : m_watch.Heard(DeviceOf(entry, arrival))) {
+    Device device = DeviceOf(entry, arrival);
+    ++m_round.nListed;
+    if (m_output.pMetrics != nullptr) {
+        m_output.pMetrics->Up(m_watch.Labelled(device));
+    }
+    for (const WatchEvent& event : m_watch.Heard(std::move(device))) {
         Print(event);
     }
+}
+
+void WatchSession::StartWith(const std::vector<Device>& devices) {
+    if (m_output.pMetrics != nullptr) {
+        for (const Device& device : devices) {
+            m_output.pMetrics->Up(device);
+        }
+    }
+}
+
+void WatchSession::DevicesLeftOut(size_t nDevices, bool /*bAtLeast*/) {
+    m_round.nLeftOut = nDevices;
+}
+
+void WatchSession::DatagramsLost(unsigned long nDatagrams) {
+    m_round.nDatagramsLost = nDatagrams;
 }
 
 void WatchSession::Message(const SearchMessage& message) {
@@ -13,9 +37,11 @@ void WatchSession::Message(const SearchMessage& message) {
         return;
     }
     if (message.kind == MessageKind::Error) {
+        ++m_round.nErrors;
         Print(WatchMessage{WatchMessage::Kind::Error, std::string(message.text)});
         return;
     }
+    ++m_round.nWarnings;
     HeldWarning warning;
     warning.text = message.text;
     std::string key = warning.text;
@@ -41,8 +67,11 @@ void WatchSession::Waiting() {
     }
 }
 
-void WatchSession::EndRound() {
+void WatchSession::EndRound(double dSeconds) {
     for (const WatchEvent& event : m_watch.EndRound()) {
+        if (m_output.pMetrics != nullptr) {
+            m_output.pMetrics->Down(event.device);
+        }
         Print(event);
     }
     for (auto it = m_warnings.begin(); it != m_warnings.end();) {
@@ -56,6 +85,32 @@ void WatchSession::EndRound() {
                            warning.bAboutDevice ? &warning.device : nullptr});
         it = m_warnings.erase(it);
     }
+    WriteMetrics(dSeconds);
+    m_round = {};
+}
+
+// A write that fails keeps the file before it whole: said once, and once more when
+// writing works again; the watch goes on.
+void WatchSession::WriteMetrics(double dSeconds) {
+    if (m_output.pMetrics == nullptr) {
+        return;
+    }
+    m_round.dSeconds = dSeconds;
+    m_round.nEndedAt = static_cast<long long>(std::time(nullptr));
+    std::string reason;
+    const bool bWritten = m_output.pMetrics->Write(m_round, reason);
+    if (!bWritten && !m_bMetricsFailed) {
+        m_output.tell(ProgramText("cannot write the metrics file '", "die Metrikdatei '") +
+                      m_output.pMetrics->Path() +
+                      ProgramText("': ", "' l\xC3\xA4sst sich nicht schreiben: ") + reason +
+                      ProgramText("; the file before stays whole, and the watch goes on",
+                                  "; die Datei davor bleibt ganz, die Beobachtung geht weiter"));
+    } else if (bWritten && m_bMetricsFailed) {
+        m_output.tell(ProgramText("the metrics file '", "die Metrikdatei '") +
+                      m_output.pMetrics->Path() +
+                      ProgramText("' is written again", "' wird wieder geschrieben"));
+    }
+    m_bMetricsFailed = !bWritten;
 }
 
 void WatchSession::Print(const WatchEvent& event) {

@@ -76,6 +76,14 @@ int Prepare(FindCommandLine& options, std::vector<Device>& baseline) {
     if (std::string message; !CompleteSearchOptions(options.search, message)) {
         return Refuse(message);
     }
+    if (std::string reason;
+        !options.prometheusPath.empty() &&
+        !platform::CanReplaceNamedFile(options.prometheusPath.c_str(), reason)) {
+        return Refuse(
+            "--prometheus '" + options.prometheusPath + "': " +
+            ProgramText("cannot write in its folder: ", "kann in seinem Ordner nicht schreiben: ") +
+            reason);
+    }
     if (!options.baselinePath.empty()) {
         std::string bytes;
         std::string reason;

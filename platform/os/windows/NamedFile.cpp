@@ -1,12 +1,15 @@
+#include "platform/os/NamedFile.h"
 #include "platform/os/NamedFileOpen.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
 
 #include "platform/system/windows/LateLoad.h"
 
@@ -58,6 +61,76 @@ FILE* OpenNamedFile(const char* pszArgument, std::string& reason) {
         reason = std::strerror(errno);
     }
     return pFile;
+}
+
+namespace {
+
+std::string ReasonOf(DWORD dwError) {
+    char szReason[256] = {};
+    const DWORD dwLength =
+        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                         dwError, 0, szReason, sizeof szReason, nullptr);
+    std::string reason(szReason, dwLength);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.')) {
+        reason.pop_back();
+    }
+    return reason.empty() ? "error " + std::to_string(dwError) : reason;
+}
+
+// A new file beside the named one ("FILE.new"), holding bytes, flushed to the disk.
+bool WriteNewFileBeside(std::string_view bytes, const std::wstring& newPath,
+                        std::string& reason) {
+    const HANDLE hFile = ::CreateFileW(newPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        reason = ReasonOf(::GetLastError());
+        return false;
+    }
+    bool bWritten = true;
+    for (size_t nDone = 0; bWritten && nDone < bytes.size();) {
+        DWORD dwWrote = 0;
+        const auto dwPart = static_cast<DWORD>(std::min<size_t>(bytes.size() - nDone, 1u << 20));
+        bWritten = ::WriteFile(hFile, bytes.data() + nDone, dwPart, &dwWrote, nullptr) &&
+                   dwWrote > 0;
+        nDone += dwWrote;
+    }
+    bWritten = bWritten && ::FlushFileBuffers(hFile);
+    const DWORD dwError = ::GetLastError();
+    ::CloseHandle(hFile);
+    if (!bWritten) {
+        reason = ReasonOf(dwError);
+        ::DeleteFileW(newPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ReplaceNamedFile(const char* pszArgument, std::string_view bytes, std::string& reason) {
+    const std::wstring path = WideArgument(pszArgument);
+    const std::wstring newPath = path + L".new";
+    if (!WriteNewFileBeside(bytes, newPath, reason)) {
+        return false;
+    }
+    if (!::MoveFileExW(newPath.c_str(), path.c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        reason = ReasonOf(::GetLastError());
+        ::DeleteFileW(newPath.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool CanReplaceNamedFile(const char* pszArgument, std::string& reason) {
+    const std::wstring path = WideArgument(pszArgument);
+    const std::wstring newPath = path + L".new";
+    if (!WriteNewFileBeside({}, newPath, reason)) {
+        return false;
+    }
+    ::DeleteFileW(newPath.c_str());
+    return true;
 }
 
 }  // namespace platform
