@@ -5,10 +5,11 @@
 
 #include "Baseline.h"
 
-inline constexpr int kExitFound = 0;      // devices answered; with --baseline: no difference
-inline constexpr int kExitNoneFound = 1;  // no device answered; with --baseline: differences
-inline constexpr int kExitTrouble = 2;    // the search failed, the output did not reach its
-                                          // reader, or the command line or baseline was wrong
+inline constexpr int kExitFound = 0;         // devices answered; with --baseline: no difference
+inline constexpr int kExitNoneFound = 1;     // no device answered; with --baseline: differences
+inline constexpr int kExitCheckUnknown = 3;  // --check: the check could not run
+inline constexpr int kExitTrouble = 2;       // the search failed, the output did not reach its
+                                             // reader, or the command line or baseline was wrong
 
 // What a single search ended with.
 struct SearchOutcome {

@@ -126,10 +126,52 @@ const char* WatchWithWait() {
         "nächsten, keine Ruhezeit beendet sie");
 }
 
+bool TakeCheck(const char* /*pszValue*/, CommandLine& line, std::string& /*message*/) {
+    Own(line).bCheck = true;
+    return true;
+}
+
+// --warning and --critical: a range of the Monitoring Plugins' syntax.
+bool TakeThreshold(const char* pszOption, const char* pszValue,
+                   std::optional<CheckRange>& threshold, std::string& message) {
+    threshold = ParseCheckRange(pszValue);
+    if (!threshold) {
+        message = Refusal(pszOption, pszValue,
+                          ProgramText("give a range of devices such as 10, 10:, ~:10, 10:20 "
+                                      "or @10:20",
+                                      "einen Bereich von Geräten angeben, etwa 10, 10:, ~:10, "
+                                      "10:20 oder @10:20"));
+        return false;
+    }
+    return true;
+}
+
+bool TakeWarning(const char* pszValue, CommandLine& line, std::string& message) {
+    return TakeThreshold("warning", pszValue, Own(line).warning, message);
+}
+
+bool TakeCritical(const char* pszValue, CommandLine& line, std::string& message) {
+    return TakeThreshold("critical", pszValue, Own(line).critical, message);
+}
+
 // What holds of the whole line, whatever the order of its options.
 bool CheckWholeLine(CommandLine& line, std::string& message) {
-    if (Own(line).nWatchSeconds > 0 && line.bWaitGiven) {
+    const FindCommandLine& own = Own(line);
+    if (own.nWatchSeconds > 0 && line.bWaitGiven) {
         message = WatchWithWait();
+        return false;
+    }
+    if (own.bCheck && (own.bJson || own.bCsv || own.nWatchSeconds > 0)) {
+        message = ProgramText(
+            "--check cannot be used with --json, --csv or --watch: a check is one search, "
+            "and its line is its output",
+            "--check geht nicht mit --json, --csv oder --watch: eine Prüfung ist eine Suche, "
+            "und ihre Zeile ist ihre Ausgabe");
+        return false;
+    }
+    if (!own.bCheck && (own.warning || own.critical)) {
+        message = ProgramText("--warning and --critical are thresholds of --check",
+                              "--warning und --critical sind Schwellen von --check");
         return false;
     }
     return true;
@@ -196,6 +238,23 @@ constexpr OptionRow kRows[] = {
      "schreiben, nach jeder Suche (auch jeder Runde einer\n"
      "Beobachtung) ganz ersetzt, für einen Textfile-Collector",
      0, false, false, TakePrometheus},
+    {"check", 0, nullptr,
+     "print one line for Nagios, Icinga or Checkmk instead:\n"
+     "status 0 OK, 1 WARNING (new, moved, changed), 2 CRITICAL\n"
+     "(missing, or none answered), 3 UNKNOWN (trouble)",
+     "stattdessen eine Zeile für Nagios, Icinga oder Checkmk\n"
+     "ausgeben: Status 0 OK, 1 WARNING (neu, umgezogen,\n"
+     "geändert), 2 CRITICAL (fehlt, keines antwortete),\n"
+     "3 UNKNOWN (ein Problem)",
+     0, false, false, TakeCheck},
+    {"warning", 0, "RANGE",
+     "with --check: WARNING when the device count is outside\n"
+     "RANGE (10, 10:, ~:10, 10:20; @10:20 for inside)",
+     "mit --check: WARNING, wenn die Zahl der Geräte außerhalb\n"
+     "von RANGE liegt (10, 10:, ~:10, 10:20; @10:20 innerhalb)",
+     0, false, false, TakeWarning},
+    {"critical", 0, "RANGE", "with --check: CRITICAL likewise", "mit --check: CRITICAL ebenso", 0,
+     false, false, TakeCritical},
 };
 
 const ProgramOptions kProgram = {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "Check.h"
 #include "ConsoleReport.h"
 #include "ExitStatus.h"
 #include "Printer.h"
@@ -21,6 +22,7 @@
 #include "discovery/DeviceInfo.h"
 #include "platform/os/Console.h"
 #include "platform/os/StopRequest.h"
+#include "platform/text/Cp1252.h"
 #include "report/ReportModel.h"
 
 namespace {
@@ -215,11 +217,33 @@ bool WrotePrometheus(const FindCommandLine& options, const SearchRecord& record,
     return true;
 }
 
+// --check's line and status: what the search found, or UNKNOWN for a search that failed.
+int PrintCheck(const FindCommandLine& options, const SearchRecord& record,
+               const std::vector<ListedDevice>& listed, const BaselineComparison* pComparison,
+               double dSeconds, bool bMetricsWritten) {
+    std::string failure;
+    for (const RecordedMessage& message : record.Messages()) {
+        if (failure.empty() && message.kind == MessageKind::Error) {
+            failure = Cp1252ToUtf8(message.text);
+        }
+    }
+    if (failure.empty() && !bMetricsWritten) {
+        failure = "cannot write the metrics file " + options.prometheusPath;
+    }
+    const CheckResult result = CheckOf({listed, dSeconds, pComparison, options.baselinePath.c_str(),
+                                        options.warning ? &*options.warning : nullptr,
+                                        options.critical ? &*options.critical : nullptr, failure});
+    std::fputs(result.text.c_str(), stdout);
+    return std::fflush(stdout) == 0 ? static_cast<int>(result.state) : kExitCheckUnknown;
+}
+
 }  // namespace
 
 int RunSearch(FindCommandLine& options, const std::vector<Device>& baseline, bool bUtf8) {
     const OutputFormat format = FormatOf(options);
-    ConsoleReport console(format == OutputFormat::Text ? stdout : nullptr, bUtf8);
+    // A check prints its line alone.
+    ConsoleReport console(format == OutputFormat::Text && !options.bCheck ? stdout : nullptr,
+                          bUtf8);
     ProgressLine progress(stderr);
     console.ShareTerminalWith(&progress);
     SearchRecord record(&progress);
@@ -244,14 +268,20 @@ int RunSearch(FindCommandLine& options, const std::vector<Device>& baseline, boo
         bBaseline ? CompareWithBaseline(listed, baseline) : BaselineComparison{};
     // The text printer's lines go into the report, after the search's own.
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    pPrinter->PrintSearch({listed, record, options.bCheckWeb ? &web : nullptr,
-                           bBaseline ? &comparison : nullptr, options.baselinePath.c_str(),
-                           took.count()});
+    if (!options.bCheck) {
+        pPrinter->PrintSearch({listed, record, options.bCheckWeb ? &web : nullptr,
+                               bBaseline ? &comparison : nullptr, options.baselinePath.c_str(),
+                               took.count()});
+    }
     report.Unregister();
     console.Finish();
     const bool bMetricsWritten =
         options.prometheusPath.empty() ||
         WrotePrometheus(options, record, listed, bBaseline ? &comparison : nullptr, took.count());
+    if (options.bCheck) {
+        return PrintCheck(options, record, listed, bBaseline ? &comparison : nullptr, took.count(),
+                          bMetricsWritten);
+    }
 
     const int nExit =
         SearchExitStatus({ReachedStandardOutput(console.WriteErrno()) && bMetricsWritten,

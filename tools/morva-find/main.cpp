@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "BaselineReader.h"
+#include "Check.h"
 #include "ExitStatus.h"
 #include "FindOptions.h"
 #include "FindRun.h"
@@ -30,7 +31,15 @@ constexpr char kName[] = "morva-find";
 // with long names; a baseline larger than this is no such list (/dev/zero, say).
 constexpr size_t kMostBaselineBytes = 128u * 1024 * 1024;
 
+// --check was given: what stops the program is the check's UNKNOWN, on standard output,
+// as the monitoring reads it.
+bool g_bCheck = false;
+
 int Refuse(const std::string& message) {
+    if (g_bCheck) {
+        std::fputs(UnknownCheckLine(message).c_str(), stdout);
+        return kExitCheckUnknown;
+    }
     std::fprintf(stderr, "%s: %s\n", kName, message.c_str());
     return kExitTrouble;
 }
@@ -59,6 +68,9 @@ int ParseOptions(int argc, char** argv, FindCommandLine& line) {
             return Answered("morva-find version " MORVA_VERSION "\n",
                             ProgramText("the version", "die Version"));
         case ParseResult::Refused:
+            if (g_bCheck) {
+                return Refuse(message);
+            }
             Refuse(message);
             if (bShowUsage) {
                 std::fputs(TryHelpLine(kName).c_str(), stderr);
@@ -112,6 +124,9 @@ int main(int argc, char** argv) {
                                  "hin"));
         return kExitTrouble;
     }
+    for (int i = 1; i < argc; ++i) {
+        g_bCheck = g_bCheck || std::strcmp(argv[i], "--check") == 0;
+    }
     FindCommandLine options;
     if (const int nExit = ParseOptions(argc, argv, options); nExit >= 0) {
         return nExit;
@@ -125,9 +140,7 @@ int main(int argc, char** argv) {
     }
     ws::WSADATA data{};
     if (ws::WSAStartup(0x0202, &data) != 0) {
-        std::fprintf(stderr, "%s: %s\n", kName,
-                     ProgramText("WSAStartup() failed.", "WSAStartup() schlug fehl."));
-        return kExitTrouble;
+        return Refuse(ProgramText("WSAStartup() failed.", "WSAStartup() schlug fehl."));
     }
     int nExit = kExitTrouble;
     // The library's containers are the only code that throws: memory they could not get
@@ -141,12 +154,10 @@ int main(int argc, char** argv) {
                                               : RunSearch(options, baseline, bUtf8);
         }
     } catch (const std::bad_alloc&) {
-        std::fprintf(stderr, "%s: %s\n", kName,
-                     options.baselinePath.empty()
-                         ? ProgramText("not enough memory", "nicht genug Speicher")
-                         : ProgramText("not enough memory for the --baseline file",
-                                       "nicht genug Speicher für die Datei von --baseline"));
-        nExit = kExitTrouble;
+        nExit = Refuse(options.baselinePath.empty()
+                           ? ProgramText("not enough memory", "nicht genug Speicher")
+                           : ProgramText("not enough memory for the --baseline file",
+                                         "nicht genug Speicher für die Datei von --baseline"));
     }
     ws::WSACleanup();
     return nExit;

@@ -1,0 +1,162 @@
+#include "Check.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "discovery/DeviceText.h"
+
+namespace {
+
+const char* StateName(CheckState state) {
+    switch (state) {
+        case CheckState::Ok:
+            return "OK";
+        case CheckState::Warning:
+            return "WARNING";
+        case CheckState::Critical:
+            return "CRITICAL";
+        case CheckState::Unknown:
+            break;
+    }
+    return "UNKNOWN";
+}
+
+// A number of the range syntax, whole or with a point.
+std::optional<double> NumberOf(const std::string& text) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    char* pEnd = nullptr;
+    const double dValue = std::strtod(text.c_str(), &pEnd);
+    if (pEnd != text.c_str() + text.size() ||
+        text.find_first_not_of("0123456789.-") != std::string::npos) {
+        return std::nullopt;
+    }
+    return dValue;
+}
+
+std::string Seconds(double dSeconds) {
+    char szSeconds[32];
+    std::snprintf(szSeconds, sizeof szSeconds, "%.2f", dSeconds);
+    return szSeconds;
+}
+
+// The text after the line's dash: a device count and what differs.
+std::string Counted(size_t nCount, const char* pszOne, const char* pszMany) {
+    return std::to_string(nCount) + " " + (nCount == 1 ? pszOne : pszMany);
+}
+
+}  // namespace
+
+bool CheckRange::Alerts(double dValue) const {
+    const bool bInRange = (!dLow || dValue >= *dLow) && (!dHigh || dValue <= *dHigh);
+    return bInside ? bInRange : !bInRange;
+}
+
+std::optional<CheckRange> ParseCheckRange(const std::string& text) {
+    CheckRange range;
+    range.text = text;
+    std::string rest = text;
+    if (!rest.empty() && rest[0] == '@') {
+        range.bInside = true;
+        rest.erase(0, 1);
+    }
+    const size_t nColon = rest.find(':');
+    if (nColon == std::string::npos) {
+        range.dLow = 0.0;
+        range.dHigh = NumberOf(rest);
+        return range.dHigh ? std::optional<CheckRange>(range) : std::nullopt;
+    }
+    const std::string low = rest.substr(0, nColon);
+    const std::string high = rest.substr(nColon + 1);
+    if (low != "~") {
+        range.dLow = NumberOf(low);
+        if (!range.dLow) {
+            return std::nullopt;
+        }
+    }
+    if (!high.empty()) {
+        range.dHigh = NumberOf(high);
+        if (!range.dHigh || (range.dLow && *range.dHigh < *range.dLow)) {
+            return std::nullopt;
+        }
+    }
+    return range;
+}
+
+CheckResult CheckOf(const CheckInput& input) {
+    const BaselineComparison* pBaseline = input.pBaseline;
+    size_t nByStatus[5] = {};
+    if (pBaseline != nullptr) {
+        for (const BaselineMatch& match : pBaseline->listed) {
+            ++nByStatus[static_cast<int>(match.status)];
+        }
+        nByStatus[static_cast<int>(BaselineStatus::Missing)] = pBaseline->missing.size();
+    }
+    const auto count = [&](BaselineStatus status) { return nByStatus[static_cast<int>(status)]; };
+    const size_t nDiffering =
+        count(BaselineStatus::New) + count(BaselineStatus::Moved) + count(BaselineStatus::Changed);
+    const size_t nListed = input.listed.size();
+    const auto nDevices = static_cast<double>(nListed);
+
+    CheckState state = CheckState::Ok;
+    std::string text;
+    if (!input.failure.empty()) {
+        state = CheckState::Unknown;
+        text = input.failure;
+    } else if (pBaseline != nullptr) {
+        state = count(BaselineStatus::Missing) > 0 ? CheckState::Critical
+                : nDiffering > 0                   ? CheckState::Warning
+                                                   : CheckState::Ok;
+        text = Counted(nListed, "device", "devices") + " against " +
+               ShownInLine(input.pszBaselineFile) + ": " +
+               std::to_string(count(BaselineStatus::Missing)) + " missing, " +
+               std::to_string(count(BaselineStatus::New)) + " new, " +
+               std::to_string(count(BaselineStatus::Moved)) + " moved, " +
+               std::to_string(count(BaselineStatus::Changed)) + " changed";
+    } else {
+        state = nListed > 0 ? CheckState::Ok : CheckState::Critical;
+        text = nListed > 0 ? Counted(nListed, "device answered", "devices answered")
+                           : "no device answered";
+    }
+    // The thresholds raise the state, never lower it.
+    if (state != CheckState::Unknown) {
+        if (input.pCritical != nullptr && input.pCritical->Alerts(nDevices)) {
+            state = CheckState::Critical;
+        } else if (input.pWarning != nullptr && input.pWarning->Alerts(nDevices) &&
+                   state == CheckState::Ok) {
+            state = CheckState::Warning;
+        }
+    }
+    std::string line = std::string("MORVA ") + StateName(state) + " - " + text +
+                       " | devices=" + std::to_string(nListed) + ";" +
+                       (input.pWarning != nullptr ? input.pWarning->text : "") + ";" +
+                       (input.pCritical != nullptr ? input.pCritical->text : "") + ";0;";
+    if (pBaseline != nullptr) {
+        for (const BaselineStatus status : {BaselineStatus::Missing, BaselineStatus::New,
+                                            BaselineStatus::Moved, BaselineStatus::Changed}) {
+            line += std::string(" ") + BaselineStatusName(status) + "=" +
+                    std::to_string(count(status)) + ";;;0;";
+        }
+    }
+    line += " time=" + Seconds(input.dSeconds) + "s;;;0;\n";
+    // The long output: each difference, a line.
+    if (pBaseline != nullptr && input.failure.empty()) {
+        for (size_t i = 0; i < pBaseline->listed.size() && i < nListed; ++i) {
+            const BaselineStatus status = pBaseline->listed[i].status;
+            if (status != BaselineStatus::Same) {
+                const Device device = DeviceOf(input.listed[i]);
+                line += std::string(BaselineStatusName(status)) + ": " + SerialShown(device) +
+                        " at " + ShownInLine(device.ipv4Address.c_str()) + "\n";
+            }
+        }
+        for (const Device* pMissing : pBaseline->missing) {
+            line += "missing: " + SerialShown(*pMissing) + "\n";
+        }
+    }
+    return {state, line};
+}
+
+std::string UnknownCheckLine(const std::string& why) {
+    return "MORVA UNKNOWN - " + ShownInLine(why.c_str()) + "\n";
+}
