@@ -8,7 +8,7 @@
 set -uo pipefail
 
 source "$(dirname "$0")/lab-search.sh" "$1" "$2"
-for program in promtool prometheus prometheus-node-exporter python3; do
+for program in promtool prometheus prometheus-node-exporter nagios4 python3; do
   command -v "$program" >/dev/null || lab_skip "the monitoring tests need $program"
 done
 
@@ -25,10 +25,12 @@ sample() { grep "^morva_device_up{.*serial_number=\"$2\"" "$1"; }
 lab_up
 lab_add_host 1 10
 lab_add_host 1 11
+lab_add_host 1 12
 
 echo "== One search with --prometheus, --baseline and --site"
 start_sim h1-10 p1 --device "serial=P1 host=press firmware=1.0"
 start_sim h1-11 p2 --device "serial=P2 host=oven"
+p2=$!
 printf 'serial_number,label\nP1,"Presse ""A"""\nP9,Lager\n' >"$WORK/plant.csv"
 mkdir -p "$WORK/textfile"
 find one --baseline "$WORK/plant.csv" --site 'Halle "3" \ Süd' --prometheus "$WORK/textfile/morva.prom"
@@ -49,7 +51,128 @@ lab_check "a folder that is not there: status 2 and one line naming it" \
   test "$status:$(cat "$WORK/nofolder.err")" = \
   "2:morva-find: --prometheus '$WORK/absent/morva.prom': cannot write in its folder: No such file or directory"
 lab_check "before any request was sent" test "$(grep -c 'request from' "$WORK/p1.log")" = "$requests_before"
+
+echo "== --check through the real Nagios 4 core"
+find unknown --check --wait 0,5
+lab_check "a wrong command line given with --check is UNKNOWN, status 3, on standard output" \
+  test "$status:$(cat "$WORK/unknown.out")" = \
+  "3:MORVA UNKNOWN - --wait '0,5': give seconds from 0.05 to 60, such as 0.5"
+# The core changes to its nagios_user: its folder is that user's, and the core runs in
+# the lab's computer, where its check command runs morva-find as a plugin.
+nagios=$(mktemp -d)
+chmod 755 "$nagios"
+printf 'serial_number,label\nP1,Presse\nP2,Ofen\n' >"$nagios/plant.csv"
+cat >"$nagios/nagios.cfg" <<CFG
+log_file=$nagios/nagios.log
+cfg_file=$nagios/objects.cfg
+object_cache_file=$nagios/objects.cache
+precached_object_file=$nagios/objects.precache
+status_file=$nagios/status.dat
+status_update_interval=1
+nagios_user=nagios
+nagios_group=nagios
+check_external_commands=1
+command_file=$nagios/nagios.cmd
+lock_file=$nagios/nagios.lock
+temp_file=$nagios/nagios.tmp
+temp_path=$nagios
+check_result_path=$nagios/checkresults
+state_retention_file=$nagios/retention.dat
+retain_state_information=0
+enable_notifications=0
+check_result_reaper_frequency=1
+CFG
+cat >"$nagios/objects.cfg" <<CFG
+define timeperiod {
+  timeperiod_name always
+  alias always
+  sunday 00:00-24:00
+  monday 00:00-24:00
+  tuesday 00:00-24:00
+  wednesday 00:00-24:00
+  thursday 00:00-24:00
+  friday 00:00-24:00
+  saturday 00:00-24:00
+}
+define command {
+  command_name check_morva
+  command_line $FIND --check --baseline $nagios/plant.csv --wait 0.5
+}
+define command {
+  command_name nothing
+  command_line /bin/true
+}
+define contact {
+  contact_name nobody
+  service_notification_period always
+  host_notification_period always
+  service_notification_options n
+  host_notification_options n
+  service_notification_commands nothing
+  host_notification_commands nothing
+}
+define host {
+  host_name plant
+  address 10.77.1.1
+  check_command nothing
+  max_check_attempts 1
+  check_period always
+  contacts nobody
+  notification_period always
+  active_checks_enabled 0
+}
+define service {
+  host_name plant
+  service_description morva
+  check_command check_morva
+  max_check_attempts 1
+  check_interval 60
+  retry_interval 1
+  check_period always
+  contacts nobody
+  notification_period always
+}
+CFG
+mkdir -p "$nagios/checkresults"
+chown -R nagios:nagios "$nagios"
+verified() { nagios4 -v "$nagios/nagios.cfg" >"$WORK/nagios-verify.out"; }
+lab_check "the configuration is one the core accepts" verified
+lab_check_isolated pc
+lab_spawn pc "$WORK/nagios4.err" nagios4 "$nagios/nagios.cfg"
+lab_wait_for "$nagios/nagios.log" "Successfully launched command file worker" 20 ||
+  lab_wait_for "$nagios/nagios.log" "started" 20
+# nagios_state: "STATE|OUTPUT" of the service once it was checked after $1 (seconds).
+nagios_state() {
+  python3 - "$nagios/status.dat" "$1" <<'PY'
+import sys
+text = open(sys.argv[1]).read() if __import__("os").path.exists(sys.argv[1]) else ""
+for block in text.split("servicestatus {")[1:]:
+    fields = dict(l.strip().split("=", 1) for l in block.split("}")[0].splitlines() if "=" in l)
+    if fields.get("service_description") == "morva" and int(fields.get("last_check", 0)) >= int(sys.argv[2]):
+        print(fields["current_state"] + "|" + fields["plugin_output"] + "|" + fields.get("long_plugin_output", ""))
+PY
+}
+# forced_check: the state the core records for a check forced now (30 s at most).
+forced_check() {
+  local since deadline answer
+  sleep 1 # a check of its own second: the one before it is older
+  since=$(date +%s)
+  printf '[%s] SCHEDULE_FORCED_SVC_CHECK;plant;morva;%s\n' "$since" "$since" >"$nagios/nagios.cmd"
+  deadline=$((SECONDS + 30))
+  until answer=$(nagios_state "$since") && [[ -n $answer ]] || ((SECONDS > deadline)); do sleep 0.5; done
+  echo "$answer"
+}
+lab_check "the plant as its list: OK" \
+  test "$(forced_check)" = "0|MORVA OK - 2 devices against $nagios/plant.csv: 0 missing, 0 new, 0 moved, 0 changed|"
+start_sim h1-12 p3 --device "serial=P3"
+lab_check "a new device: WARNING, and which one" \
+  test "$(forced_check)" = "1|MORVA WARNING - 3 devices against $nagios/plant.csv: 0 missing, 1 new, 0 moved, 0 changed|new: P3 at 10.77.1.12"
+kill "$p2"
+lab_check "a device missing: CRITICAL" \
+  test "$(forced_check | cut -d'|' -f1-2)" = "2|MORVA CRITICAL - 2 devices against $nagios/plant.csv: 1 missing, 1 new, 0 moved, 0 changed"
+lab_check "the core had the performance data" grep -q "devices=2;;;0; missing=1;;;0;" "$nagios/status.dat"
 stop_sims
+rm -rf "$nagios"
 
 echo "== A watch keeps the file: a device gone is 0; a full disk keeps the file before it"
 start_sim h1-10 w1 --device "serial=W1"
