@@ -38,6 +38,17 @@ install(FILES ${changelog} ${PROJECT_SOURCE_DIR}/docs/copyright ${shipped_readme
 install(FILES ${PROJECT_SOURCE_DIR}/app/res/morva-finder.metainfo.xml DESTINATION share/metainfo
         RENAME invalid.morva_finder.finder.metainfo.xml)
 
+# The watch service: its unit (off until enabled), its options as a conffile, and the
+# scripts that make its user and link its metrics file for the node exporter.
+install(FILES ${PROJECT_SOURCE_DIR}/tools/morva-find/service/morva-find-watch.service
+        DESTINATION /lib/systemd/system)
+install(FILES ${PROJECT_SOURCE_DIR}/tools/morva-find/service/morva-find-watch.default
+        DESTINATION /etc/default RENAME morva-find-watch)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${PROJECT_SOURCE_DIR}/cmake/debian/conffiles ${PROJECT_SOURCE_DIR}/cmake/debian/postinst
+    ${PROJECT_SOURCE_DIR}/cmake/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME morva-finder)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -53,7 +64,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The finder opens devices through xdg-open: without it no device can be opened.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, adduser")
 # The accessibility bridge is loaded only when a screen reader is in use.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libatk-bridge2.0-0")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

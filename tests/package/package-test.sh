@@ -21,6 +21,7 @@ fi
 echo "ok:   lintian reports no error"
 
 [[ $(dpkg-deb -f "$deb" Depends) == *xdg-utils* ]] || { echo "FAIL: the package does not depend on xdg-utils"; exit 1; }
+[[ $(dpkg-deb -f "$deb" Depends) == *adduser* ]] || { echo "FAIL: the package does not depend on adduser"; exit 1; }
 echo "ok:   the package depends on xdg-utils"
 
 version=$(dpkg-deb -f "$deb" Version)
@@ -74,6 +75,28 @@ echo "ok:   the programs answer --help and --version, the desktop files are ther
 appstreamcli validate --no-net "$share/metainfo/invalid.morva_finder.finder.metainfo.xml"
 desktop-file-validate "$share/applications/morva-finder.desktop"
 echo "ok:   the AppStream metainfo and the desktop entry validate"
+
+echo "== The watch service: verified against the package's own tree, off until enabled"
+stage=$(mktemp -d)
+dpkg-deb -x "$deb" "$stage"
+# The targets its unit names are systemd's: the system's, beside the package's files.
+cp -an /lib/systemd/system/. "$stage/lib/systemd/system/"
+MANPATH=$stage/usr/share/man systemd-analyze verify --root="$stage" morva-find-watch.service
+exposure=$(systemd-analyze security --offline=true --root="$stage" morva-find-watch.service |
+  sed -n 's/.*Overall exposure level for morva-find-watch.service: \([0-9.]*\).*/\1/p')
+rm -rf "$stage"
+echo "   systemd-analyze security: exposure $exposure (0 is the least, 10 the most)"
+awk -v e="$exposure" 'BEGIN { exit !(e != "" && e <= 2.0) }' ||
+  { echo "FAIL: the watch service is exposed more than 2.0"; exit 1; }
+dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./conffiles | grep -qx /etc/default/morva-find-watch ||
+  { echo "FAIL: /etc/default/morva-find-watch is no conffile"; exit 1; }
+if dpkg-deb -c "$deb" | grep -q 'etc/systemd'; then
+  echo "FAIL: the package enables the service itself"; exit 1
+fi
+if [[ ${CI:-} == true ]]; then
+  getent passwd morva-find >/dev/null || { echo "FAIL: the package made no user for the service"; exit 1; }
+fi
+echo "ok:   systemd-analyze verifies the unit; its options are a conffile; it is not enabled"
 
 echo "== One search with the packaged programs, in the network lab"
 source tests/lab/lab.sh
