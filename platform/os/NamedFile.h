@@ -16,6 +16,11 @@ namespace platform {
 bool ReadNamedFile(const char* pszArgument, size_t nMostBytes, std::string& bytes,
                    std::string& reason);
 
+// A command-line argument as the user typed it, in UTF-8: on Linux as it is; on Windows
+// from the wide command line, since the narrow argument is in the ANSI code page (and has
+// lost every letter that code page lacks).
+std::string ArgumentInUtf8(const char* pszArgument);
+
 // Makes bytes the whole content of the file the argument names, atomically: written into
 // a new file in the same folder, readable to all (a monitoring agent that runs as another
 // user reads it), flushed to the disk, then renamed over the file (on Windows MoveFileExW

@@ -44,8 +44,9 @@ FIND_LANG=de_DE.UTF-8 find_exe hilfe --help
 lab_check "and so is the help, in UTF-8 as on Linux" \
   test "$(grep -c -e '^Aufruf: morva-find ' -e '^Exit-Status: 0 Geräte haben geantwortet' "$WORK/hilfe.out")" = 2
 FIND_LANG=de_DE.UTF-8 find_exe fehler --wait 0,5
+# Wine may add lines of its own to standard error: the program's line is looked for.
 lab_check "and a command-line error, status 2" \
-  test "$status:$(cat "$WORK/fehler.err")" = "2:morva-find: --wait '0,5': Sekunden von 0.05 bis 60 angeben, etwa 0.5"
+  test "$status:$(grep -cx "morva-find: --wait '0,5': Sekunden von 0.05 bis 60 angeben, etwa 0.5" "$WORK/fehler.err")" = 2:1
 
 # A baseline named with a letter outside ASCII, as a German plant names its list, on a
 # system whose ANSI code page has no byte for it (Cyrillic): the file is found by its
@@ -91,6 +92,13 @@ wine_stop_server
 lab_wait_for "$WORK/head.status" . 20
 lab_check "--watch | head -1: head takes the first event, the watch ends, status 2" \
   test "$(grep -c ' appeared A100 at 10.77.1.10 ' "$WORK/head.out"):$(cat "$WORK/head.status" 2>/dev/null)" = 1:2
+
+# --prometheus: the file written beside and moved over the old one (MoveFileExW), as the
+# Linux build writes it.
+find_exe prom --prometheus "$WORK/morva-win.prom" --site Süd
+find_exe prom --prometheus "$WORK/morva-win.prom" --site Süd
+lab_check "--prometheus: a file promtool passes, each device 1 with its site, nothing beside it" \
+  test "$(promtool check metrics <"$WORK/morva-win.prom" 2>&1)|$(grep -c '^morva_device_up{site="Süd",serial_number="[ABC][0-9]*",.*} 1$' "$WORK/morva-win.prom")|$(ls "$WORK" | grep -c morva-win)" = "|3|1"
 
 find_exe version --version
 lab_check "--version names the version" grep -q "^morva-find version [0-9]" "$WORK/version.out"

@@ -1,6 +1,7 @@
 #include "FindOptions.h"
 
 #include "common/ProgramText.h"
+#include "platform/os/NamedFile.h"
 #include "platform/text/Utf8.h"
 
 namespace {
@@ -98,7 +99,7 @@ constexpr size_t kLongestSite = 64;
 // A name that every output can carry as it is: UTF-8 text without control characters
 // (a line end would split a text line or a CSV row), not too long.
 bool TakeSite(const char* pszValue, CommandLine& line, std::string& message) {
-    const std::string site = pszValue;
+    const std::string site = platform::ArgumentInUtf8(pszValue);
     size_t nCharacters = 0;
     bool bControl = false;
     for (const char c : site) {

@@ -53,6 +53,10 @@ bool WriteNewFileBeside(const char* pszArgument, std::string_view bytes, std::st
 
 }  // namespace
 
+std::string ArgumentInUtf8(const char* pszArgument) {
+    return pszArgument;
+}
+
 bool ReplaceNamedFile(const char* pszArgument, std::string_view bytes, std::string& reason) {
     std::string newPath;
     if (!WriteNewFileBeside(pszArgument, bytes, newPath, reason)) {

@@ -108,6 +108,16 @@ bool WriteNewFileBeside(std::string_view bytes, const std::wstring& newPath,
 
 }  // namespace
 
+std::string ArgumentInUtf8(const char* pszArgument) {
+    const std::wstring wide = WideArgument(pszArgument);
+    const int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr,
+                                             nullptr);
+    std::string utf8(static_cast<size_t>(nBytes > 0 ? nBytes : 1), '\0');
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, utf8.data(), nBytes, nullptr, nullptr);
+    utf8.resize(std::strlen(utf8.c_str()));
+    return utf8;
+}
+
 bool ReplaceNamedFile(const char* pszArgument, std::string_view bytes, std::string& reason) {
     const std::wstring path = WideArgument(pszArgument);
     const std::wstring newPath = path + L".new";
