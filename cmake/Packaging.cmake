@@ -44,6 +44,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/morva-find/service/morva-find-watch.se
         DESTINATION /lib/systemd/system)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/morva-find/service/morva-find-watch.default
         DESTINATION /etc/default RENAME morva-find-watch)
+# Prometheus alert rules for the metrics, an example to copy.
+install(FILES ${PROJECT_SOURCE_DIR}/tools/morva-find/service/morva-alerts.yml
+        DESTINATION share/doc/morva-finder/examples)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${PROJECT_SOURCE_DIR}/cmake/debian/conffiles ${PROJECT_SOURCE_DIR}/cmake/debian/postinst
     ${PROJECT_SOURCE_DIR}/cmake/debian/postrm)
