@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -25,7 +26,7 @@ Device Made(const char* pszSerial, const char* pszAddress, const char* pszFirmwa
     return device;
 }
 
-// The samples of a metric: "labels value" lines.
+// The samples of a metric: "labels value" lines, sorted (the file's order means nothing).
 std::vector<std::string> Samples(const std::string& text, const std::string& metric) {
     std::vector<std::string> samples;
     std::istringstream lines(text);
@@ -34,6 +35,7 @@ std::vector<std::string> Samples(const std::string& text, const std::string& met
             samples.push_back(line.substr(metric.size()));
         }
     }
+    std::sort(samples.begin(), samples.end());
     return samples;
 }
 

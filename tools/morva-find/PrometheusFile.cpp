@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "discovery/DeviceText.h"
 #include "platform/os/NamedFile.h"
 
 namespace {
@@ -12,16 +11,21 @@ namespace {
 // new identities keeps a bounded file.
 constexpr size_t kMostDown = 4 * 65536;
 
-// A label value as the format takes it: backslash and double quote escaped; a control
-// character shows as "?", as in the report (so no line end needs escaping).
+// A label value as the format takes it, appended: backslash and double quote escaped; a
+// control character shows as "?", as in the report (so no line end needs escaping).
+void AppendLabelValue(std::string& text, const std::string& utf8) {
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"') {
+            text += '\\';
+        }
+        text += byte < 0x20 || byte == 0x7F ? '?' : c;
+    }
+}
+
 std::string LabelValue(const std::string& utf8) {
     std::string value;
-    for (const char c : ShownInLine(utf8.c_str())) {
-        if (c == '\\' || c == '"') {
-            value += '\\';
-        }
-        value += c;
-    }
+    AppendLabelValue(value, utf8);
     return value;
 }
 
@@ -43,10 +47,13 @@ std::string Number(double dValue) {
 
 }  // namespace
 
-std::string PrometheusFile::LabelsOf(const Device& device) const {
+std::string PrometheusFile::LabelsOf(const Device& device, const std::string& label) const {
     std::string labels;
+    labels.reserve(256);
     if (!m_site.empty()) {
-        labels += "site=\"" + LabelValue(m_site) + "\",";
+        labels += "site=\"";
+        AppendLabelValue(labels, m_site);
+        labels += "\",";
     }
     const struct {
         const char* pszName;
@@ -59,7 +66,7 @@ std::string PrometheusFile::LabelsOf(const Device& device) const {
         {"host_name", device.hostName},
         {"dns_name", device.dnsName},
         {"interface", device.interfaceName},
-        {"label", device.label},
+        {"label", label},
     };
     for (const auto& field : fields) {
         labels += field.pszName;
@@ -72,9 +79,21 @@ std::string PrometheusFile::LabelsOf(const Device& device) const {
 }
 
 void PrometheusFile::Up(const Device& device) {
+    Up(device, device.label);
+}
+
+bool PrometheusFile::HasHeardSeries(const Device& device) const {
+    const auto it = m_devices.find(IdentityOf(device));
+    return it != m_devices.end() && it->second.bUp && it->second.bHeard;
+}
+
+void PrometheusFile::Up(const Device& device, const std::string& label) {
     Series& series = m_devices[IdentityOf(device)];
     m_nDown -= !series.labels.empty() && !series.bUp ? 1 : 0;
-    series = {LabelsOf(device), true};
+    series.labels = LabelsOf(device, label);
+    series.bUp = true;
+    // A listed device has its source port; a list's has none.
+    series.bHeard = !device.sourcePort.empty();
 }
 
 void PrometheusFile::Down(const Device& device) {
@@ -84,7 +103,7 @@ void PrometheusFile::Down(const Device& device) {
     }
     // What it was last seen as; a baseline's device as the list names it.
     if (series.labels.empty()) {
-        series.labels = LabelsOf(device);
+        series.labels = LabelsOf(device, device.label);
     }
     series.bUp = false;
     if (m_nDown > kMostDown) {
@@ -99,11 +118,14 @@ std::string PrometheusFile::Text(const SearchFigures& figures) const {
     const std::string site = m_site.empty() ? "" : "site=\"" + LabelValue(m_site) + "\"";
     const std::string scalarLabels = site.empty() ? "" : "{" + site + "}";
     std::string text;
+    text.reserve(m_devices.size() * 200 + 2048);
     Header(text, "morva_device_up",
            "Whether the device answered: 1, or 0 for a device of the baseline that did not "
            "answer and one that the watch saw go.");
-    for (const auto& [identity, series] : m_devices) {
-        text += "morva_device_up{" + series.labels + (series.bUp ? "} 1\n" : "} 0\n");
+    for (const auto& entry : m_devices) {
+        text += "morva_device_up{";
+        text += entry.second.labels;
+        text += entry.second.bUp ? "} 1\n" : "} 0\n";
     }
     const auto gauge = [&](const char* pszName, const char* pszHelp, const std::string& value) {
         Header(text, pszName, pszHelp);

@@ -12,6 +12,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "Baseline.h"
 #include "Device.h"
@@ -38,6 +39,11 @@ public:
     // A device that answered: its series, 1. One whose fields changed gets a new series,
     // and the old one goes.
     void Up(const Device& device);
+    // The same with the label a baseline gives it.
+    void Up(const Device& device, const std::string& label);
+    // Whether the device has a series of 1 made from its hearing (by Up from a listed
+    // device): a device heard again as it was needs no new one.
+    bool HasHeardSeries(const Device& device) const;
     // A device that did not answer: a baseline's missing one, one a watch saw go. Its
     // series stays, 0, so that an alert can fire on it, until it answers again.
     void Down(const Device& device);
@@ -51,12 +57,13 @@ public:
 private:
     struct Series {
         std::string labels;  // site="A",serial_number="S1",...
-        bool bUp;
+        bool bUp = false;
+        bool bHeard = false;  // made from the device as it answered, not from a list
     };
-    std::string LabelsOf(const Device& device) const;
+    std::string LabelsOf(const Device& device, const std::string& label) const;
 
     std::string m_path;
     std::string m_site;
-    std::map<std::string, Series> m_devices;  // by identity, in the file's order
+    std::unordered_map<std::string, Series> m_devices;  // by identity
     size_t m_nDown = 0;
 };

@@ -20,12 +20,18 @@ void DeviceWatch::Label(Device& device, const std::string& identity) const {
 }
 
 Device DeviceWatch::Named(const DeviceEntry& entry) const {
-    return Labelled(NamedDevice(entry));
+    Device device = NamedDevice(entry);
+    device.label = LabelOf(device);
+    return device;
 }
 
-Device DeviceWatch::Labelled(Device device) const {
-    Label(device, IdentityOf(device));
-    return device;
+const std::string& DeviceWatch::LabelOf(const Device& device) const {
+    static const std::string kNone;
+    if (m_labels.empty()) {
+        return kNone;  // no baseline: no identity to make
+    }
+    const auto label = m_labels.find(IdentityOf(device));
+    return label != m_labels.end() ? label->second : kNone;
 }
 
 std::vector<WatchEvent> DeviceWatch::Heard(Device device) {

@@ -44,8 +44,8 @@ public:
     std::vector<WatchEvent> EndRound();
     // A device as a message names it, with the baseline's label.
     Device Named(const DeviceEntry& entry) const;
-    // The device with the baseline's label, as its events carry it.
-    Device Labelled(Device device) const;
+    // The baseline's label of the device, or an empty text.
+    const std::string& LabelOf(const Device& device) const;
 
     size_t FollowedCount() const { return m_devices.size(); }
 

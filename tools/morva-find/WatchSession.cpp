@@ -1,6 +1,7 @@
 #include "WatchSession.h"
 
 #include <ctime>
+#include <optional>
 
 #include "common/ProgramText.h"
 #include "discovery/DeviceEntry.h"
@@ -8,10 +9,21 @@
 void WatchSession::DeviceAccepted(const DeviceEntry& entry, const DeviceArrival& arrival) {
     Device device = DeviceOf(entry, arrival);
     ++m_round.nListed;
-    if (m_output.pMetrics != nullptr) {
-        m_output.pMetrics->Up(m_watch.Labelled(device));
+    // A device as it was keeps its series: only one that changed, or that has no series of
+    // its own hearing yet (new, down, or as a list named it), gets it anew; a round costs
+    // the metrics nothing for each device that stays as it was.
+    PrometheusFile* pMetrics = m_output.pMetrics;
+    std::optional<Device> unheard;
+    if (pMetrics != nullptr && !pMetrics->HasHeardSeries(device)) {
+        unheard = device;
     }
-    for (const WatchEvent& event : m_watch.Heard(std::move(device))) {
+    const std::vector<WatchEvent> events = m_watch.Heard(std::move(device));
+    if (pMetrics != nullptr && !events.empty()) {
+        pMetrics->Up(events.front().device, events.front().device.label);
+    } else if (unheard) {
+        pMetrics->Up(*unheard, m_watch.LabelOf(*unheard));
+    }
+    for (const WatchEvent& event : events) {
         Print(event);
     }
 }
