@@ -79,8 +79,7 @@ std::string ReasonOf(DWORD dwError) {
 }
 
 // A new file beside the named one ("FILE.new"), holding bytes, flushed to the disk.
-bool WriteNewFileBeside(std::string_view bytes, const std::wstring& newPath,
-                        std::string& reason) {
+bool WriteNewFileBeside(std::string_view bytes, const std::wstring& newPath, std::string& reason) {
     const HANDLE hFile = ::CreateFileW(newPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (hFile == INVALID_HANDLE_VALUE) {
@@ -91,8 +90,8 @@ bool WriteNewFileBeside(std::string_view bytes, const std::wstring& newPath,
     for (size_t nDone = 0; bWritten && nDone < bytes.size();) {
         DWORD dwWrote = 0;
         const auto dwPart = static_cast<DWORD>(std::min<size_t>(bytes.size() - nDone, 1u << 20));
-        bWritten = ::WriteFile(hFile, bytes.data() + nDone, dwPart, &dwWrote, nullptr) &&
-                   dwWrote > 0;
+        bWritten =
+            ::WriteFile(hFile, bytes.data() + nDone, dwPart, &dwWrote, nullptr) && dwWrote > 0;
         nDone += dwWrote;
     }
     bWritten = bWritten && ::FlushFileBuffers(hFile);
@@ -110,8 +109,8 @@ bool WriteNewFileBeside(std::string_view bytes, const std::wstring& newPath,
 
 std::string ArgumentInUtf8(const char* pszArgument) {
     const std::wstring wide = WideArgument(pszArgument);
-    const int nBytes = ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr,
-                                             nullptr);
+    const int nBytes =
+        ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<size_t>(nBytes > 0 ? nBytes : 1), '\0');
     ::WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), -1, utf8.data(), nBytes, nullptr, nullptr);
     utf8.resize(std::strlen(utf8.c_str()));
