@@ -112,5 +112,8 @@ int main(int argc, char** argv) {
         "the file %zu bytes, %.0f a device\n",
         nDevices, a.dMedian, a.dLow, a.dHigh, b.dMedian, b.dLow, b.dHigh, dShare, text.size(),
         static_cast<double>(text.size()) / nDevices);
-    return dShare < 0.5 ? 0 : 1;
+    // BENCH_GOALS=0 (a sanitizer build): the figures alone.
+    const char* pszGoals = std::getenv("BENCH_GOALS");
+    const bool bGoals = pszGoals == nullptr || std::string(pszGoals) != "0";
+    return !bGoals || dShare < 0.5 ? 0 : 1;
 }

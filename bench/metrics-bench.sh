@@ -4,7 +4,9 @@
 # file and without, by turns (ABBA) after a run to warm up; the figures are the medians
 # of the CPU time (user and system) and what the file adds as a share of the watch's
 # own. Goal: under a tenth. Also the file's bytes a device.
-# Usage: metrics-bench.sh MORVA_FIND MORVA_SIM MEASURED_RUN (BENCH_RUNS=N: N of each, 3)
+# Usage: metrics-bench.sh MORVA_FIND MORVA_SIM MEASURED_RUN (BENCH_RUNS=N: N of each, 3;
+# BENCH_GOALS=0 reports the figures without holding them to the goal, as in a sanitizer
+# build, and still fails when a device is missing from the file)
 set -uo pipefail
 
 FIND=$(realpath "$1")
@@ -52,4 +54,6 @@ echo "metrics-bench: --watch 1 among $devices devices, eight rounds: CPU ${a} s 
   "--prometheus (${without[*]}), ${b} s with (${with[*]}): the file adds $share of the" \
   "watch's own (goal under 0.1); the file $bytes bytes, $((bytes / devices)) a device"
 ((devices == 4000)) || { echo "FAIL: $devices devices in the file"; exit 1; }
-awk -v s="$share" 'BEGIN { exit !(s < 0.1) }' || { echo "FAIL: the file costs $share of the watch"; exit 1; }
+if [[ ${BENCH_GOALS:-1} != 0 ]]; then
+  awk -v s="$share" 'BEGIN { exit !(s < 0.1) }' || { echo "FAIL: the file costs $share of the watch"; exit 1; }
+fi
