@@ -8,7 +8,7 @@
 
 #include <optional>
 
-#include "Check.h"
+#include "CheckRange.h"
 #include "discovery/CommandLine.h"
 
 struct FindCommandLine : CommandLine {
