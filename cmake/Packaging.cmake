@@ -44,6 +44,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/morva-find/service/morva-find-watch.se
         DESTINATION /lib/systemd/system)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/morva-find/service/morva-find-watch.default
         DESTINATION /etc/default RENAME morva-find-watch)
+# The JSON schemas that morva-find's --json and --watch --json outputs follow.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/schema/morva-find-search.schema.json
+              ${PROJECT_SOURCE_DIR}/docs/schema/morva-find-watch.schema.json
+        DESTINATION share/doc/morva-finder/schema)
 # Prometheus alert rules for the metrics, an example to copy.
 install(FILES ${PROJECT_SOURCE_DIR}/tools/morva-find/service/morva-alerts.yml
         DESTINATION share/doc/morva-finder/examples)

@@ -8,6 +8,9 @@ add_custom_command(OUTPUT ${shipped_readme}
   DEPENDS ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/cmake/ShippedReadme.cmake VERBATIM)
 add_custom_target(shipped_readme ALL DEPENDS ${shipped_readme})
 install(FILES ${shipped_readme} ${PROJECT_SOURCE_DIR}/docs/copyright DESTINATION .)
+install(FILES ${PROJECT_SOURCE_DIR}/docs/schema/morva-find-search.schema.json
+              ${PROJECT_SOURCE_DIR}/docs/schema/morva-find-watch.schema.json
+        DESTINATION schema)
 
 set(CPACK_PACKAGE_NAME morva-finder)
 set(CPACK_PACKAGE_VENDOR "The morva-finder developers")

@@ -15,6 +15,16 @@ WORK=$(mktemp -d)
 [[ -n ${KEEP_WORK:-} ]] && echo "work folder: $WORK"
 trap 'lab_down; wait 2>/dev/null; [[ -n ${KEEP_WORK:-} ]] || rm -rf "$WORK"' EXIT
 
+# Every JSON output of the test (each $WORK/*.out that is JSON or JSON Lines) against the
+# published schemas, with Debian's python3 and its jsonschema; lab_summary calls it.
+LAB_SCHEMA_DIR=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../../docs/schema")
+lab_validate_outputs() {
+  local outputs=("$WORK"/*.out)
+  [[ -e ${outputs[0]} ]] || return 0
+  lab_check "every JSON output follows the published schemas" \
+    /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/validate-json.py" "$LAB_SCHEMA_DIR" "${outputs[@]}"
+}
+
 # start_sim HOST NAME ARGS...: a simulator on the host, logging to $WORK/NAME.log.
 start_sim() {
   local host=$1 log="$WORK/$2.log"

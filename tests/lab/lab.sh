@@ -259,6 +259,10 @@ lab_check() {
 
 # Prints the tally and fails when a check did.
 lab_summary() {
+  # The tests of searches check their JSON outputs against the schemas (lab-search.sh).
+  if declare -F lab_validate_outputs >/dev/null; then
+    lab_validate_outputs
+  fi
   echo "$lab_passed passed, $lab_failed failed"
   ((lab_failed == 0))
 }

@@ -59,7 +59,8 @@ TEST(JsonPrinter, EscapesDeviceTextAndConvertsItToUtf8) {
     info.m_Devices[1].addrIPv4 = test::Address("10.77.1.5", 9960);
     info.m_nDevices = 2;
     EXPECT_EQ(test::Printed(OutputFormat::Json, ListedDevices(info, false)),
-              "{\"devices\":[{\"manufacturer\":\"QAX\",\"product\":\"morva\",\"model\":"
+              "{\"schema_version\":1,\"devices\":[{\"manufacturer\":\"QAX\",\"product\":\"morva\","
+              "\"model\":"
               "\"M\\\"\\\\\\u0001\",\"serial_number\":\"\xC3\xA4\xE2\x82\xAC\",\"host_name\":"
               "\"\",\"dns_name\":\"\",\"ipv4_address\":\"10.77.1.5\",\"source_port\":9959,"
               "\"firmware_version\":\"\",\"interface\":\"LAN-Verbindung \xC3\xA4\",\"network\":"
@@ -80,7 +81,8 @@ TEST(JsonPrinter, EscapesDeviceTextAndConvertsItToUtf8) {
                     ""});
     record.DevicesLeftOut(3, true);
     EXPECT_EQ(test::Printed(OutputFormat::Json, ListedDevices(info, false), record),
-              "{\"devices\":[],\"not_listed\":3,\"not_listed_at_least\":true,\"errors\":1,"
+              "{\"schema_version\":1,\"devices\":[],\"not_listed\":3,\"not_listed_at_least\":true,"
+              "\"errors\":1,"
               "\"warnings\":1,\"messages\":["
               "{\"kind\":\"verbose\",\"text\":\"IPv4 broadcast onto '10.77.1.255'.\"},"
               "{\"kind\":\"error\",\"text\":\"ERROR: select(UDP) returned 10050.\","

@@ -46,13 +46,18 @@ std::string MessageObject(const RecordedMessage& message) {
 
 }  // namespace
 
+std::string JsonPrinter::SchemaMember() {
+    return "\"schema_version\":" + std::to_string(kJsonSchemaVersion) + ",";
+}
+
 std::string JsonPrinter::SiteMember() const {
     return m_site.empty() ? std::string() : "\"site\":" + JsonString(m_site) + ",";
 }
 
 void JsonPrinter::PrintSearch(const SearchResult& result) {
     const std::string site = SiteMember();
-    std::string json = "{" + site + "\"devices\":[";
+    std::string json = "{\"schema_version\":" + std::to_string(kJsonSchemaVersion) + "," + site +
+                       "\"devices\":[";
     for (size_t i = 0; i < result.listed.size(); ++i) {
         json += i == 0 ? "{" : ",{";
         json += site;
@@ -99,7 +104,7 @@ void JsonPrinter::PrintSearch(const SearchResult& result) {
 
 void JsonPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& event) {
     std::string json = "{\"event\":" + JsonString(WatchEventName(event.kind)) +
-                       ",\"time\":" + JsonString(time) + "," + SiteMember() +
+                       ",\"time\":" + JsonString(time) + "," + SchemaMember() + SiteMember() +
                        JsonDeviceMembers(event.device) +
                        ",\"label\":" + JsonString(event.device.label);
     if (!event.previous.empty()) {
@@ -110,7 +115,7 @@ void JsonPrinter::PrintWatchEvent(const std::string& time, const WatchEvent& eve
 
 void JsonPrinter::PrintWatchMessage(const std::string& time, const WatchMessage& message) {
     std::string json = "{\"event\":" + JsonString(WatchMessageName(message.kind)) +
-                       ",\"time\":" + JsonString(time) + "," + SiteMember() +
+                       ",\"time\":" + JsonString(time) + "," + SchemaMember() + SiteMember() +
                        "\"text\":" + JsonString(Cp1252ToUtf8(message.text));
     if (const Device* pDevice = message.pDevice) {
         json += ",\"serial_number\":" + JsonString(pDevice->serialNumber);

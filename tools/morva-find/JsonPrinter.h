@@ -1,5 +1,5 @@
 // The JSON printer. A single search: one object,
-// {"devices":[{...}],"not_listed":N,"not_listed_at_least":B,"errors":N,"warnings":N,
+// {"schema_version":1,"devices":[{...}],"not_listed":N,"not_listed_at_least":B,"errors":N,"warnings":N,
 // "messages":[{...}]}, devices in the listing's order, messages in the order written,
 // with a baseline also "baseline" and "label" for each device and a "missing" array. A
 // watch: JSON Lines, an object a line for each event and message.
@@ -8,6 +8,12 @@
 #include <string>
 
 #include "Printer.h"
+
+// The version of the JSON schemas (docs/schema/) that the output follows, given by the
+// "schema_version" member of the search's object and of every JSON Lines object. It
+// grows when a member is removed, renamed or changes its meaning or type; a member added
+// leaves it as it is.
+inline constexpr int kJsonSchemaVersion = 1;
 
 // A device's fields as the members of a JSON object, without braces.
 std::string JsonDeviceMembers(const Device& device);
@@ -26,6 +32,7 @@ public:
 private:
     // "\"site\":\"A\"," before an object's members, or nothing.
     std::string SiteMember() const;
+    static std::string SchemaMember();
 
     TextSink m_out;
     std::string m_site;
