@@ -44,6 +44,9 @@ install(FILES ${PROJECT_SOURCE_DIR}/tools/morva-find/service/morva-find-watch.se
         DESTINATION /lib/systemd/system)
 install(FILES ${PROJECT_SOURCE_DIR}/tools/morva-find/service/morva-find-watch.default
         DESTINATION /etc/default RENAME morva-find-watch)
+# The Python package, where Debian's python3 imports it from: import morva.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/python/morva DESTINATION /usr/lib/python3/dist-packages
+        FILES_MATCHING PATTERN "*.py" PATTERN "py.typed" PATTERN "__pycache__" EXCLUDE)
 # The JSON schemas that morva-find's --json and --watch --json outputs follow.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/schema/morva-find-search.schema.json
               ${PROJECT_SOURCE_DIR}/docs/schema/morva-find-watch.schema.json
@@ -71,7 +74,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The finder opens devices through xdg-open: without it no device can be opened.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, adduser")
+# The Python module (import morva) needs python3, which a desktop has.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, adduser, python3")
 # The accessibility bridge is loaded only when a screen reader is in use.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libatk-bridge2.0-0")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

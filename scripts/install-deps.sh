@@ -16,6 +16,8 @@ build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid libatk
 # python3: the lab tests read morva-find's CSV with its csv module.
 # bsdutils: script(1), which gives a watch in the lab a terminal.
 # python3-pytest: the Python package's tests in the lab (tests/python/).
+# python3-build, python3-wheel, python3-setuptools, unzip: its wheel and sdist, built
+# without fetching anything.
 # python3-jsonschema: every JSON output of the lab tests is validated against the
 # published schemas (docs/schema/).
 # adduser, systemd: the package test installs the package (its script makes the watch
@@ -33,7 +35,7 @@ test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-1
   desktop-file-utils xdg-utils locales fonts-dejavu-core python3 x11-apps dbus-daemon at-spi2-core
   libglib2.0-bin python3-gi gir1.2-atspi-2.0 libxdamage-dev bsdutils prometheus
   prometheus-node-exporter nagios4-core adduser systemd python3-jsonschema
-  python3-pytest)
+  python3-pytest python3-build python3-wheel python3-setuptools unzip)
 
 # fonts-wine: Wine's own Tahoma, the face behind "MS Shell Dlg" (only recommended by Wine,
 # so --no-install-recommends leaves it out); the dialog tests under Wine draw with it.

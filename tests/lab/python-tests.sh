@@ -15,7 +15,7 @@ start_sim h1-11 b2 --device "serial=B2"
 lab_check_isolated pc
 lab_check "the package's tests pass against the real programs" \
   lab_exec pc env LAB_ID="$LAB_ID" SIM="$SIM" WORK="$WORK" MORVA_FIND="$FIND" \
-  PYTHONPATH="$here/python" /usr/bin/python3 -m pytest -q -p no:cacheprovider "$here/tests/python"
+  PYTHONPATH="$here/python" PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -m pytest -q -p no:cacheprovider "$here/tests/python"
 stop_sims
 lab_down
 

@@ -76,6 +76,13 @@ appstreamcli validate --no-net "$share/metainfo/invalid.morva_finder.finder.meta
 desktop-file-validate "$share/applications/morva-finder.desktop"
 echo "ok:   the AppStream metainfo and the desktop entry validate"
 
+# The Python module where Debian's python3 imports it from (in CI, installed; else the
+# unpacked tree's dist-packages on its path), finding the packaged morva-find.
+[[ $(PYTHONPATH=$bin/../lib/python3/dist-packages PATH=$bin:/usr/bin:/bin PYTHONDONTWRITEBYTECODE=1 \
+  /usr/bin/python3 -c 'import morva; print(morva.find_program()[0], morva.SCHEMA_VERSION)') == "$bin/morva-find 1" ]] ||
+  { echo "FAIL: import morva does not find the packaged morva-find"; exit 1; }
+echo "ok:   import morva works with the package and finds its morva-find"
+
 echo "== The watch service: verified against the package's own tree, off until enabled"
 stage=$(mktemp -d)
 dpkg-deb -x "$deb" "$stage"
