@@ -92,7 +92,7 @@ def test_a_watch_sees_a_device_come_move_and_go_and_break_ends_its_process():
         elif event.kind == "gone":
             break
     assert events == [("appeared", "C3", "10.77.1.12"), ("moved", "C3", "10.77.1.13"), ("gone", "C3", "10.77.1.13")]
-    pids = subprocess.run(["pgrep", "-f", "--watch 1 --json --target 10.77.1.12 --target 10.77.1.13"],
+    pids = subprocess.run(["pgrep", "-f", "--", "--watch 1 --json --target 10.77.1.12 --target 10.77.1.13"],
                           capture_output=True, text=True).stdout.split()
     assert pids == []
 
@@ -117,3 +117,15 @@ def test_an_older_or_newer_morva_find_is_named_never_misread(tmp_path):
     fake.chmod(0o755)
     with pytest.raises(morva.SchemaVersionError, match="version 2, this package reads version 1"):
         morva.find(program=str(fake))
+
+
+def test_a_watch_whose_program_dies_raises_with_its_status():
+    watch = morva.watch(1, targets="10.77.1.10", site="dying")
+    assert next(watch).kind == "appeared"
+    pid = subprocess.run(["pgrep", "-f", "--", "--watch 1 --json --target 10.77.1.10 --site dying"],
+                         capture_output=True, text=True).stdout.split()
+    assert len(pid) == 1
+    os.kill(int(pid[0]), 9)
+    with pytest.raises(morva.SearchError) as raised:
+        next(watch)
+    assert raised.value.status == -9
