@@ -100,6 +100,25 @@ find_exe prom --prometheus "$WORK/morva-win.prom" --site Süd
 lab_check "--prometheus: a file promtool passes, each device 1 with its site, nothing beside it" \
   test "$(promtool check metrics <"$WORK/morva-win.prom" 2>&1)|$(grep -c '^morva_device_up{site="Süd",serial_number="[ABC][0-9]*",.*} 1$' "$WORK/morva-win.prom")|$(ls "$WORK" | grep -c morva-win)" = "|3|1"
 
+# The Linux Python package with morva-find.exe under Wine: MORVA_FIND names a wrapper.
+printf '#!/bin/sh\nexec env LOCPATH="%s" LANG=C.UTF-8 "%s" "%s" "$@"\n' "$WORK/locales" "$WINE64" "$FIND_EXE" \
+  >"$WORK/morva-find-wine"
+chmod +x "$WORK/morva-find-wine"
+python_find() {
+  wine_stop_server
+  lab_exec pc env MORVA_FIND="$WORK/morva-find-wine" PYTHONPATH="$here/../../python" \
+    PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c "$1"
+  local status=$?
+  wine_stop_server
+  return $status
+}
+lab_check "the Python package finds the devices through morva-find.exe under Wine" \
+  test "$(python_find 'import morva; print(" ".join(d.serial_number for d in morva.find(wait=0.5)))')" = "A100 B200 C300"
+lab_check "and a watch's first event through it, ended by leaving the loop" \
+  test "$(python_find 'import morva
+for e in morva.watch(1, targets="10.77.1.10"):
+    print(e.kind, e.device.serial_number); break')" = "appeared A100"
+
 find_exe version --version
 lab_check "--version names the version" grep -q "^morva-find version [0-9]" "$WORK/version.out"
 stop_sims
