@@ -77,7 +77,12 @@ def _result(stdout: str, status: int, stderr: str, baseline: Optional[str]) -> S
     _check_version(obj)
     warnings = tuple(m["text"] for m in obj["messages"] if m["kind"] == "warning")
     errors = tuple(m["text"] for m in obj["messages"] if m["kind"] == "error")
-    devices = tuple(device_of(d, tuple(w for w in warnings if d.get("ipv4_address") and d["ipv4_address"] in w))
+    # The warnings about one device name it in their members: each device gets its own.
+    about: Dict[Any, List[str]] = {}
+    for m in obj["messages"]:
+        if m["kind"] == "warning" and "ipv4_address" in m:
+            about.setdefault((m["serial_number"], m["ipv4_address"]), []).append(m["text"])
+    devices = tuple(device_of(d, tuple(about.get((d["serial_number"], d["ipv4_address"]), ())))
                     for d in obj["devices"])
     missing = tuple(device_of(d) for d in obj.get("missing", []))
     return SearchResult(devices, missing, obj["not_listed"], warnings, errors)

@@ -168,6 +168,8 @@ lab_check "it hears the limited broadcast and is listed with its own address" \
 lab_check "heard on network 2's interface, outside that network" \
   test "$(json second '.devices[0] | "\(.interface) \(.network) \(.reachable_network)"')" = \
   "n2 10.77.2.0/24 false"
+lab_check "the warning's message names the device it is about" \
+  test "$(json second '.messages[] | select(.kind == "warning") | "\(.serial_number) \(.ipv4_address)"')" = "X2 10.77.60.10"
 lab_check "a warning says it cannot be reached and what to do" \
   test "$(json second '.warnings'):$(json second '.messages[] | select(.kind == "warning") | .text')" = \
   "1:WARNING: This device's address 10.77.60.10 lies outside the network 10.77.2.0/24 of interface 'n2' it answered on: this computer cannot reach it as things stand. Give the device an address in 10.77.2.0/24, or give this computer an address in the device's network."

@@ -187,7 +187,8 @@ lab_spawn pc "$WORK/watch.err" unshare -m sh -c '
   >"$WORK/watch.out"
 watch=$!
 file() { cat "/proc/$watch/root/mnt/morva.prom" 2>/dev/null; }
-until file | grep -q 'serial_number="W2"'; do sleep 0.2; done
+deadline=$((SECONDS + 20))
+until file | grep -q 'serial_number="W2"' || ((SECONDS > deadline)); do sleep 0.2; done
 file >"$WORK/watch-first.prom"
 lab_check "after a round: promtool passes the file, both devices 1" \
   test "$(promtool_passes "$WORK/watch-first.prom" && grep -c '} 1$' <(grep ^morva_device_up "$WORK/watch-first.prom"))" = 2

@@ -129,3 +129,17 @@ def test_a_watch_whose_program_dies_raises_with_its_status():
     with pytest.raises(morva.SearchError) as raised:
         next(watch)
     assert raised.value.status == -9
+
+
+def test_a_device_carries_the_warnings_about_it(tmp_path):
+    fake = tmp_path / "morva-find"
+    fake.write_text(
+        "#!/bin/sh\necho '{\"schema_version\":1,\"devices\":[{\"serial_number\":\"X2\","
+        "\"ipv4_address\":\"10.77.60.10\"},{\"serial_number\":\"Y3\",\"ipv4_address\":\"10.77.1.3\"}],"
+        "\"not_listed\":0,\"not_listed_at_least\":false,\"errors\":0,\"warnings\":2,\"messages\":["
+        "{\"kind\":\"warning\",\"text\":\"WARNING: outside\",\"serial_number\":\"X2\","
+        "\"ipv4_address\":\"10.77.60.10\"},{\"kind\":\"warning\",\"text\":\"WARNING: no route\"}]}'\n")
+    fake.chmod(0o755)
+    result = morva.find(program=str(fake))
+    assert [d.warnings for d in result] == [("WARNING: outside",), ()]
+    assert result.warnings == ("WARNING: outside", "WARNING: no route")

@@ -3,11 +3,13 @@
 // of each format.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BaselineReader.h"
@@ -231,6 +233,8 @@ TEST(WatchSession, ALineThatDidNotReachItsReaderEndsTheWatchAndNothingMoreIsPrin
     between.Waiting();
     EXPECT_FALSE(between.ReaderGone());
     bReaderGone = true;
+    // The output is looked at every 50 ms.
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
     between.Waiting();
     EXPECT_TRUE(between.ReaderGone());
 }

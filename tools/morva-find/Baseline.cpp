@@ -3,6 +3,15 @@
 #include <string>
 #include <unordered_map>
 
+BaselineCounts BaselineComparison::Counts() const {
+    BaselineCounts counts;
+    for (const BaselineMatch& match : listed) {
+        ++counts.nByStatus[static_cast<int>(match.status)];
+    }
+    counts.nByStatus[static_cast<int>(BaselineStatus::Missing)] = missing.size();
+    return counts;
+}
+
 bool BaselineComparison::Differs() const {
     if (!missing.empty()) {
         return true;

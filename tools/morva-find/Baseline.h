@@ -3,6 +3,7 @@
 // moved or changed, and every device of the list that did not answer is missing.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "Device.h"
@@ -17,10 +18,17 @@ struct BaselineMatch {
     std::vector<FieldChange> changes;
 };
 
+// How many devices have each status, the missing ones included.
+struct BaselineCounts {
+    size_t nByStatus[5] = {};
+    size_t operator[](BaselineStatus status) const { return nByStatus[static_cast<int>(status)]; }
+};
+
 struct BaselineComparison {
     std::vector<BaselineMatch> listed;   // one for each listed device, in order
     std::vector<const Device*> missing;  // the baseline's devices that did not answer
     bool Differs() const;
+    BaselineCounts Counts() const;
 };
 
 BaselineComparison CompareWithBaseline(const std::vector<ListedDevice>& listed,

@@ -35,14 +35,8 @@ std::string Counted(size_t nCount, const char* pszOne, const char* pszMany) {
 
 CheckResult CheckOf(const CheckInput& input) {
     const BaselineComparison* pBaseline = input.pBaseline;
-    size_t nByStatus[5] = {};
-    if (pBaseline != nullptr) {
-        for (const BaselineMatch& match : pBaseline->listed) {
-            ++nByStatus[static_cast<int>(match.status)];
-        }
-        nByStatus[static_cast<int>(BaselineStatus::Missing)] = pBaseline->missing.size();
-    }
-    const auto count = [&](BaselineStatus status) { return nByStatus[static_cast<int>(status)]; };
+    const BaselineCounts counts = pBaseline != nullptr ? pBaseline->Counts() : BaselineCounts{};
+    const auto count = [&](BaselineStatus status) { return counts[status]; };
     const size_t nDiffering =
         count(BaselineStatus::New) + count(BaselineStatus::Moved) + count(BaselineStatus::Changed);
     const size_t nListed = input.listed.size();

@@ -195,19 +195,16 @@ bool WrotePrometheus(const FindCommandLine& options, const SearchRecord& record,
         file.Up(device);
     }
     if (pComparison != nullptr) {
+        for (const Device* pMissing : pComparison->missing) {
+            file.Down(*pMissing);
+        }
+        const BaselineCounts counts = pComparison->Counts();
         std::map<std::string, size_t> byStatus;
         for (const BaselineStatus status :
              {BaselineStatus::Same, BaselineStatus::New, BaselineStatus::Moved,
               BaselineStatus::Changed, BaselineStatus::Missing}) {
-            byStatus[BaselineStatusName(status)] = 0;
+            byStatus[BaselineStatusName(status)] = counts[status];
         }
-        for (const BaselineMatch& match : pComparison->listed) {
-            ++byStatus[BaselineStatusName(match.status)];
-        }
-        for (const Device* pMissing : pComparison->missing) {
-            file.Down(*pMissing);
-        }
-        byStatus["missing"] = pComparison->missing.size();
         figures.byStatus = std::move(byStatus);
     }
     if (std::string reason; !file.Write(figures, reason)) {

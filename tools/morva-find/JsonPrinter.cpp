@@ -41,6 +41,10 @@ std::string MessageObject(const RecordedMessage& message) {
     if (!message.location.empty()) {
         json += ",\"location\":" + JsonString(Cp1252ToUtf8(message.location));
     }
+    if (!message.serialNumber.empty() || !message.ipv4Address.empty()) {
+        json += ",\"serial_number\":" + JsonString(message.serialNumber);
+        json += ",\"ipv4_address\":" + JsonString(message.ipv4Address);
+    }
     return json + "}";
 }
 

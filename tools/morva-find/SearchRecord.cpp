@@ -1,5 +1,7 @@
 #include "SearchRecord.h"
 
+#include "Device.h"
+
 const char* MessageKindName(MessageKind kind) {
     switch (kind) {
         case MessageKind::Error:
@@ -13,7 +15,14 @@ const char* MessageKindName(MessageKind kind) {
 }
 
 void SearchRecord::Message(const SearchMessage& message) {
-    m_messages.push_back({message.kind, std::string(message.text), std::string(message.location)});
+    RecordedMessage recorded{
+        message.kind, std::string(message.text), std::string(message.location), {}, {}};
+    if (message.pDevice != nullptr) {
+        const Device about = NamedDevice(*message.pDevice);
+        recorded.serialNumber = about.serialNumber;
+        recorded.ipv4Address = about.ipv4Address;
+    }
+    m_messages.push_back(std::move(recorded));
     m_nErrors += message.kind == MessageKind::Error ? 1 : 0;
     m_nWarnings += message.kind == MessageKind::Warning ? 1 : 0;
 }

@@ -14,6 +14,9 @@ struct RecordedMessage {
     MessageKind kind;
     std::string text;      // the report's line, Windows-1252, without its line end
     std::string location;  // an error's, else empty
+    // A warning about one device: its serial number and address (UTF-8); else empty.
+    std::string serialNumber;
+    std::string ipv4Address;
 };
 
 // "error", "warning" or "verbose", as JSON and CSV name a message's kind.

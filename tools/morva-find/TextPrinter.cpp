@@ -73,10 +73,8 @@ void ReportBaseline(const SearchResult& result) {
     const BaselineComparison& comparison = *result.pBaseline;
     const bool bGerman = ReportInGerman();
     bool bLabelCut = false;
-    size_t nCounts[5] = {};
     for (size_t i = 0; i < result.listed.size(); ++i) {
         const BaselineMatch& match = comparison.listed[i];
-        ++nCounts[static_cast<int>(match.status)];
         if (match.status == BaselineStatus::Same) {
             continue;  // no line
         }
@@ -110,8 +108,9 @@ void ReportBaseline(const SearchResult& result) {
                        Named(*pMissing, pMissing->label, bLabelCut).c_str(),
                        Shown(pMissing->ipv4Address).c_str());
     }
+    const BaselineCounts counts = comparison.Counts();
     const auto count = [&](BaselineStatus status) {
-        return static_cast<unsigned long>(nCounts[static_cast<int>(status)]);
+        return static_cast<unsigned long>(counts[status]);
     };
     const bool bOneMissing = comparison.missing.size() == 1;
     ReportWrappedF(bGerman

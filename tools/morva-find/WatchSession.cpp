@@ -1,5 +1,6 @@
 #include "WatchSession.h"
 
+#include <chrono>
 #include <ctime>
 #include <optional>
 
@@ -73,10 +74,16 @@ void WatchSession::Message(const SearchMessage& message) {
     }
 }
 
+// Asked at every pass of the wait, a datagram's each: the output is looked at only every
+// 50 ms, a system call that a round of thousands of devices would else make thousands of
+// times.
 void WatchSession::Waiting() {
-    if (!m_bReaderGone && m_output.readerGone()) {
-        m_bReaderGone = true;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_bReaderGone || now - m_lastLook < std::chrono::milliseconds(50)) {
+        return;
     }
+    m_lastLook = now;
+    m_bReaderGone = m_output.readerGone();
 }
 
 void WatchSession::EndRound(double dSeconds) {

@@ -4,6 +4,7 @@
 // once, and once more as "cleared" after the first round that no longer gives it.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -63,6 +64,7 @@ private:
     // The warnings of this round and the last, by their text and the device's identity.
     std::unordered_map<std::string, HeldWarning> m_warnings;
     bool m_bReaderGone = false;
-    SearchFigures m_round;          // the round under way's, for the metrics
-    bool m_bMetricsFailed = false;  // the last write of the metrics failed
+    std::chrono::steady_clock::time_point m_lastLook{};  // of Waiting at the output
+    SearchFigures m_round;                               // the round under way's, for the metrics
+    bool m_bMetricsFailed = false;                       // the last write of the metrics failed
 };
