@@ -35,8 +35,10 @@ set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_NSIS_DISPLAY_NAME "morva-finder ${PROJECT_VERSION}")
 set(CPACK_NSIS_PACKAGE_NAME "morva-finder")
-set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/res/icon.ico)
-set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/app/res/icon.ico)
+# The finder's icon with every image as PNG (app/res/render.sh): the installer carries it
+# uncompressed.
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/app/res/installer.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/app/res/installer.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\morva-finder.exe)
 
 # The inbound firewall rule that the installer offers and the uninstaller removes.

@@ -8,16 +8,16 @@ set -euo pipefail
 
 # libatk1.0-dev, libatk-bridge2.0-dev, pkgconf: the screen-reader module (ATK, GLib, GIO;
 # the bridge is loaded at run time).
-# nlohmann-json3-dev: morva-find reads a --baseline file's JSON with it (header only, the
-# Windows build too).
 build_packages=(cmake ninja-build g++ libfltk1.3-dev libxcursor-dev fluid libatk1.0-dev
-  libatk-bridge2.0-dev pkgconf nlohmann-json3-dev)
+  libatk-bridge2.0-dev pkgconf)
 # fonts-dejavu-core: the fonts the FLTK windows under Xvfb draw with (fontconfig's default).
 # python3: the lab tests read morva-find's CSV with its csv module.
 # bsdutils: script(1), which gives a watch in the lab a terminal.
 # python3-pytest: the Python package's tests in the lab (tests/python/).
 # python3-build, python3-wheel, python3-setuptools, unzip: its wheel and sdist, built
 # without fetching anything.
+# nlohmann-json3-dev: the unit tests read the JSON that morva-find prints with it (header
+# only; the Windows tests too).
 # python3-jsonschema: every JSON output of the lab tests is validated against the
 # published schemas (docs/schema/).
 # adduser, systemd: the package test installs the package (its script makes the watch
@@ -35,14 +35,14 @@ test_packages=(libgtest-dev libbenchmark-dev clang-format clang-14 libclang-rt-1
   desktop-file-utils xdg-utils locales fonts-dejavu-core python3 x11-apps dbus-daemon at-spi2-core
   libglib2.0-bin python3-gi gir1.2-atspi-2.0 libxdamage-dev bsdutils prometheus
   prometheus-node-exporter nagios4-core adduser systemd python3-jsonschema
-  python3-pytest python3-build python3-wheel python3-setuptools unzip)
+  python3-pytest python3-build python3-wheel python3-setuptools unzip nlohmann-json3-dev)
 
 # fonts-wine: Wine's own Tahoma, the face behind "MS Shell Dlg" (only recommended by Wine,
 # so --no-install-recommends leaves it out); the dialog tests under Wine draw with it.
 # osslsigncode signs the packages when a certificate is configured; the signing test makes
 # a throw-away certificate with openssl.
 windows_packages=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 googletest wine64 fonts-wine
-  nsis util-linux osslsigncode openssl)
+  nsis util-linux osslsigncode openssl nlohmann-json3-dev)
 
 list=false
 if [[ ${1:-} == --list ]]; then

@@ -60,6 +60,8 @@ sed "s/${version//./\\.}/2.0.0/g" build-win/CPackConfig.cmake >build-win/CPackCo
 (cd build-win && cpack -G NSIS -B older --config CPackConfig-older.cmake)
 ls -l build-win/morva-finder-*-win64.exe build-win/morva-finder-*-win64.zip
 python3 -m zipfile -l build-win/morva-finder-*-win64.zip | grep '\.exe '
+echo "== The sizes of what is shipped, against their budget"
+scripts/size-budget.sh build-win build build-win/morva-finder-*-win64.exe
 tests/wine/installer-test.sh build-win/morva-finder-*-win64.exe build-win/tests/netsh.exe \
   build-win/older/morva-finder-2.0.0-win64.exe
 tests/wine/signing-test.sh build-win build-win/morva-finder-*-win64.exe build-win/morva-finder-*-win64.zip

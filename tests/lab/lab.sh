@@ -6,7 +6,8 @@
 #   pc      the computer: n1 10.77.1.1/24 and n2 10.77.2.1/24, loopback
 #   sw1,sw2 one bridge each: the device networks 10.77.1.0/24 and 10.77.2.0/24
 #   hN-M    device host M on network N, address 10.77.N.M (lab_add_host N M)
-#   plant   with lab_add_plant: a device host on the wide network 10.77.16.0/20
+#   plant   with lab_add_plant: a device host on the wide network 10.77.16.0/20; with
+#           lab_add_whole_plant, on 10.77.0.0/16, the whole of the lab's range
 #   rt      with lab_up --router: a router between network 1 (10.77.1.254) and network
 #           9 (10.77.9.254), a device network that no broadcast of the pc reaches; the pc
 #           routes 10.77.9.0/24 through it, and lab_add_host 9 M gives a device host its
@@ -118,6 +119,25 @@ lab_add_plant() {
   lab_new_host plant
   lab_plug plant eth0 10.77.16.2/20 16 to-plant
   lab_add_addresses plant eth0 10.77.16.10 "$1"
+}
+
+# lab_add_whole_plant: the widest device network the lab's range holds, 10.77.0.0/16 on
+# switch 0: the pc's n0 10.77.0.1/16 and the device host plant's eth0 10.77.0.2/16, where
+# every other address of the range is the plant's own, for morva-sim --generate 65533
+# --generate-from 10.77.0.2. Routes of the type local make them its own (the kernel adds
+# single addresses one by one, 65,533 in about a minute); they leave out 10.77.0.0/31, so
+# that the pc's address stays the pc's. Use it with lab_up --loopback-only: the lab's
+# other networks lie in the same range.
+lab_add_whole_plant() {
+  local prefix
+  lab_add_switch 0
+  lab_plug pc n0 10.77.0.1/16 0 to-pc
+  lab_new_host plant
+  lab_plug plant eth0 10.77.0.2/16 0 to-plant
+  for prefix in 0.2/31 0.4/30 0.8/29 0.16/28 0.32/27 0.64/26 0.128/25 1.0/24 2.0/23 4.0/22 \
+    8.0/21 16.0/20 32.0/19 64.0/18 128.0/17; do
+    echo "route add local 10.77.$prefix dev lo"
+  done | lab_exec plant ip -batch -
 }
 
 # The router host rt: eth0 on network 1, eth1 on network 9, forwarding between them.

@@ -1,12 +1,11 @@
 #include "BaselineReader.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "Csv.h"
+#include "JsonEvents.h"
 #include "common/ProgramText.h"
 #include "platform/text/Cp1252.h"
 #include "platform/text/Utf8.h"
@@ -102,26 +101,19 @@ private:
 // of the document is kept but the device being read. The lists are the top object's
 // "devices" and (an earlier comparison's) "missing" arrays; of a device, the baseline's
 // fields, each a text or null; everything else is passed over.
-class JsonListReader : public nlohmann::json_sax<nlohmann::json> {
+class JsonListReader : public JsonEvents {
 public:
     JsonListReader(BaselineBuilder& builder, std::string& error)
         : m_builder(builder), m_error(error) {}
 
     bool HasDevices() const { return m_bSawDevices; }
-    // Set when the text is no JSON: where it stopped being one, and why.
-    size_t m_nSyntaxByte = 0;
-    std::string m_syntax;
 
-    bool null() override { return Scalar(nullptr); }
-    bool boolean(bool) override { return Scalar(nullptr, true); }
-    bool number_integer(number_integer_t) override { return Scalar(nullptr, true); }
-    bool number_unsigned(number_unsigned_t) override { return Scalar(nullptr, true); }
-    bool number_float(number_float_t, const string_t&) override { return Scalar(nullptr, true); }
-    bool string(string_t& text) override { return Scalar(&text); }
-    bool binary(binary_t&) override { return Scalar(nullptr, true); }
-    bool start_object(std::size_t) override { return Open(true); }
-    bool start_array(std::size_t) override { return Open(false); }
-    bool key(string_t& name) override {
+    bool Null() override { return Scalar(nullptr); }
+    bool Other() override { return Scalar(nullptr, true); }
+    bool Text(std::string& text) override { return Scalar(&text); }
+    bool StartObject() override { return Open(true); }
+    bool StartArray() override { return Open(false); }
+    bool Key(std::string& name) override {
         if (m_nDepth == 1) {
             m_pszList = name == "devices" ? "devices" : name == "missing" ? "missing" : nullptr;
         } else if (m_nDepth == 3 && m_bInDevice) {
@@ -132,7 +124,7 @@ public:
         }
         return true;
     }
-    bool end_object() override {
+    bool EndObject() override {
         --m_nDepth;
         if (m_nDepth == 2 && m_bInDevice) {
             m_bInDevice = false;
@@ -140,21 +132,12 @@ public:
         }
         return true;
     }
-    bool end_array() override {
+    bool EndArray() override {
         --m_nDepth;
         if (m_nDepth == 1) {
             m_pszInList = nullptr;
         }
         return true;
-    }
-    bool parse_error(std::size_t nByte, const std::string&,
-                     const nlohmann::detail::exception& error) override {
-        m_nSyntaxByte = nByte;
-        // "... syntax error while parsing object - unexpected end of input; expected '}'"
-        const std::string what = error.what();
-        const size_t nDash = what.rfind(" - ");
-        m_syntax = nDash != std::string::npos ? what.substr(nDash + 3) : what;
-        return false;
     }
 
 private:
@@ -197,7 +180,7 @@ private:
         return true;
     }
 
-    bool Scalar(const std::string* pText, bool bOther = false) {
+    bool Scalar(std::string* pText, bool bOther = false) {
         if (m_nDepth == 1 && m_pszList != nullptr) {
             return NoList();
         }
@@ -209,7 +192,7 @@ private:
                 return NotAText();
             }
             if (pText != nullptr) {
-                m_device.*m_pField->pText = *pText;
+                m_device.*m_pField->pText = std::move(*pText);
                 m_device.nKnown |= m_pField->nBit;
             }
             m_pField = nullptr;
@@ -261,9 +244,10 @@ bool ReadJson(std::string_view bytes, std::vector<Device>& devices, std::string&
     JsonListReader reader(builder, error);
     // The list's own faults stop the reader before the text is read to its end; a text
     // that is no JSON is told by the parser.
-    if (!nlohmann::json::sax_parse(bytes, &reader) && error.empty()) {
-        error = LineAndColumn(bytes, reader.m_nSyntaxByte) +
-                ProgramText(": not JSON (", ": kein JSON (") + reader.m_syntax + ")";
+    JsonSyntaxError syntax;
+    if (!ReadJsonEvents(bytes, reader, syntax) && error.empty()) {
+        error = LineAndColumn(bytes, syntax.nByte) + ProgramText(": not JSON (", ": kein JSON (") +
+                syntax.why + ")";
         return false;
     }
     if (!error.empty()) {

@@ -1,7 +1,9 @@
 // morva-sim: simulated morva devices for trying and testing the finder and devices.
 #include <arpa/inet.h>
 #include <getopt.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -225,12 +227,27 @@ int TakeOption(int nOption, const char* pszValue, Parsed& parsed) {
     }
 }
 
+// Whether a socket can take the address: also one that a route of the type local makes
+// the host's (a whole range at once), which no interface lists.
+bool Bindable(uint32_t nAddress) {
+    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = nAddress;
+    const bool bBound = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0;
+    if (fd >= 0) {
+        close(fd);
+    }
+    return bBound;
+}
+
 // A device's own address must be one of the host's, or no socket can take it.
 bool OnThisHost(const std::vector<SimDevice>& devices) {
     std::unordered_set<uint32_t> hostAddresses;
     const bool bKnown = ReadHostAddresses(hostAddresses);  // else the sockets will say
     for (size_t i = 0; i < devices.size() && bKnown; ++i) {
-        if (devices[i].nAddress != 0 && hostAddresses.count(devices[i].nAddress) == 0) {
+        if (devices[i].nAddress != 0 && hostAddresses.count(devices[i].nAddress) == 0 &&
+            !Bindable(devices[i].nAddress)) {
             in_addr address{};
             address.s_addr = devices[i].nAddress;
             char szAddress[INET_ADDRSTRLEN] = {};
