@@ -9,14 +9,17 @@
 #  - first request: from the window's first pixel, and from the window drawn whole, to the
 #    search's first datagram at a device;
 #  - peak memory (max RSS) over the first seconds (the finder: its whole first search).
+# The programs start by turns after a warm-up start of each (bench/by-turns.sh); the
+# medians are printed last, with their spread.
 # Usage: startup-bench.sh MORVA_FINDER MORVA_SIM MINIMAL_WINDOW MAP_WATCH
-#        (BENCH_RUNS=N repeats the measurements; the medians are printed last;
+#        (BENCH_RUNS=N: N starts of each;
 #        BENCH_REFERENCE=FINDER also runs another build of the finder, by turns with this
 #        one; BENCH_SESSION=1 gives the programs a desktop session bus with the
 #        accessibility launcher running and accessibility off, as a desktop without a
 #        screen reader has)
-# With morva-finder.exe and a minimal Win32 dialog, both run under Wine, with the
-# wineserver already running in the lab (as it is once a first Wine program has run).
+# With morva-finder.exe and a minimal Win32 dialog, both run under Wine, stripped as the
+# packages ship them, with the wineserver already running in the lab (as it is once a
+# first Wine program has run).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -26,6 +29,7 @@ MINIMAL=$(realpath "$3")
 WATCH=$(realpath "$4")
 RUNS=${BENCH_RUNS:-1}
 source "$here/../tests/lab/lab.sh"
+source "$here/by-turns.sh"
 lab_require_rights
 command -v Xvfb >/dev/null || lab_skip "the start-up benchmark needs Xvfb"
 launcher=()
@@ -40,6 +44,19 @@ if [[ $FINDER == *.exe ]]; then
 fi
 
 WORK=$(mktemp -d)
+TURNS_DIR=$WORK
+REFERENCE=${BENCH_REFERENCE:+$(realpath "$BENCH_REFERENCE")}
+if ((${#launcher[@]})); then
+  # The programs as the installer and the zip carry them.
+  mkdir "$WORK/stripped" "$WORK/stripped-reference"
+  for program in FINDER MINIMAL REFERENCE; do
+    [[ -n ${!program} ]] || continue
+    folder=$WORK/stripped
+    [[ $program == REFERENCE ]] && folder=$WORK/stripped-reference
+    x86_64-w64-mingw32-strip -o "$folder/$(basename "${!program}")" "${!program}" || exit 1
+    printf -v "$program" '%s' "$folder/$(basename "${!program}")"
+  done
+fi
 trap '((${#launcher[@]})) && wine_stop_server; lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
 lab_up "${lab_options[@]}"
 lab_add_host 1 10
@@ -101,10 +118,7 @@ whole_at() { awk -v b="${1:-}" 'b == "" || $1 <= b { t = $1 } END { print t }' "
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-: >"$WORK/minimal.tsv"
-: >"$WORK/finder.tsv"
-: >"$WORK/reference.tsv"
-# run_finder NAME PROGRAM TSV: one start of a finder, its figures added to TSV.
+# run_finder NAME PROGRAM: one start of a finder, its figures noted as NAME's.
 run_finder() {
   local seen request first_ms whole whole_ms after_whole_ms
   seen=$(wc -l <"$WORK/sim.log")
@@ -115,52 +129,48 @@ run_finder() {
   first_ms=$(ms_between "$drawn_at" "$request")
   whole_ms=$(ms_between "$started_at" "$whole")
   after_whole_ms=$(ms_between "$whole" "$request")
-  echo "$1: mapped after $map_ms ms, first pixel after $drawn_ms ms, whole after $whole_ms ms;" \
-    "first request $first_ms ms after the first pixel, $after_whole_ms ms after the window" \
-    "was drawn whole; peak RSS $rss_kb kB"
-  printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$first_ms" "$drawn_ms" "$whole_ms" \
-    "$after_whole_ms" >>"$3"
+  echo "$1 ($TURNS_ROUND): mapped after $map_ms ms, first pixel after $drawn_ms ms, whole after" \
+    "$whole_ms ms; first request $first_ms ms after the first pixel, $after_whole_ms ms after" \
+    "the window was drawn whole; peak RSS $rss_kb kB"
+  turns_note "$1" map "$map_ms"
+  turns_note "$1" rss "$rss_kb"
+  turns_note "$1" first "$first_ms"
+  turns_note "$1" drawn "$drawn_ms"
+  turns_note "$1" whole "$whole_ms"
+  turns_note "$1" after_whole "$after_whole_ms"
 }
 
-for ((n = 1; n <= RUNS; n++)); do
-  run minimal "$MINIMAL" 0.5 || exit 1
-  whole_ms=$(ms_between "$started_at" "$(whole_at)")
-  echo "minimal window: mapped after $map_ms ms, first pixel after $drawn_ms ms, whole after" \
-    "$whole_ms ms, peak RSS $rss_kb kB"
-  printf '%s\t%s\t%s\t%s\n' "$map_ms" "$rss_kb" "$drawn_ms" "$whole_ms" >>"$WORK/minimal.tsv"
-  run_finder morva-finder "$FINDER" "$WORK/finder.tsv" || exit 1
-  if [[ -n ${BENCH_REFERENCE:-} ]]; then
-    run_finder reference "$(realpath "$BENCH_REFERENCE")" "$WORK/reference.tsv" || exit 1
-  fi
-done
+# start NAME: one start of the minimal window, the finder or the reference build.
+start() {
+  case $1 in
+    minimal)
+      run minimal "$MINIMAL" 0.5 || return 1
+      whole_ms=$(ms_between "$started_at" "$(whole_at)")
+      echo "minimal window ($TURNS_ROUND): mapped after $map_ms ms, first pixel after" \
+        "$drawn_ms ms, whole after $whole_ms ms, peak RSS $rss_kb kB"
+      turns_note minimal map "$map_ms"
+      turns_note minimal rss "$rss_kb"
+      turns_note minimal drawn "$drawn_ms"
+      turns_note minimal whole "$whole_ms"
+      ;;
+    finder) run_finder finder "$FINDER" ;;
+    reference) run_finder reference "$REFERENCE" ;;
+  esac
+}
 
-# column_median TSV N: the median of the file's column N.
-column_median() { cut -f "$2" "$1" | median; }
-floor_map=$(column_median "$WORK/minimal.tsv" 1)
-floor_rss=$(column_median "$WORK/minimal.tsv" 2)
-floor_drawn=$(column_median "$WORK/minimal.tsv" 3)
-floor_whole=$(column_median "$WORK/minimal.tsv" 4)
-finder_map=$(column_median "$WORK/finder.tsv" 1)
-finder_rss=$(column_median "$WORK/finder.tsv" 2)
-finder_first=$(column_median "$WORK/finder.tsv" 3)
-finder_drawn=$(column_median "$WORK/finder.tsv" 4)
-finder_whole=$(column_median "$WORK/finder.tsv" 5)
-finder_after_whole=$(column_median "$WORK/finder.tsv" 6)
-echo "== Medians of $RUNS run(s)"
-awk -v fm="$floor_map" -v fr="$floor_rss" -v m="$finder_map" -v r="$finder_rss" -v f="$finder_first" \
-  -v fd="$floor_drawn" -v d="$finder_drawn" -v fw="$floor_whole" -v w="$finder_whole" \
-  -v aw="$finder_after_whole" 'BEGIN {
-  printf "map time: finder %.1f ms, minimal window %.1f ms: %.2fx the floor\n", m, fm, m / fm
-  printf "first pixel: finder %.1f ms, minimal window %.1f ms: %.2fx the floor\n", d, fd, d / fd
-  printf "drawn whole: finder %.1f ms, minimal window %.1f ms: %.2fx the floor\n", w, fw, w / fw
-  printf "peak RSS: finder %.1f MB, minimal window %.1f MB\n", r / 1024, fr / 1024
-  printf "first request %.1f ms after the finder window'"'"'s first pixel, %.1f ms after it was drawn whole\n", f, aw }'
-if [[ -n ${BENCH_REFERENCE:-} ]]; then
-  awk -v m="$finder_map" -v d="$finder_drawn" -v f="$finder_first" -v r="$finder_rss" \
-    -v w="$finder_whole" -v aw="$finder_after_whole" \
-    -v rm="$(column_median "$WORK/reference.tsv" 1)" -v rr="$(column_median "$WORK/reference.tsv" 2)" \
-    -v rf="$(column_median "$WORK/reference.tsv" 3)" -v rd="$(column_median "$WORK/reference.tsv" 4)" \
-    -v rw="$(column_median "$WORK/reference.tsv" 5)" -v raw="$(column_median "$WORK/reference.tsv" 6)" 'BEGIN {
-    printf "reference build: mapped %.1f ms (this build %.2fx), first pixel %.1f ms (%.2fx), whole %.1f ms (%.2fx), first request %.1f ms after the first pixel (%.2fx) and %.1f ms after whole (%.2fx), peak RSS %.1f MB (%.2fx)\n",
-      rm, m / rm, rd, d / rd, rw, w / rw, rf, f / rf, raw, aw / raw, rr / 1024, r / rr }'
+programs=(minimal finder)
+[[ -n $REFERENCE ]] && programs+=(reference)
+by_turns "$RUNS" start "${programs[@]}" || exit 1
+
+echo "== Medians of $RUNS start(s) of each, by turns after a warm-up (lowest to highest)"
+ratio() { awk -v a="$(turns_median "$1" "$3")" -v b="$(turns_median "$2" "$3")" 'BEGIN { printf "%.2fx", a / b }'; }
+echo "map time: finder $(turns_spread finder map) ms, minimal window $(turns_spread minimal map) ms: $(ratio finder minimal map) the floor"
+echo "first pixel: finder $(turns_spread finder drawn) ms, minimal window $(turns_spread minimal drawn) ms: $(ratio finder minimal drawn) the floor"
+echo "drawn whole: finder $(turns_spread finder whole) ms, minimal window $(turns_spread minimal whole) ms: $(ratio finder minimal whole) the floor"
+echo "peak RSS: finder $(turns_spread finder rss %d) kB, minimal window $(turns_spread minimal rss %d) kB: $(ratio finder minimal rss)"
+echo "first request after the finder window's first pixel $(turns_spread finder first) ms, after it was drawn whole $(turns_spread finder after_whole) ms"
+if [[ -n $REFERENCE ]]; then
+  for figure in map drawn whole first after_whole rss; do
+    echo "reference build, $figure: $(turns_spread reference "$figure"); this build $(ratio finder reference "$figure") the reference's"
+  done
 fi
