@@ -21,8 +21,9 @@ done
 convert icon-256.png icon-192.png icon-128.png icon-96.png icon-72.png icon-64.png \
   icon-48.png icon-32.png icon-24.png icon-16.png icon.ico
 python3 png-icon.py icon.ico
-# The installer's and uninstaller's icon: the sizes Windows asks for most (16 to 64, and
-# 256, which it scales for the sizes between), all of them PNG, which every part of
-# Windows draws from Vista on. The installer stores its icon uncompressed.
+# The installer's and uninstaller's icon: the sizes Microsoft's guidelines name for a
+# program's icon (16, 32, 48 and 256, which Windows scales for the sizes between) and 24,
+# all of them PNG, which every part of Windows draws from Vista on. The installer stores
+# its icon uncompressed.
 cp icon.ico installer.ico
-python3 png-icon.py installer.ico 16 256,64,48,32,24,16
+python3 png-icon.py installer.ico 16 256,48,32,24,16

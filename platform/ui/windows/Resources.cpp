@@ -1,9 +1,9 @@
-#include <wincodec.h>
+#include <windows.h>
 
-#include <initializer_list>
 #include <map>
 #include <tuple>
 
+#include "platform/ui/PngImage.h"
 #include "platform/ui/ResourceLanguage.h"
 #include "platform/ui/Resources.h"
 #include "platform/ui/windows/Resources.h"
@@ -28,67 +28,40 @@ const BYTE* FindInLanguage(LPCWSTR pszType, LPCWSTR pszName, DWORD* pcbSize) {
     return static_cast<const BYTE*>(LockResource(LoadResource(hModule, hResource)));
 }
 
-// A PNG as a top-down 32-bit DIB section with premultiplied alpha, scaled by dScale
-// unless that is 0 (Windows Imaging Component).
+// A PNG as a top-down 32-bit DIB section with premultiplied alpha, as the static
+// control's AlphaBlend draws it, scaled by dScale unless that is 0.
 HBITMAP DecodePng(const BYTE* pPng, DWORD cbPng, double dScale) {
-    // COM for the imaging component; the finder has it already around its dialogs.
-    const HRESULT hrCom = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    HBITMAP hBitmap = nullptr;
-    IWICImagingFactory* pFactory = nullptr;
-    IWICStream* pStream = nullptr;
-    IWICBitmapDecoder* pDecoder = nullptr;
-    IWICBitmapFrameDecode* pFrame = nullptr;
-    IWICBitmapScaler* pScaler = nullptr;
-    IWICFormatConverter* pConverter = nullptr;
-    UINT nWidth = 0;
-    UINT nHeight = 0;
-    bool bReady = SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                             IID_PPV_ARGS(&pFactory))) &&
-                  SUCCEEDED(pFactory->CreateStream(&pStream)) &&
-                  SUCCEEDED(pStream->InitializeFromMemory(const_cast<BYTE*>(pPng), cbPng)) &&
-                  SUCCEEDED(pFactory->CreateDecoderFromStream(
-                      pStream, nullptr, WICDecodeMetadataCacheOnDemand, &pDecoder)) &&
-                  SUCCEEDED(pDecoder->GetFrame(0, &pFrame)) &&
-                  SUCCEEDED(pFrame->GetSize(&nWidth, &nHeight));
-    IWICBitmapSource* pSource = pFrame;
-    if (bReady && dScale > 0) {
-        nWidth = static_cast<UINT>(nWidth * dScale + 0.5);
-        nHeight = static_cast<UINT>(nHeight * dScale + 0.5);
-        bReady =
-            SUCCEEDED(pFactory->CreateBitmapScaler(&pScaler)) &&
-            SUCCEEDED(pScaler->Initialize(pFrame, nWidth, nHeight, WICBitmapInterpolationModeFant));
-        pSource = pScaler;
+    RgbaImage image;
+    if (!platform::DecodePng(pPng, cbPng, image)) {
+        return nullptr;
     }
-    bReady = bReady && nWidth > 0 && nHeight > 0 &&
-             SUCCEEDED(pFactory->CreateFormatConverter(&pConverter)) &&
-             SUCCEEDED(pConverter->Initialize(pSource, GUID_WICPixelFormat32bppPBGRA,
-                                              WICBitmapDitherTypeNone, nullptr, 0,
-                                              WICBitmapPaletteTypeCustom));
-    if (bReady) {
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof info.bmiHeader;
-        info.bmiHeader.biWidth = static_cast<LONG>(nWidth);
-        info.bmiHeader.biHeight = -static_cast<LONG>(nHeight);  // top-down, as WIC gives it
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        info.bmiHeader.biCompression = BI_RGB;
-        void* pBits = nullptr;
-        hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
-        const UINT nStride = 4 * nWidth;
-        if (hBitmap != nullptr && FAILED(pConverter->CopyPixels(nullptr, nStride, nStride * nHeight,
-                                                                static_cast<BYTE*>(pBits)))) {
-            DeleteObject(hBitmap);
-            hBitmap = nullptr;
-        }
+    if (dScale > 0) {
+        image = ScaledImage(image, static_cast<unsigned>(image.nWidth * dScale + 0.5),
+                            static_cast<unsigned>(image.nHeight * dScale + 0.5));
     }
-    for (IUnknown* pObject : std::initializer_list<IUnknown*>{pConverter, pScaler, pFrame, pDecoder,
-                                                              pStream, pFactory}) {
-        if (pObject != nullptr) {
-            pObject->Release();
-        }
+    if (image.nWidth == 0 || image.nHeight == 0) {
+        return nullptr;
     }
-    if (SUCCEEDED(hrCom)) {
-        CoUninitialize();
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = static_cast<LONG>(image.nWidth);
+    info.bmiHeader.biHeight = -static_cast<LONG>(image.nHeight);  // top-down, as decoded
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    if (hBitmap == nullptr) {
+        return nullptr;
+    }
+    auto* pTo = static_cast<BYTE*>(pBits);
+    for (size_t i = 0; i < image.pixels.size(); i += 4, pTo += 4) {
+        const unsigned nAlpha = image.pixels[i + 3];
+        // Blue, green, red, alpha; each colour times its opacity, rounded.
+        pTo[0] = static_cast<BYTE>((image.pixels[i + 2] * nAlpha + 127) / 255);
+        pTo[1] = static_cast<BYTE>((image.pixels[i + 1] * nAlpha + 127) / 255);
+        pTo[2] = static_cast<BYTE>((image.pixels[i] * nAlpha + 127) / 255);
+        pTo[3] = static_cast<BYTE>(nAlpha);
     }
     return hBitmap;
 }
