@@ -6,16 +6,19 @@
 #    for each request it hears, and the search sends it two (the limited and the
 #    directed broadcast), so each flood is 10,000 a second.
 # Usage: search-bench.sh MORVA_FIND MORVA_SIM   (BENCH_RUNS=N repeats the measurements;
-# BENCH_REFERENCE=OTHER_MORVA_FIND measures the flood with that program too, by turns)
+# BENCH_REFERENCE=OTHER_MORVA_FIND measures the flood with that program too, by turns after
+# a warm-up of each, bench/by-turns.sh)
 set -uo pipefail
 
 FIND=$(realpath "$1")
 SIM=$(realpath "$2")
 RUNS=${BENCH_RUNS:-1}
 source "$(dirname "$0")/../tests/lab/lab.sh"
+source "$(dirname "$0")/by-turns.sh"
 lab_require_rights
 
 WORK=$(mktemp -d)
+TURNS_DIR=$WORK
 trap 'lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
 lab_up
 lab_add_host 1 10
@@ -65,8 +68,9 @@ flood_search() {
   read -r wall user sys rss < <(tail -n 1 "$WORK/time")
   found=$(jq -r '[.devices[].serial_number] | join(" ")' "$WORK/flood.json")
   cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.0f", (u + s) * 1000 }')
-  echo "$2: found: $found; wall $wall s, CPU $cpu ms for $received datagrams received" \
-    "($(awk -v c="$cpu" -v n="$received" 'BEGIN { printf "%.2f", c * 1000 / n }') us each)"
+  echo "$2 ($TURNS_ROUND): found: $found; wall $wall s, CPU $cpu ms for $received datagrams" \
+    "received ($(awk -v c="$cpu" -v n="$received" 'BEGIN { printf "%.2f", c * 1000 / n }') us each)"
+  turns_note "$2" us "$(awk -v c="$cpu" -v n="$received" 'BEGIN { print c * 1000 / n }')"
   lab_stop_processes
   wait 2>/dev/null
   if [[ $found != "F1 F2" ]]; then
@@ -76,10 +80,16 @@ flood_search() {
 }
 # BENCH_REFERENCE names another morva-find (an earlier build) to measure by turns with
 # this one, in the same run.
-for ((run = 1; run <= RUNS; run++)); do
-  flood_search "$FIND" "this build"
-  if [[ -n ${BENCH_REFERENCE:-} ]]; then
-    flood_search "$(realpath "$BENCH_REFERENCE")" "reference"
-  fi
+flood() {
+  case $1 in
+    this) flood_search "$FIND" this ;;
+    reference) flood_search "$(realpath "$BENCH_REFERENCE")" reference ;;
+  esac
+}
+programs=(this)
+[[ -n ${BENCH_REFERENCE:-} ]] && programs+=(reference)
+by_turns "$RUNS" flood "${programs[@]}"
+for program in "${programs[@]}"; do
+  echo "$program build: $(turns_spread "$program" us %.2f) us of CPU a datagram received"
 done
 exit $failed

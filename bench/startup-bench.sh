@@ -116,8 +116,6 @@ run() {
 # whole_at [BEFORE]: the window's last drawing (before the time BEFORE).
 whole_at() { awk -v b="${1:-}" 'b == "" || $1 <= b { t = $1 } END { print t }' "$WORK/damage"; }
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-
 # run_finder NAME PROGRAM: one start of a finder, its figures noted as NAME's.
 run_finder() {
   local seen request first_ms whole whole_ms after_whole_ms

@@ -4,24 +4,29 @@
 #  - the time from the program's start to its first request on the wire;
 #  - the whole search (it ends 3.9 s after the last reply);
 # each for a Wine program that starts its own wineserver (as the first Wine program a user
-# starts does) and for one that finds the server running; then the size of each program
-# file, as built (with debug information) and stripped.
-# Usage: wine-search-bench.sh MORVA_FIND_EXE MORVA_FINDER_EXE LINUX_MORVA_FIND MORVA_SIM
-#        (BENCH_RUNS=N repeats the measurements)
+# starts does) and for one that finds the server running. The Linux program and the
+# Windows one with a running server by turns after a warm-up (bench/by-turns.sh), medians
+# with their spread; morva-find.exe stripped, as the packages ship it. (The program files'
+# sizes: scripts/size-budget.sh.)
+# Usage: wine-search-bench.sh MORVA_FIND_EXE LINUX_MORVA_FIND MORVA_SIM
+#        (BENCH_RUNS=N: N searches of each)
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 FIND_EXE=$(realpath "$1")
-FINDER_EXE=$(realpath "$2")
-FIND=$(realpath "$3")
-SIM=$(realpath "$4")
+FIND=$(realpath "$2")
+SIM=$(realpath "$3")
 RUNS=${BENCH_RUNS:-1}
 source "$here/../tests/lab/lab.sh"
 source "$here/../tests/wine/wine.sh"
+source "$here/by-turns.sh"
 lab_require_rights
 wine_require
 wine_prefix "$(dirname "$FIND_EXE")/wine-prefix"
 
 WORK=$(mktemp -d)
+TURNS_DIR=$WORK
+x86_64-w64-mingw32-strip -o "$WORK/morva-find.exe" "$FIND_EXE" || exit 1
+FIND_EXE=$WORK/morva-find.exe
 trap 'wine_stop_server; lab_down; wait 2>/dev/null; rm -rf "$WORK"' EXIT
 # Wine hands the limited broadcast to Linux, which needs a default route for it.
 lab_up --route
@@ -30,8 +35,8 @@ lab_check_isolated pc
 lab_spawn h1-10 "$WORK/sim.log" "$SIM" --exit-after 600 --device "serial=T1"
 lab_wait_for "$WORK/sim.log" "listening on"
 
-# search LABEL COMMAND...: one search on the pc; prints the first request's delay after
-# the start and the whole search's wall time.
+# search LABEL COMMAND...: one search on the pc; notes the first request's delay after the
+# start (ms) and the whole search's wall time (s) as LABEL's.
 search() {
   local label=$1 seen start request wall
   shift
@@ -45,34 +50,35 @@ search() {
     echo "FAIL: $label did not find the device"
     exit 1
   fi
-  awk -v l="$label" -v a="$start" -v b="$request" -v w="$wall" \
-    'BEGIN { printf "%-44s first request %8.1f ms   whole search %.2f s\n", l, (b - a) * 1000, w }'
+  turns_note "$label" first "$(awk -v a="$start" -v b="$request" 'BEGIN { print (b - a) * 1000 }')"
+  turns_note "$label" wall "$wall"
+}
+
+# report LABEL TEXT: the medians of LABEL's searches.
+report() {
+  printf '%-44s first request %s ms, whole search %s s\n' "$2" "$(turns_spread "$1" first)" \
+    "$(turns_spread "$1" wall %.2f)"
 }
 
 echo "== Searches (one device answering at once; the quiet period is 3.9 s)"
+# A server of its own for each search: nothing to warm, one after the other.
 for ((run = 1; run <= RUNS; run++)); do
-  search "Linux morva-find" "$FIND"
   wine_stop_server
   lab_check_isolated pc
-  search "morva-find.exe, Wine starting its server" "$WINE64" "$FIND_EXE"
-  wine_stop_server
-done
-# A server kept running in the lab, warmed by one search, as once a Wine program has run.
-lab_check_isolated pc
-lab_exec pc "$WINESERVER" -p
-lab_exec pc "$WINE64" "$FIND_EXE" --version >/dev/null
-for ((run = 1; run <= RUNS; run++)); do
-  search "morva-find.exe, wineserver already running" "$WINE64" "$FIND_EXE"
+  search cold "$WINE64" "$FIND_EXE"
 done
 wine_stop_server
-
-echo "== Program files (bytes: as built, stripped)"
-size() {
-  local file=$1 strip=$2
-  "$strip" -o "$WORK/stripped" "$file"
-  printf "%-16s %9d %9d\n" "$(basename "$file")" "$(stat -c %s "$file")" "$(stat -c %s "$WORK/stripped")"
+# A server kept running in the lab, as once a Wine program has run; by turns with Linux.
+lab_check_isolated pc
+lab_exec pc "$WINESERVER" -p
+program() {
+  case $1 in
+    linux) search linux "$FIND" ;;
+    windows) search windows "$WINE64" "$FIND_EXE" ;;
+  esac
 }
-size "$FIND_EXE" x86_64-w64-mingw32-strip
-size "$FINDER_EXE" x86_64-w64-mingw32-strip
-size "$FIND" strip
-size "$(dirname "$FIND")/morva-finder" strip
+by_turns "$RUNS" program linux windows
+wine_stop_server
+report linux "Linux morva-find"
+report windows "morva-find.exe, wineserver already running"
+report cold "morva-find.exe, Wine starting its server"
