@@ -31,6 +31,20 @@ public:
         m_nHeld -= nBits;
         return value;
     }
+    // Up to nBits (at most 24) bits without taking them; nAvailable says how many there
+    // are before the end.
+    uint32_t Peek(int nBits, int& nAvailable) {
+        while (m_nHeld < nBits && m_nAt < m_cbData) {
+            m_held |= static_cast<uint32_t>(m_pData[m_nAt++]) << m_nHeld;
+            m_nHeld += 8;
+        }
+        nAvailable = m_nHeld;
+        return m_held & ((1u << nBits) - 1);
+    }
+    void Drop(int nBits) {
+        m_held >>= nBits;
+        m_nHeld -= nBits;
+    }
     // To the next whole byte, for a stored block.
     void AlignToByte() {
         m_held = 0;
@@ -55,10 +69,16 @@ private:
 
 constexpr int kLongestCode = 15;
 
-// A canonical Huffman code: how many codes of each length, and the symbols in code order.
+// Codes up to this long are looked up at once; longer ones, rare, bit by bit.
+constexpr int kFastBits = 9;
+
+// A canonical Huffman code: how many codes of each length, the symbols in code order, and
+// for the next kFastBits bits of the stream (first bit lowest) the symbol and length of
+// the short code they begin with (0: none).
 struct HuffmanCode {
     std::array<uint16_t, kLongestCode + 1> counts{};
     std::array<uint16_t, 320> symbols{};
+    std::array<uint16_t, 1 << kFastBits> fast{};
 };
 
 // Makes the code from each symbol's code length. Less than 0: more codes than the lengths
@@ -87,11 +107,33 @@ int MakeCode(HuffmanCode& code, const uint8_t* pLengths, int nSymbols) {
             code.symbols[offsets[pLengths[i]]++] = static_cast<uint16_t>(i);
         }
     }
+    // The codes in order: within a length they count up from the first of that length.
+    code.fast.fill(0);
+    unsigned nCode = 0;
+    size_t nIndex = 0;
+    for (int nLength = 1; nLength <= kFastBits; ++nLength) {
+        for (unsigned n = 0; n < code.counts[nLength]; ++n, ++nCode, ++nIndex) {
+            unsigned nReversed = 0;  // the stream sends a code's first bit first
+            for (int bit = 0; bit < nLength; ++bit) {
+                nReversed |= ((nCode >> bit) & 1u) << (nLength - 1 - bit);
+            }
+            for (unsigned nFill = nReversed; nFill < (1u << kFastBits); nFill += 1u << nLength) {
+                code.fast[nFill] = static_cast<uint16_t>((nLength << 9) | code.symbols[nIndex]);
+            }
+        }
+        nCode <<= 1;
+    }
     return nLeft;
 }
 
 // The next symbol, or -1 for bits that make no code.
 int NextSymbol(BitReader& bits, const HuffmanCode& code) {
+    int nAvailable = 0;
+    const uint16_t entry = code.fast[bits.Peek(kFastBits, nAvailable)];
+    if (entry != 0 && (entry >> 9) <= nAvailable) {
+        bits.Drop(entry >> 9);
+        return entry & 0x1FF;
+    }
     int nCode = 0;
     int nFirst = 0;
     int nIndex = 0;
@@ -282,9 +324,14 @@ bool Inflate(const std::vector<uint8_t>& zlib, size_t cbMost, std::vector<uint8_
     // The Adler-32 of the data, the stream's last four bytes.
     uint32_t a = 1;
     uint32_t b = 0;
-    for (const uint8_t byte : out) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
+    for (size_t nAt = 0; nAt < out.size();) {
+        // 5552 bytes are the most whose sums cannot overflow before the modulo.
+        for (const size_t nEnd = std::min(out.size(), nAt + 5552); nAt < nEnd; ++nAt) {
+            a += out[nAt];
+            b += a;
+        }
+        a %= 65521;
+        b %= 65521;
     }
     const uint8_t* pEnd = zlib.data() + zlib.size() - 4;
     const uint32_t stated =
@@ -304,36 +351,41 @@ uint8_t Paeth(int a, int b, int c) {
     return static_cast<uint8_t>(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-// Undoes each row's filter in place; rows are a filter byte and cbRow bytes.
+// Undoes each row's filter in place; rows are a filter byte and cbRow bytes. The row
+// above the first is zeros.
 bool Unfilter(std::vector<uint8_t>& raw, unsigned nRows, size_t cbRow, size_t cbPixel) {
+    const std::vector<uint8_t> zeros(cbRow);
     for (unsigned y = 0; y < nRows; ++y) {
         uint8_t* pRow = raw.data() + y * (cbRow + 1) + 1;
-        const uint8_t* pAbove = y > 0 ? pRow - (cbRow + 1) : nullptr;
-        const uint8_t nFilter = pRow[-1];
-        for (size_t i = 0; i < cbRow; ++i) {
-            const int left = i >= cbPixel ? pRow[i - cbPixel] : 0;
-            const int up = pAbove != nullptr ? pAbove[i] : 0;
-            const int upLeft = pAbove != nullptr && i >= cbPixel ? pAbove[i - cbPixel] : 0;
-            int predicted = 0;
-            switch (nFilter) {
-                case 0:
-                    break;
-                case 1:
-                    predicted = left;
-                    break;
-                case 2:
-                    predicted = up;
-                    break;
-                case 3:
-                    predicted = (left + up) / 2;
-                    break;
-                case 4:
-                    predicted = Paeth(left, up, upLeft);
-                    break;
-                default:
-                    return false;
-            }
-            pRow[i] = static_cast<uint8_t>(pRow[i] + predicted);
+        const uint8_t* pAbove = y > 0 ? pRow - (cbRow + 1) : zeros.data();
+        switch (pRow[-1]) {
+            case 0:
+                break;
+            case 1:
+                for (size_t i = cbPixel; i < cbRow; ++i) {
+                    pRow[i] = static_cast<uint8_t>(pRow[i] + pRow[i - cbPixel]);
+                }
+                break;
+            case 2:
+                for (size_t i = 0; i < cbRow; ++i) {
+                    pRow[i] = static_cast<uint8_t>(pRow[i] + pAbove[i]);
+                }
+                break;
+            case 3:
+                for (size_t i = 0; i < cbRow; ++i) {
+                    const int left = i >= cbPixel ? pRow[i - cbPixel] : 0;
+                    pRow[i] = static_cast<uint8_t>(pRow[i] + (left + pAbove[i]) / 2);
+                }
+                break;
+            case 4:
+                for (size_t i = 0; i < cbRow; ++i) {
+                    const int left = i >= cbPixel ? pRow[i - cbPixel] : 0;
+                    const int upLeft = i >= cbPixel ? pAbove[i - cbPixel] : 0;
+                    pRow[i] = static_cast<uint8_t>(pRow[i] + Paeth(left, pAbove[i], upLeft));
+                }
+                break;
+            default:
+                return false;
         }
     }
     return true;

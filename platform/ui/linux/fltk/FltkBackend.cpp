@@ -3,7 +3,6 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_PNG_Image.H>
 #include <FL/x.H>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include "platform/ui/linux/fltk/EditView.h"
 #include "platform/ui/linux/fltk/GroupCaption.h"
 #include "platform/ui/linux/fltk/ListView.h"
+#include "platform/ui/linux/fltk/Picture.h"
 #include "platform/ui/linux/fltk/WidgetPeers.h"
 
 namespace platform {
@@ -151,9 +151,10 @@ void FltkBackend::MakeControl(HWND hDialog, HWND hControl, const DialogControl& 
         }
         case WindowKind::Picture: {
             auto* pBox = new Fl_Box(x, y, w, h);
-            if (const ImageResource* pImage = FindImage(control.nImageId); pImage != nullptr) {
-                pBox->image(LoadPicture(*pImage, view));
-                pBox->size(pBox->image()->w(), pBox->image()->h());
+            const ImageResource* pImage = FindImage(control.nImageId);
+            if (Fl_Image* pPicture = pImage != nullptr ? LoadPicture(*pImage, view) : nullptr) {
+                pBox->image(pPicture);
+                pBox->size(pPicture->w(), pPicture->h());
             }
             pBox->align(FL_ALIGN_INSIDE | FL_ALIGN_TOP_LEFT);
             pPeer = std::make_unique<ControlPeer>(hControl, pBox);
@@ -177,12 +178,15 @@ void FltkBackend::MakeControl(HWND hDialog, HWND hControl, const DialogControl& 
 
 // A bitmap keeps its own pixels on a screen of normal resolution. From 150 % on, a
 // bitmap that has a double-resolution rendering is drawn from it at the screen's scale,
-// so it fills the place the dialog's layout (in dialog units) gives it.
+// so it fills the place the dialog's layout (in dialog units) gives it. Null for a picture
+// that cannot be read.
 Fl_Image* FltkBackend::LoadPicture(const ImageResource& image, View& view) const {
     const bool bLarge = m_dScale >= 1.5 && image.pDoubleResolution != nullptr;
     const ImageResource& source = bLarge ? *image.pDoubleResolution : image;
-    auto decoded =
-        std::make_unique<Fl_PNG_Image>(nullptr, source.pData, static_cast<int>(source.nSize));
+    std::unique_ptr<Fl_RGB_Image> decoded = DecodedPicture(source);
+    if (decoded == nullptr) {
+        return nullptr;
+    }
     if (bLarge) {
         const int w = static_cast<int>(decoded->w() / 2.0 * m_dScale + 0.5);
         const int h = static_cast<int>(decoded->h() / 2.0 * m_dScale + 0.5);

@@ -1,6 +1,6 @@
 #include "platform/ui/linux/fltk/WidgetPeers.h"
 
-#include <FL/Fl_PNG_Image.H>
+#include <FL/Fl_Image.H>
 
 #include <memory>
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "platform/access/Accessibility.h"
 #include "platform/text/Cp1252.h"
+#include "platform/ui/linux/fltk/Picture.h"
 
 namespace platform {
 
@@ -36,8 +37,9 @@ void DialogPeer::IconChanged() {
     for (size_t i = 0; i < m_pIconShown->nSizes; ++i) {
         const ImageResource& size = m_pIconShown->pSizes[i];
         if (size.nPixels == 16 || size.nPixels == 32 || size.nPixels == 48 || size.nPixels == 128) {
-            images.push_back(
-                std::make_unique<Fl_PNG_Image>(nullptr, size.pData, static_cast<int>(size.nSize)));
+            if (auto picture = DecodedPicture(size)) {
+                images.push_back(std::move(picture));
+            }
         }
     }
     std::vector<const Fl_RGB_Image*> sizes;
