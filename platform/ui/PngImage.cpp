@@ -45,8 +45,10 @@ public:
         m_held >>= nBits;
         m_nHeld -= nBits;
     }
-    // To the next whole byte, for a stored block.
+    // To the next whole byte, for a stored block: what is left of the byte being read is
+    // padding, and whole bytes that Peek read ahead go back.
     void AlignToByte() {
+        m_nAt -= static_cast<size_t>(m_nHeld / 8);
         m_held = 0;
         m_nHeld = 0;
     }

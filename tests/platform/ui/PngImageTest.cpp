@@ -18,9 +18,10 @@ std::vector<uint8_t> FileBytes(const std::string& path) {
 
 // The program's pictures, and made ones (png/make-fixtures.py) with every row filter and
 // every kind of deflate block, RGB and RGBA.
-const char* const kPictures[] = {
-    "logo-en.png", "logo-de.png",  "logo-en-2x.png",   "logo-de-2x.png",  "icon-16.png",
-    "icon-48.png", "icon-256.png", "filters-rgba.png", "filters-rgb.png", "filters-small.png"};
+const char* const kPictures[] = {"logo-en.png",       "logo-de.png",      "logo-en-2x.png",
+                                 "logo-de-2x.png",    "icon-16.png",      "icon-48.png",
+                                 "icon-256.png",      "filters-rgba.png", "filters-rgb.png",
+                                 "filters-small.png", "filters-flush.png"};
 
 std::string PicturePath(const char* pszName) {
     const std::string name = pszName;
