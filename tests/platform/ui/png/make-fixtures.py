@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the PNG reader's test pictures: every row filter (None, Sub, Up, Average,
 Paeth) in turn, RGBA and RGB, each kind of deflate block (stored, fixed and dynamic
-codes) and a stored block after a coded one, from seeded noise. Run it here; the pictures are kept beside it."""
+codes) and a stored block after a coded one, from seeded noise. Run it here; the
+pictures are kept beside it."""
 import random
 import struct
 import zlib
