@@ -60,8 +60,7 @@ std::string JsonPrinter::SiteMember() const {
 
 void JsonPrinter::PrintSearch(const SearchResult& result) {
     const std::string site = SiteMember();
-    std::string json =
-        "{\"schema_version\":" + std::to_string(kJsonSchemaVersion) + "," + site + "\"devices\":[";
+    std::string json = "{" + SchemaMember() + site + "\"devices\":[";
     for (size_t i = 0; i < result.listed.size(); ++i) {
         json += i == 0 ? "{" : ",{";
         json += site;

@@ -13,10 +13,10 @@ void DeviceWatch::StartFrom(const std::vector<Device>& baseline) {
     }
 }
 
-void DeviceWatch::Label(Device& device, const std::string& identity) const {
-    if (const auto label = m_labels.find(identity); label != m_labels.end()) {
-        device.label = label->second;
-    }
+const std::string& DeviceWatch::LabelOf(const std::string& identity) const {
+    static const std::string kNone;
+    const auto label = m_labels.find(identity);
+    return label != m_labels.end() ? label->second : kNone;
 }
 
 Device DeviceWatch::Named(const DeviceEntry& entry) const {
@@ -26,17 +26,15 @@ Device DeviceWatch::Named(const DeviceEntry& entry) const {
 }
 
 const std::string& DeviceWatch::LabelOf(const Device& device) const {
-    static const std::string kNone;
-    if (m_labels.empty()) {
-        return kNone;  // no baseline: no identity to make
-    }
-    const auto label = m_labels.find(IdentityOf(device));
-    return label != m_labels.end() ? label->second : kNone;
+    // Without a baseline there is no label, and no identity to make for one.
+    return LabelOf(m_labels.empty() ? std::string() : IdentityOf(device));
 }
 
 std::vector<WatchEvent> DeviceWatch::Heard(Device device) {
     std::string identity = IdentityOf(device);
-    Label(device, identity);
+    if (const std::string& label = LabelOf(identity); !label.empty()) {
+        device.label = label;
+    }
     if (!m_heard.insert(identity).second) {
         return {};
     }

@@ -50,7 +50,7 @@ public:
     size_t FollowedCount() const { return m_devices.size(); }
 
 private:
-    void Label(Device& device, const std::string& identity) const;
+    const std::string& LabelOf(const std::string& identity) const;
 
     struct Followed {
         Device device;

@@ -20,7 +20,7 @@ void WatchSession::DeviceAccepted(const DeviceEntry& entry, const DeviceArrival&
     }
     const std::vector<WatchEvent> events = m_watch.Heard(std::move(device));
     if (pMetrics != nullptr && !events.empty()) {
-        pMetrics->Up(events.front().device, events.front().device.label);
+        pMetrics->Up(events.front().device);
     } else if (unheard) {
         pMetrics->Up(*unheard, m_watch.LabelOf(*unheard));
     }
